@@ -1,0 +1,190 @@
+#include "bytebuf.h"
+
+#include <cstring>
+
+bool ByteBufRead::take(int32_t n)
+{
+    if (n < 0 || pos > size - n) {
+        overflowed = true;
+        return false;
+    }
+    return true;
+}
+
+uint8_t ByteBufRead::readU8()
+{
+    if (!take(1))
+        return 0;
+    return data[pos++];
+}
+
+uint16_t ByteBufRead::peekU16()
+{
+    if (!take(2))
+        return 0;
+    return uint16_t((data[pos] << 8) | data[pos + 1]);
+}
+
+uint16_t ByteBufRead::readU16()
+{
+    if (!take(2))
+        return 0;
+    const uint16_t v = uint16_t((data[pos] << 8) | data[pos + 1]);
+    pos += 2;
+    return v;
+}
+
+uint32_t ByteBufRead::readU32()
+{
+    if (!take(4))
+        return 0;
+    const uint8_t* p = data + pos;
+    pos += 4;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+uint64_t ByteBufRead::readU64()
+{
+    if (!take(8))
+        return 0;
+    const uint64_t hi = readU32();
+    const uint64_t lo = readU32();
+    return (hi << 32) | lo;
+}
+
+double ByteBufRead::readF64()
+{
+    if (!take(8))
+        return 0.0;
+    // The wire holds the IEEE value as it lies in a little-endian machine's memory.
+    uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i)
+        bits = (bits << 8) | data[pos + i];
+    pos += 8;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+bool ByteBufRead::readBytes(uint8_t* dst, int32_t n)
+{
+    if (!take(n))
+        return false;
+    std::memcpy(dst, data + pos, size_t(n));
+    pos += n;
+    return !overflowed;
+}
+
+bool ByteBufRead::readString(char* dst, int32_t capacity)
+{
+    int32_t stored = 0;
+    bool truncated = false;
+    for (;;) {
+        if (pos >= size) {
+            overflowed = true;
+            break;
+        }
+        const uint8_t c = data[pos++];
+        if (c == 0)
+            break;
+        if (stored < capacity - 1)
+            dst[stored++] = char(c);
+        else
+            truncated = true;
+    }
+    if (capacity > 0)
+        dst[stored] = 0;
+    return !overflowed && !truncated;
+}
+
+bool ByteBufRead::skipString()
+{
+    for (;;) {
+        if (pos >= size) {
+            overflowed = true;
+            return false;
+        }
+        if (data[pos++] == 0)
+            return true;
+    }
+}
+
+bool ByteBufWrite::room(int32_t n)
+{
+    if (pos > size - n) {
+        overflowed = true;
+        return false;
+    }
+    return true;
+}
+
+void ByteBufWrite::writeU8(uint32_t v)
+{
+    if (room(1))
+        data[pos++] = uint8_t(v);
+}
+
+void ByteBufWrite::writeU16(uint32_t v)
+{
+    if (!room(2))
+        return;
+    data[pos++] = uint8_t(v >> 8);
+    data[pos++] = uint8_t(v);
+}
+
+void ByteBufWrite::writeU32(uint32_t v)
+{
+    if (!room(4))
+        return;
+    data[pos++] = uint8_t(v >> 24);
+    data[pos++] = uint8_t(v >> 16);
+    data[pos++] = uint8_t(v >> 8);
+    data[pos++] = uint8_t(v);
+}
+
+void ByteBufWrite::writeU64(uint64_t v)
+{
+    if (!room(8))
+        return;
+    writeU32(uint32_t(v >> 32));
+    writeU32(uint32_t(v));
+}
+
+void ByteBufWrite::writeF64(double v)
+{
+    if (!room(8))
+        return;
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 8; ++i)
+        data[pos++] = uint8_t(bits >> (8 * i));
+}
+
+bool ByteBufWrite::writeString(const char* s)
+{
+    if (s) {
+        for (; *s; ++s)
+            writeU8(uint8_t(*s));
+    }
+    writeU8(0);
+    return !overflowed;
+}
+
+bool ByteBufWrite::writeBytes(const uint8_t* src, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        writeU8(src[i]);
+    return !overflowed;
+}
+
+void setStringField(char* dst, int32_t capacity, const char* src, int32_t length)
+{
+    if (capacity <= 0)
+        return;
+    int32_t n = length < capacity - 1 ? length : capacity - 1;
+    if (n < 0)
+        n = 0;
+    if (n > 0)
+        std::memcpy(dst, src, size_t(n));
+    dst[n] = 0;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "bytebuf.h"
+
+#include <cstdint>
+
+// Cuts the TCP byte stream into frames inside one fixed receive buffer. Frames are walked with an offset and
+// the leftover partial frame is moved down once per pass, not once per frame: a full buffer of small frames
+// would otherwise cost a memmove of the whole rest for every frame.
+//
+// Handlers run inside drain() and may cause more bytes to arrive (a nested event loop); those are appended
+// behind the data being walked and are seen by the same pass.
+class FrameReassembler
+{
+public:
+    static constexpr int kCapacity = 131072;
+
+    // Room for n more bytes behind the held ones, or nullptr when they would not fit: the held bytes plus n
+    // exceed the capacity (or, while a pass is walking frames and nothing may move, the space behind them).
+    uint8_t* reserve(int n);
+    // Makes n bytes written at reserve() part of the held data.
+    void commit(int n) { m_end += n; }
+    bool append(const uint8_t* data, int n);
+
+    // Bytes held and not yet taken as frames.
+    int buffered() const { return m_end - m_begin; }
+    bool draining() const { return m_draining; }
+    void clear();
+
+    // Calls onFrame(int type, ByteBufRead& reader) for every complete frame, in order. The reader spans all
+    // held data from the frame on, positioned after the type byte. onFrame returns false to stop the pass.
+    // Returns the number of frames handed out.
+    template <typename OnFrame>
+    int drain(OnFrame&& onFrame);
+
+private:
+    void compact();
+
+    int m_begin = 0; // first byte not yet taken
+    int m_end = 0;   // one past the last held byte
+    unsigned m_generation = 0; // bumped by clear(), which a handler may call mid-pass
+    bool m_draining = false;
+    uint8_t m_data[kCapacity];
+};
+
+template <typename OnFrame>
+int FrameReassembler::drain(OnFrame&& onFrame)
+{
+    m_draining = true;
+    int frames = 0;
+    for (;;) {
+        if (m_end - m_begin < 2)
+            break;
+        const int length = (m_data[m_begin] << 8) | m_data[m_begin + 1];
+        if (m_end - m_begin < length + 2)
+            break;
+        const unsigned generation = m_generation;
+        ByteBufRead reader(m_data + m_begin, m_end - m_begin);
+        reader.pos = 2;
+        const int type = reader.readU8();
+        ++frames;
+        const bool goOn = onFrame(type, reader);
+        if (generation == m_generation)
+            m_begin += length + 2;
+        if (!goOn)
+            break;
+    }
+    m_draining = false;
+    compact();
+    return frames;
+}

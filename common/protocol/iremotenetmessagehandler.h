@@ -1,0 +1,7 @@
+#pragma once
+
+class IRemoteNetMessageHandler
+{
+public:
+    virtual ~IRemoteNetMessageHandler() = default;
+};
