@@ -1,0 +1,174 @@
+#include "cwavout.h"
+
+#include "ivoicesettings.h"
+#include "sounddevicefactory.h"
+#include "util.h"
+#include "voicedecoderpool.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+const SoundFormat kFormat; // 16-bit mono, 11025 samples/s
+
+// A tenth of a second, whole samples: 2205 bytes rounded down to 2204.
+constexpr int bufferBytesFor(int bytesPerSecond, int blockAlign)
+{
+    return int(bytesPerSecond * 0.1) / blockAlign * blockAlign;
+}
+constexpr int kBufferBytes = bufferBytesFor(22050, 2);
+static_assert(kBufferBytes == 2204, "three 0.1 s buffers of 16-bit mono at 11025 Hz");
+
+int g_openFailures = 0;
+
+} // namespace
+
+struct CWavOut::DeviceBlock
+{
+    std::unique_ptr<ISoundDevice> device;
+    bool inUse[kBuffers] = {};
+    int length[kBuffers] = {};
+    char buffer[kBuffers][kBufferBytes];
+};
+
+CWavOut::CWavOut(VoiceDecoderPool* pool, QObject* parent)
+    : QObject(parent)
+    , m_pool(pool)
+{
+    // Always queued: the device may report from its own thread, and even a device on this thread must
+    // not re-enter bufferComplete while it is writing.
+    connect(this, &CWavOut::bufferCompleted, this, &CWavOut::bufferComplete, Qt::QueuedConnection);
+}
+
+CWavOut::~CWavOut() = default;
+
+int CWavOut::openFailureCount()
+{
+    return g_openFailures;
+}
+
+void CWavOut::resetOpenFailureCount()
+{
+    g_openFailures = 0;
+}
+
+void CWavOut::initialise(int player)
+{
+    m_player = player;
+    m_deadline = 0.0;
+    m_queued = 0;
+    m_playing = false;
+    m_draining = false;
+    m_bufferBytes = bufferBytesFor(kFormat.bytesPerSecond(), kFormat.blockAlign());
+    m_startThreshold = int(kBuffers * m_bufferBytes * 1.5);
+}
+
+void CWavOut::append(const void* samples, int bytes)
+{
+    m_deadline = getcurtime() + 0.5;
+    const int n = std::min(std::max(bytes, 0), kQueueBytes - m_queued);
+    if (n <= 0)
+        return;
+    if (!m_queue)
+        m_queue.reset(new uint8_t[kQueueBytes]);
+    std::memcpy(m_queue.get() + m_queued, samples, size_t(n));
+    m_queued += n;
+}
+
+bool CWavOut::muted() const
+{
+    return m_pool && m_pool->settings() && m_pool->settings()->muteVoice();
+}
+
+bool CWavOut::start()
+{
+    if (m_playing)
+        return false;
+    SoundDeviceFactory* factory = m_factory ? m_factory : SoundDeviceFactory::defaultFactory();
+    std::unique_ptr<ISoundDevice> device = factory->createDevice();
+    QString text;
+    if (!device || !device->open(kFormat, this, &text)) {
+        if (g_openFailures < kMaxOpenFailureTexts)
+            emit error(tr("waveOutOpen failed ") + text + QLatin1Char('\n'));
+        ++g_openFailures;
+        return false;
+    }
+    m_device.reset(new DeviceBlock);
+    m_device->device = std::move(device);
+    for (int j = 0; j < kBuffers; ++j) {
+        m_device->inUse[j] = false;
+        m_device->length[j] = 0;
+        if (!m_device->device->prepare(j, m_device->buffer[j], m_bufferBytes, &text)) {
+            emit error(tr("waveOutPrepareHeader failed ") + text + QLatin1Char('\n'));
+            QString ignored;
+            m_device->device->close(&ignored);
+            m_device.reset();
+            return false;
+        }
+    }
+    m_playing = true;
+    m_draining = false;
+    for (int j = 0; j < kBuffers; ++j)
+        bufferComplete(j);
+    return true;
+}
+
+void CWavOut::writeBuffer(int pos, int bytes)
+{
+    DeviceBlock& d = *m_device;
+    d.length[pos] = bytes;
+    if (muted())
+        std::memset(d.buffer[pos], 0, size_t(bytes));
+    else if (bytes > 0)
+        std::memcpy(d.buffer[pos], m_queue.get(), size_t(bytes));
+    QString text;
+    if (!d.device->write(pos, bytes, &text))
+        emit error(tr("waveOutWrite failed ") + text + QLatin1Char('\n'));
+    // Counted as with the device even when the write failed, as the device may still report it.
+    d.inUse[pos] = true;
+}
+
+void CWavOut::bufferComplete(int pos)
+{
+    if (!m_device || pos < 0 || pos >= kBuffers)
+        return;
+    DeviceBlock& d = *m_device;
+    if (m_draining) {
+        d.inUse[pos] = false;
+        for (bool busy : d.inUse) {
+            if (busy)
+                return;
+        }
+        for (int j = 0; j < kBuffers; ++j) {
+            if (!d.device->unprepare(j))
+                emit error(tr("waveOutUnprepareHeader failed for ") + QString::number(j) + QLatin1Char('\n'));
+        }
+        QString text;
+        if (!d.device->close(&text)) {
+            emit error(tr("waveOutClose failed ") + text + QLatin1Char('\n'));
+            return;
+        }
+        m_playing = false;
+        finishTalk();
+        emit playerVoiceFinished(m_player);
+    } else if (m_queued <= m_bufferBytes) {
+        writeBuffer(pos, m_queued);
+        m_queued = 0;
+        m_draining = true;
+        if (m_pool)
+            m_pool->release(m_player);
+    } else {
+        writeBuffer(pos, m_bufferBytes);
+        m_queued -= m_bufferBytes;
+        std::memmove(m_queue.get(), m_queue.get() + m_bufferBytes, size_t(m_queued));
+    }
+}
+
+void CWavOut::finishTalk()
+{
+    m_device.reset();
+    // Voice that arrived during the drain keeps its queue for the next start.
+    if (m_queued == 0)
+        m_queue.reset();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "isounddevice.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+
+class SoundDeviceFactory;
+class VoiceDecoderPool;
+
+// One player's voice output: a queue of decoded samples played through three rotating device buffers.
+// Memory and the device exist only while the player talks; an idle output is a bare object.
+class CWavOut : public QObject, private ISoundDeviceClient
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kQueueBytes = 0x4000;
+    static constexpr int kBuffers = 3;
+    static constexpr int kMaxOpenFailureTexts = 100;
+
+    explicit CWavOut(VoiceDecoderPool* pool, QObject* parent = nullptr);
+    ~CWavOut() override;
+
+    void initialise(int player);
+    // Queues as many of the bytes as fit; the rest are dropped.
+    void append(const void* samples, int bytes);
+    bool start();
+
+    bool isPlaying() const { return m_playing; }
+    bool isDraining() const { return m_draining; }
+    int queued() const { return m_queued; }
+    int startThreshold() const { return m_startThreshold; }
+    double deadline() const { return m_deadline; }
+    int player() const { return m_player; }
+    int bufferBytes() const { return m_bufferBytes; }
+    // The voice tick's rule: enough queued, or something queued and no new data for half a second.
+    bool isDueToStart(double now) const
+    {
+        return !m_playing && (m_queued >= m_startThreshold || (m_queued > 0 && now >= m_deadline));
+    }
+    // Whether queue or device memory is held; false for every output that is not talking.
+    bool holdsBuffers() const { return m_queue || m_device; }
+
+    // nullptr uses SoundDeviceFactory::defaultFactory() at each start.
+    void setDeviceFactory(SoundDeviceFactory* factory) { m_factory = factory; }
+
+    // Open failures seen by this process; only the first kMaxOpenFailureTexts are reported.
+    static int openFailureCount();
+    static void resetOpenFailureCount();
+
+signals:
+    void bufferCompleted(int buf);
+    void error(const QString& err);
+    void playerVoiceFinished(int player);
+
+public slots:
+    void bufferComplete(int buf);
+
+private:
+    struct DeviceBlock;
+
+    // Audio thread or GUI thread, depending on the device: only passes the news on, queued.
+    void soundBufferDone(int buffer) override { emit bufferCompleted(buffer); }
+    void writeBuffer(int pos, int bytes);
+    bool muted() const;
+    void finishTalk();
+
+    double m_deadline = 0.0;
+    VoiceDecoderPool* m_pool; // not owned
+    int32_t m_player = 0;
+    std::unique_ptr<uint8_t[]> m_queue; // kQueueBytes while talking
+    int32_t m_queued = 0;
+    int32_t m_startThreshold = 0;
+    int32_t m_bufferBytes = 0;
+    bool m_playing = false;
+    bool m_draining = false;
+    std::unique_ptr<DeviceBlock> m_device;
+    SoundDeviceFactory* m_factory = nullptr; // not owned
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "autogain.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class IVoiceCodec;
+class IVoiceSettings;
+
+// Gives every talking player a decoder and a gain state of their own. Decoders are made up front or on
+// first need and reused for the life of the pool, so a voice message never allocates.
+class VoiceDecoderPool
+{
+public:
+    static constexpr int kPlayers = 128;
+    static constexpr int kSpareAtStart = 6;
+
+    VoiceDecoderPool();
+    ~VoiceDecoderPool();
+    VoiceDecoderPool(const VoiceDecoderPool&) = delete;
+    VoiceDecoderPool& operator=(const VoiceDecoderPool&) = delete;
+
+    // Adds six ready codecs to the spare list; each owning window runs it once.
+    void initialise();
+
+    void beginTalk(int player);
+    void select(int player);
+    int decodeCurrent(const uint8_t* data, int bytes, int16_t* out, int outBytes);
+    void release(int player);
+
+    // Volume and mute come from here; without settings there is no scaling and no mute.
+    void setSettings(const IVoiceSettings* settings) { m_settings = settings; }
+    const IVoiceSettings* settings() const { return m_settings; }
+
+    IVoiceCodec* codecOf(int player) const;
+    // The spare codecs, front first.
+    std::vector<IVoiceCodec*> spare() const;
+    const AutoGain& gainOf(int player) const { return m_gains[player]; }
+    int codecsCreated() const { return int(m_owned.size()); }
+
+private:
+    IVoiceCodec* createCodec();
+    void pushSpare(IVoiceCodec* codec);
+    IVoiceCodec* popSpare();
+
+    IVoiceCodec* m_codecs[kPlayers] = {};
+    AutoGain m_gains[kPlayers];
+    IVoiceCodec* m_currentCodec = nullptr;
+    AutoGain* m_currentGain = nullptr;
+    bool m_gainEnabled = true;
+    // Spare list as a ring over a store as large as the number of codecs, so handing codecs out and
+    // back never allocates.
+    std::vector<IVoiceCodec*> m_spareRing;
+    size_t m_spareHead = 0;
+    size_t m_spareCount = 0;
+    std::vector<std::unique_ptr<IVoiceCodec>> m_owned;
+    const IVoiceSettings* m_settings = nullptr; // not owned
+};
+
+// Multiplies by percent / 100 in single precision, truncating and clamping; 100 leaves the samples alone.
+void applyVoiceVolume(int16_t* samples, int count, int percent);

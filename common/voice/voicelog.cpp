@@ -1,0 +1,3 @@
+#include "voicelog.h"
+
+Q_LOGGING_CATEGORY(lcVoice, "vtr.voice", QtWarningMsg)
