@@ -71,6 +71,11 @@ double getcurtime()
 
 namespace vtrclock {
 
+CounterSource defaultCounterSource()
+{
+    return CounterSource{steadyFrequency, steadyRead, systemMicros};
+}
+
 void setCounterSource(const CounterSource& source)
 {
     state().source = source;

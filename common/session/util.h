@@ -17,6 +17,8 @@ struct CounterSource
     int64_t (*wallClockMicros)(); // microseconds since 1970, the fallback
 };
 
+// The steady-clock source that getcurtime() starts with, so tests can put it back.
+CounterSource defaultCounterSource();
 void setCounterSource(const CounterSource& source);
 // Forget all clock state so the next getcurtime() is a first call again.
 void resetClock();

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Text forms of a 64-bit SteamID. Both give "INVALID" for 0, "BOT" for a bot account and the
+// plain decimal value for account types other than individual.
+
+// "[U:universe:account]", the form the player list and tooltip show.
+QString formatSteamId3(quint64 id);
+// "STEAM_0:parity:account/2", the form the stats search uses; the leading digit is always 0.
+QString formatSteamId2(quint64 id);

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Builds the programs and runs them against the bundled simulated server.
+#
+#   scripts/demo.sh
+#
+# Environment:
+#   VTR_BUILD_DIR        build directory (default: build/ in the repository, the same one test.sh uses)
+#   VTR_SKIP_DEPS=1      do not check the Debian packages
+#   VTR_JOBS             parallel build jobs (default: all cores)
+#   VTR_DEMO_PLAYERS     players on the simulated server (default: the simulator's own default)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+
+BUILD_DIR=${VTR_BUILD_DIR:-$ROOT/build}
+JOBS=${VTR_JOBS:-$(nproc)}
+SIM=$BUILD_DIR/tools/vtrsim/vtrsim
+CONSOLE=$BUILD_DIR/vtrpanel/vtrpanel
+DEMO_USER=demo
+DEMO_PASSWORD=demo
+
+# shellcheck source=lib/services.sh
+source "$ROOT/scripts/lib/services.sh"
+
+section() { printf '\n==== %s ====\n' "$*"; }
+
+sim_pid=
+cleanup() {
+    local rc=$?
+    if [[ -n $sim_pid ]] && kill -0 "$sim_pid" 2>/dev/null; then
+        kill "$sim_pid" 2>/dev/null || true
+        wait "$sim_pid" 2>/dev/null || true
+    fi
+    vtr_services_stop
+    exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+if [[ ${VTR_SKIP_DEPS:-0} != 1 ]]; then
+    section "Dependencies"
+    "$ROOT/scripts/install-deps.sh"
+fi
+
+section "Build ($BUILD_DIR)"
+cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$BUILD_DIR" -j "$JOBS"
+if [[ ! -x $SIM ]]; then
+    echo "demo: the simulator was not built ($SIM)" >&2
+    exit 1
+fi
+
+vtr_services_init
+
+# The programs play voice; without a reachable sound server, give them a private one with a
+# null sink so they run the same way (nothing is heard then).
+section "Sound"
+if pactl info >/dev/null 2>&1; then
+    echo "using the running sound server"
+else
+    vtr_start_pulseaudio
+    echo "no sound server was running: voice goes to a private null sink"
+fi
+
+section "Simulated server"
+sim_args=(--port 0 --user "$DEMO_USER" --password "$DEMO_PASSWORD")
+if [[ -n ${VTR_DEMO_PLAYERS:-} ]]; then
+    sim_args+=(--players "$VTR_DEMO_PLAYERS")
+fi
+sim_out=$VTR_RUN_DIR/vtrsim.out
+"$SIM" "${sim_args[@]}" >"$sim_out" 2>&1 &
+sim_pid=$!
+
+# Its first two lines are "listening on PORT" and "sha256:<hex>".
+SIM_PORT=
+SIM_FINGERPRINT=
+for _ in $(seq 200); do
+    SIM_PORT=$(sed -nE '1s/^listening on ([0-9]+)$/\1/p' "$sim_out")
+    SIM_FINGERPRINT=$(sed -nE '2{/^sha256:[0-9a-f]+$/p}' "$sim_out")
+    [[ -n $SIM_PORT && -n $SIM_FINGERPRINT ]] && break
+    if ! kill -0 "$sim_pid" 2>/dev/null; then
+        break
+    fi
+    sleep 0.1
+done
+if [[ -z $SIM_PORT || -z $SIM_FINGERPRINT ]]; then
+    echo "demo: the simulator did not start:" >&2
+    cat "$sim_out" >&2
+    exit 1
+fi
+
+cat <<EOF
+Simulated server running (pid $sim_pid).
+  address      127.0.0.1
+  port         $SIM_PORT
+  user name    $DEMO_USER
+  password     $DEMO_PASSWORD
+  certificate  $SIM_FINGERPRINT
+EOF
+
+# --- Console -----------------------------------------------------------------------------------
+# Runs vtrpanel against the simulator in a settings location of its own, never the user's.
+# To be completed with the console: write the saved server "Demo server (simulated)" for
+# 127.0.0.1:$SIM_PORT and pin $SIM_FINGERPRINT (group "knownHosts") before the start.
+run_console() {
+    export XDG_CONFIG_HOME=$VTR_RUN_DIR/config
+    mkdir -p "$XDG_CONFIG_HOME"
+    prepare_console_settings
+    section "Console"
+    echo "starting $CONSOLE; the simulator stops when it exits"
+    (cd "$ROOT" && "$CONSOLE")
+}
+
+prepare_console_settings() {
+    : # saved server and certificate pin go here
+}
+# -----------------------------------------------------------------------------------------------
+
+if [[ -x $CONSOLE ]]; then
+    run_console
+else
+    section "Simulator log (Ctrl-C stops it)"
+    echo "The console is not built yet; connect a console to 127.0.0.1:$SIM_PORT."
+    # Everything after the two start-up lines; ends when the simulator does.
+    tail -n +3 -f --pid="$sim_pid" "$sim_out"
+    wait "$sim_pid"
+fi
