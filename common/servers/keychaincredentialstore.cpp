@@ -1,0 +1,106 @@
+#include "keychaincredentialstore.h"
+#include "serverslogging.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <qt5keychain/keychain.h>
+
+namespace {
+bool s_stalled = false;
+}
+
+KeychainCredentialStore::KeychainCredentialStore(const QString& service, int timeoutMs)
+    : m_service(service), m_timeoutMs(timeoutMs)
+{
+}
+
+bool KeychainCredentialStore::hasStalled()
+{
+    return s_stalled;
+}
+
+ICredentialStore::Result KeychainCredentialStore::readPassword(const QString& key, QString& password)
+{
+    auto* job = new QKeychain::ReadPasswordJob(m_service);
+    job->setKey(key);
+    QString text;
+    const Result result = run(job, &text);
+    if (result == Result::Ok)
+        password = text;
+    return result;
+}
+
+ICredentialStore::Result KeychainCredentialStore::writePassword(const QString& key, const QString& password)
+{
+    auto* job = new QKeychain::WritePasswordJob(m_service);
+    job->setKey(key);
+    job->setTextData(password);
+    return run(job, nullptr);
+}
+
+ICredentialStore::Result KeychainCredentialStore::removePassword(const QString& key)
+{
+    auto* job = new QKeychain::DeletePasswordJob(m_service);
+    job->setKey(key);
+    return run(job, nullptr);
+}
+
+ICredentialStore::Result KeychainCredentialStore::run(QKeychain::Job* job, QString* text)
+{
+    if (s_stalled || !QCoreApplication::instance()) {
+        delete job;
+        return Result::Unavailable;
+    }
+    // Never fall back to writing the secret into a plain settings file.
+    job->setInsecureFallback(false);
+    job->setAutoDelete(true);
+
+    // The job may outlive this call (timeout), so its results are copied out in
+    // the handler and the job is never touched afterwards; it deletes itself.
+    struct Outcome
+    {
+        bool done = false;
+        QKeychain::Error error = QKeychain::NoError;
+        QString errorString;
+        QString text;
+    } outcome;
+    QEventLoop loop;
+    QObject::connect(job, &QKeychain::Job::finished, &loop, [&outcome, &loop, text](QKeychain::Job* j) {
+        outcome.done = true;
+        outcome.error = j->error();
+        outcome.errorString = j->errorString();
+        if (text && outcome.error == QKeychain::NoError) {
+            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(j))
+                outcome.text = read->textData();
+        }
+        loop.quit();
+    });
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+
+    job->start();
+    if (!outcome.done) {
+        timer.start(m_timeoutMs);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+
+    if (!outcome.done) {
+        s_stalled = true;
+        qCWarning(lcServers, "The secret store did not answer within %d ms; passwords will not be saved in this run.",
+                  m_timeoutMs);
+        return Result::Unavailable;
+    }
+    switch (outcome.error) {
+    case QKeychain::NoError:
+        if (text)
+            *text = outcome.text;
+        return Result::Ok;
+    case QKeychain::EntryNotFound:
+        return Result::NotFound;
+    default:
+        qCWarning(lcServers, "The secret store refused a request: %s", qPrintable(outcome.errorString));
+        return Result::Unavailable;
+    }
+}

@@ -1,0 +1,268 @@
+#include "savedserverlist.h"
+#include "keychaincredentialstore.h"
+#include "serverslogging.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+SavedServerList* savedServers = nullptr;
+
+const char SavedServerList::kOrganization[] = "Vantor";
+const char SavedServerList::kApplication[] = "Zodizi Rovav";
+const char SavedServerList::kGroup[] = "servers";
+
+namespace {
+
+QString entryKey(int i, const char* field)
+{
+    return QString::number(i) + QLatin1Char('_') + QLatin1String(field);
+}
+
+QString legacyPasswordKey(int i)
+{
+    return entryKey(i, "password");
+}
+
+bool sameEntryIgnoringPassword(const SavedServer& a, const SavedServer& b)
+{
+    return a.name == b.name && a.ip == b.ip && a.port == b.port && a.username == b.username;
+}
+
+int storedCount(const QSettings& s)
+{
+    return std::clamp(s.value(QStringLiteral("count"), 0).toInt(), 0, SavedServerList::kMaxEntries);
+}
+
+} // namespace
+
+bool operator==(const SavedServer& a, const SavedServer& b)
+{
+    return sameEntryIgnoringPassword(a, b) && a.password == b.password;
+}
+
+SavedServerList::SavedServerList(ICredentialStore* store) : m_store(store)
+{
+    if (!m_store) {
+        m_ownStore = std::make_unique<KeychainCredentialStore>(QLatin1String(kOrganization) + QLatin1Char('/') +
+                                                               QLatin1String(kApplication));
+        m_store = m_ownStore.get();
+    }
+    load();
+}
+
+SavedServerList::~SavedServerList()
+{
+    if (saveIfNeeded() == WriteBack::StoreChanged)
+        qCWarning(lcServers, "The saved servers were changed by another program; this run's changes are not saved.");
+}
+
+QString SavedServerList::settingsFileName() const
+{
+    return QSettings(QLatin1String(kOrganization), QLatin1String(kApplication)).fileName();
+}
+
+QString SavedServerList::credentialKey(const QString& settingsFile, int index)
+{
+    return QStringLiteral("%1/%2|%3|%4/%5")
+        .arg(QLatin1String(kOrganization), QLatin1String(kApplication), settingsFile, QLatin1String(kGroup))
+        .arg(index);
+}
+
+SavedServerList::StoreSnapshot SavedServerList::readStoreSnapshot()
+{
+    // A fresh QSettings re-reads the file when another process changed it.
+    QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
+    s.beginGroup(QLatin1String(kGroup));
+    StoreSnapshot snapshot;
+    const QStringList keys = s.childKeys();
+    for (const QString& key : keys)
+        snapshot.insert(key, s.value(key).toString());
+    return snapshot;
+}
+
+void SavedServerList::load()
+{
+    entries.clear();
+    m_inStore.clear();
+    m_legacyKeys.clear();
+
+    QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
+    const QString file = s.fileName();
+    s.beginGroup(QLatin1String(kGroup));
+    const int count = storedCount(s);
+    selected = s.value(QStringLiteral("selected"), -1).toInt();
+
+    bool storeAnswers = true;
+    for (int i = 0; i < count; ++i) {
+        SavedServer entry;
+        entry.name = s.value(entryKey(i, "name")).toString();
+        entry.ip = s.value(entryKey(i, "ip")).toString();
+        entry.port = s.value(entryKey(i, "port"), 0).toInt();
+        entry.username = s.value(entryKey(i, "username")).toString();
+
+        std::optional<QString> inStore;
+        if (s.contains(legacyPasswordKey(i))) {
+            // Written by an older version: still honoured until a save moves it.
+            entry.password = s.value(legacyPasswordKey(i)).toString();
+            m_legacyKeys.insert(i);
+        } else if (storeAnswers) {
+            QString password;
+            switch (m_store->readPassword(credentialKey(file, i), password)) {
+            case ICredentialStore::Result::Ok:
+                entry.password = password;
+                inStore = password;
+                break;
+            case ICredentialStore::Result::NotFound:
+                inStore = QString();
+                break;
+            case ICredentialStore::Result::Unavailable:
+                storeAnswers = false;
+                break;
+            }
+        }
+        m_inStore.append(inStore);
+        entries.append(entry);
+    }
+    s.endGroup();
+
+    m_loadedSelected = selected;
+    m_loadedEntries = entries;
+    m_snapshot = readStoreSnapshot();
+}
+
+bool SavedServerList::save()
+{
+    QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
+    const QString file = s.fileName();
+    s.beginGroup(QLatin1String(kGroup));
+
+    const int n = entries.size();
+    const int oldCount = std::max({storedCount(s), int(m_inStore.size()), int(m_loadedEntries.size())});
+    m_inStore.resize(std::max(oldCount, n));
+
+    s.setValue(QStringLiteral("count"), n);
+    s.setValue(QStringLiteral("selected"), selected);
+    for (int i = 0; i < n; ++i) {
+        const SavedServer& e = entries.at(i);
+        s.setValue(entryKey(i, "name"), e.name);
+        s.setValue(entryKey(i, "ip"), e.ip);
+        s.setValue(entryKey(i, "port"), e.port);
+        s.setValue(entryKey(i, "username"), e.username);
+    }
+
+    bool storeAnswers = true;
+    bool unsaved = false;
+    auto storeCall = [&](auto&& call) {
+        if (!storeAnswers)
+            return ICredentialStore::Result::Unavailable;
+        const ICredentialStore::Result r = call();
+        if (r == ICredentialStore::Result::Unavailable)
+            storeAnswers = false;
+        return r;
+    };
+
+    for (int i = 0; i < n; ++i) {
+        const QString& password = entries.at(i).password;
+        const QString key = credentialKey(file, i);
+        const QString legacy = legacyPasswordKey(i);
+        std::optional<QString>& inStore = m_inStore[i];
+
+        if (!password.isEmpty()) {
+            const bool stored =
+                (inStore && *inStore == password) ||
+                storeCall([&] { return m_store->writePassword(key, password); }) == ICredentialStore::Result::Ok;
+            if (stored) {
+                inStore = password;
+                // Only now that the store holds it may the clear-text copy go.
+                s.remove(legacy);
+            } else {
+                inStore.reset();
+                unsaved = true;
+                // Without a store an old clear-text key stays as it was, unless it
+                // no longer belongs to this entry (renumbered or changed).
+                if (s.contains(legacy) && s.value(legacy).toString() != password)
+                    s.remove(legacy);
+            }
+            continue;
+        }
+
+        s.remove(legacy);
+        if (inStore && inStore->isEmpty())
+            continue;
+        // A password we could not read at load may still sit under this index;
+        // keep it only while the same entry is still there, so it can never be
+        // handed to a different server after renumbering.
+        const bool unreadButSameEntry = !inStore && i < m_loadedEntries.size() &&
+                                        m_loadedEntries.at(i).password.isEmpty() &&
+                                        sameEntryIgnoringPassword(m_loadedEntries.at(i), entries.at(i));
+        if (unreadButSameEntry)
+            continue;
+        if (storeCall([&] { return m_store->removePassword(key); }) != ICredentialStore::Result::Unavailable)
+            inStore = QString();
+    }
+
+    // Entries that are gone take their passwords with them.
+    for (int i = n; i < oldCount; ++i) {
+        s.remove(legacyPasswordKey(i));
+        if (m_inStore.at(i) && m_inStore.at(i)->isEmpty())
+            continue;
+        storeCall([&] { return m_store->removePassword(credentialKey(file, i)); });
+    }
+    m_inStore.resize(n);
+
+    m_legacyKeys.clear();
+    for (int i = 0; i < n; ++i) {
+        if (s.contains(legacyPasswordKey(i)))
+            m_legacyKeys.insert(i);
+    }
+    s.endGroup();
+    s.sync();
+    if (s.status() != QSettings::NoError)
+        qCWarning(lcServers, "Could not write the saved servers to %s.", qPrintable(file));
+
+    m_unsavedPasswords = unsaved;
+    m_loadedSelected = selected;
+    m_loadedEntries = entries;
+    m_snapshot = readStoreSnapshot();
+    return !unsaved;
+}
+
+void SavedServerList::removeAt(int i)
+{
+    if (i >= 0 && i < entries.size())
+        entries.removeAt(i);
+}
+
+bool SavedServerList::isModified() const
+{
+    return selected != m_loadedSelected || entries != m_loadedEntries;
+}
+
+bool SavedServerList::hasPendingMigration() const
+{
+    return !m_legacyKeys.isEmpty();
+}
+
+bool SavedServerList::storeChangedSinceLoad() const
+{
+    return readStoreSnapshot() != m_snapshot;
+}
+
+SavedServerList::WriteBack SavedServerList::saveIfNeeded()
+{
+    if (!needsSave())
+        return WriteBack::NotNeeded;
+    if (storeChangedSinceLoad())
+        return WriteBack::StoreChanged;
+    save();
+    return WriteBack::Saved;
+}
+
+bool SavedServerList::takeUnsavedPasswordNotice()
+{
+    if (!m_unsavedPasswords || m_noticeGiven)
+        return false;
+    m_noticeGiven = true;
+    return true;
+}

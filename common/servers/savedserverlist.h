@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <memory>
+#include <optional>
+
+class ICredentialStore;
+
+struct SavedServer
+{
+    QString name;
+    QString ip;
+    qint32 port = 0; // 0: not set, used as 2375
+    QString username;
+    QString password;
+};
+
+bool operator==(const SavedServer& a, const SavedServer& b);
+inline bool operator!=(const SavedServer& a, const SavedServer& b)
+{
+    return !(a == b);
+}
+
+// The saved servers of group "servers" in the console's settings store, shared
+// by both programs. Passwords go to a credential store, never to the file.
+class SavedServerList
+{
+public:
+    static const char kOrganization[];
+    static const char kApplication[];
+    static const char kGroup[];
+    // A damaged "count" must not make us read (and ask the keyring) forever.
+    static constexpr int kMaxEntries = 1000;
+
+    enum class WriteBack
+    {
+        NotNeeded,
+        Saved,
+        StoreChanged, // someone else wrote the list since we read it; left alone
+    };
+
+    // Loads at once. The store is borrowed; without one the desktop's secret
+    // store is used.
+    explicit SavedServerList(ICredentialStore* store = nullptr);
+    // Writes back only when something changed, and never over a list that
+    // another program wrote in the meantime.
+    ~SavedServerList();
+    SavedServerList(const SavedServerList&) = delete;
+    SavedServerList& operator=(const SavedServerList&) = delete;
+
+    qint32 selected = -1;
+    QVector<SavedServer> entries;
+
+    void load();
+    // Returns false when a password could not be put into the credential
+    // store; it is then kept in memory only, for this run.
+    bool save();
+    void removeAt(int i);
+
+    // The list differs from what was last loaded or saved.
+    bool isModified() const;
+    // Passwords read from old clear-text keys that a save would move.
+    bool hasPendingMigration() const;
+    bool needsSave() const { return isModified() || hasPendingMigration(); }
+    // The "servers" group on disk differs from what we last read or wrote.
+    bool storeChangedSinceLoad() const;
+    WriteBack saveIfNeeded();
+
+    // The last save could not keep at least one password.
+    bool hasUnsavedPasswords() const { return m_unsavedPasswords; }
+    // True exactly once per list, after a save that could not keep a
+    // password, so the user is told once and not on every save.
+    bool takeUnsavedPasswordNotice();
+
+    QString settingsFileName() const;
+    // Identifies the entry and the settings file it belongs to, so that a
+    // second settings location never sees another one's passwords.
+    static QString credentialKey(const QString& settingsFile, int index);
+
+private:
+    using StoreSnapshot = QMap<QString, QString>;
+    static StoreSnapshot readStoreSnapshot();
+
+    std::unique_ptr<ICredentialStore> m_ownStore;
+    ICredentialStore* m_store;
+
+    qint32 m_loadedSelected = -1;
+    QVector<SavedServer> m_loadedEntries;
+    StoreSnapshot m_snapshot;
+    // What the credential store holds per index: empty = nothing, no value = unknown.
+    QVector<std::optional<QString>> m_inStore;
+    QSet<int> m_legacyKeys;
+    bool m_unsavedPasswords = false;
+    bool m_noticeGiven = false;
+};
+
+// The program-wide list, created by each program's entry function.
+extern SavedServerList* savedServers;

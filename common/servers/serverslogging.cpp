@@ -1,0 +1,3 @@
+#include "serverslogging.h"
+
+Q_LOGGING_CATEGORY(lcServers, "vtr.servers")

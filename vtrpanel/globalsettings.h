@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The console's preferences, group "settings" of the settings store. Windows
+// read the members whenever they need a value, so changes apply at next use.
+class GlobalSettings
+{
+public:
+    // Reads every key, falling back to the defaults below.
+    GlobalSettings();
+    // Writes every key back.
+    ~GlobalSettings();
+    GlobalSettings(const GlobalSettings&) = delete;
+    GlobalSettings& operator=(const GlobalSettings&) = delete;
+
+    void load();
+    void save() const;
+
+    bool chatTimestamps = false;
+    bool chatTFC = true;
+    bool chatHL2 = false;
+    int voiceVolume = 100; // percent
+    bool muteVoice = false;
+    bool chatLog = false;
+    QString chatLogPath;
+    bool adminChatTimestamps = false;
+    bool adminChatFlashWindow = true;
+    bool adminChatTFC = false;
+    bool adminChatHL2 = false;
+    bool adminChatLog = false;
+    QString adminChatLogPath;
+    bool showTeamIcon = true;
+    bool showClassIcon = false;
+    bool showTeamColor = false;
+    bool showPlayerTooltips = true;
+};
+
+// The one record of the console, created and destroyed by its entry function.
+extern GlobalSettings* globalSettings;

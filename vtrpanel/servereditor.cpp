@@ -1,0 +1,169 @@
+#include "servereditor.h"
+#include "ui_servereditor.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+constexpr qint32 kDefaultPort = 2375;
+const QString kDefaultPortText = QString::number(kDefaultPort);
+} // namespace
+
+ServerEditor::ServerEditor(SavedServerList* list) : QDialog(nullptr), ui(new Ui::ServerEditor), m_list(list)
+{
+    ui->setupUi(this);
+    setWindowModality(Qt::ApplicationModal);
+
+    connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this, &ServerEditor::indexChanged);
+    connect(ui->cmdNew, &QPushButton::clicked, this, &ServerEditor::newClicked);
+    connect(ui->cmdCopy, &QPushButton::clicked, this, &ServerEditor::copyClicked);
+    connect(ui->cmdDelete, &QPushButton::clicked, this, &ServerEditor::deleteClicked);
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(this, &QDialog::accepted, this, &ServerEditor::okClicked);
+    connect(this, &QDialog::rejected, this, &ServerEditor::cancelClicked);
+
+    m_current = -1;
+    m_selectedAtOpen = m_list->selected;
+    m_suppressIndexChange = true;
+    populateServerListBox();
+    ui->cmbServers->setCurrentIndex(m_list->selected);
+    m_suppressIndexChange = false;
+    indexChanged(m_list->selected);
+}
+
+ServerEditor::~ServerEditor() = default;
+
+int ServerEditor::entryIndexOf(int comboIndex) const
+{
+    if (comboIndex < 0 || comboIndex >= ui->cmbServers->count())
+        return -1;
+    bool ok = false;
+    const int i = ui->cmbServers->itemData(comboIndex).toInt(&ok);
+    return ok && i >= 0 && i < m_list->entries.size() ? i : -1;
+}
+
+void ServerEditor::populateServerListBox()
+{
+    ui->cmbServers->clear();
+    for (int i = 0; i < m_list->entries.size(); ++i)
+        ui->cmbServers->addItem(m_list->entries.at(i).name, i);
+}
+
+void ServerEditor::saveSelectedData()
+{
+    const int i = entryIndexOf(m_current);
+    if (i < 0)
+        return;
+    SavedServer& entry = m_list->entries[i];
+    entry.ip = ui->txtIP->text();
+    entry.password = ui->txtPass->text();
+    const QString portText = ui->txtPort->text();
+    // An unset port is shown as the default; leaving it there keeps it unset.
+    if (!(entry.port == 0 && portText == kDefaultPortText)) {
+        bool ok = false;
+        const int port = portText.toInt(&ok, 10);
+        entry.port = ok ? port : 0;
+    }
+    entry.username = ui->txtUser->text();
+}
+
+void ServerEditor::indexChanged(int index)
+{
+    if (m_suppressIndexChange)
+        return;
+    saveSelectedData();
+    // A stale selection (say, beyond the list) shows nothing rather than
+    // letting later edits land on some other entry.
+    const int i = entryIndexOf(index);
+    if (i < 0)
+        index = -1;
+    if (i >= 0) {
+        const SavedServer& entry = m_list->entries.at(i);
+        ui->txtIP->setText(entry.ip);
+        ui->txtPass->setText(entry.password);
+        ui->txtPort->setText(entry.port == 0 ? kDefaultPortText : QString::number(entry.port));
+        ui->txtUser->setText(entry.username);
+    } else {
+        ui->txtIP->clear();
+        ui->txtPass->clear();
+        ui->txtUser->clear();
+        ui->txtPort->setText(kDefaultPortText);
+    }
+    m_current = index;
+}
+
+void ServerEditor::appendAndShow(const SavedServer& entry)
+{
+    m_list->entries.append(entry);
+    const int last = m_list->entries.size() - 1;
+    m_suppressIndexChange = true;
+    populateServerListBox();
+    ui->cmbServers->setCurrentIndex(last);
+    m_suppressIndexChange = false;
+    // Saves the form into the entry shown so far, then shows the new one.
+    indexChanged(last);
+}
+
+void ServerEditor::newClicked()
+{
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, tr("Enter server name"), tr("Server name:"), QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return;
+    SavedServer entry;
+    entry.name = name;
+    appendAndShow(entry);
+}
+
+void ServerEditor::copyClicked()
+{
+    const int source = entryIndexOf(m_current);
+    if (source < 0)
+        return;
+    saveSelectedData(); // the copy carries the edits not yet switched away from
+    SavedServer copy = m_list->entries.at(source);
+    copy.name = tr("Copy of %1").arg(copy.name);
+    appendAndShow(copy);
+}
+
+void ServerEditor::deleteClicked()
+{
+    const int position = ui->cmbServers->currentIndex();
+    const int i = entryIndexOf(position);
+    if (i < 0)
+        return;
+    m_current = -1; // the form belongs to the entry going away
+    m_suppressIndexChange = true;
+    m_list->removeAt(i);
+    populateServerListBox();
+    const int count = ui->cmbServers->count();
+    const int next = position < count ? position : count - 1;
+    ui->cmbServers->setCurrentIndex(next);
+    m_suppressIndexChange = false;
+    indexChanged(next);
+}
+
+void ServerEditor::okClicked()
+{
+    saveSelectedData();
+    const int i = entryIndexOf(ui->cmbServers->currentIndex());
+    m_list->selected = i < 0 ? 0 : i;
+    m_list->save();
+    if (m_list->takeUnsavedPasswordNotice()) {
+        QMessageBox::warning(this, tr("Passwords not saved"),
+                             tr("Passwords can't be saved on this computer: no secure password store is "
+                                "available. The passwords you entered are used until the program ends and are "
+                                "never written to the settings file."));
+    }
+    emit editorClosing(1);
+}
+
+void ServerEditor::cancelClicked()
+{
+    m_list->load();
+    m_list->selected = m_selectedAtOpen;
+    emit editorClosing(0);
+}

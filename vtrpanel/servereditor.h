@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "savedserverlist.h"
+
+namespace Ui {
+class ServerEditor;
+}
+
+// Creates, copies, deletes and edits saved servers. Works on the list
+// directly; Cancel reloads it from the store, OK saves it.
+class ServerEditor : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit ServerEditor(SavedServerList* list = savedServers);
+    ~ServerEditor() override;
+
+signals:
+    void editorClosing(int result);
+
+public slots:
+    void populateServerListBox();
+    void indexChanged(int index);
+    void saveSelectedData();
+    void newClicked();
+    void copyClicked();
+    void deleteClicked();
+    void okClicked();
+    void cancelClicked();
+
+private:
+    int entryIndexOf(int comboIndex) const;
+    void appendAndShow(const SavedServer& entry);
+
+    std::unique_ptr<Ui::ServerEditor> ui;
+    bool m_suppressIndexChange = false;
+    qint32 m_current = -1;
+    qint32 m_selectedAtOpen = -1;
+    SavedServerList* m_list;
+};
