@@ -36,9 +36,16 @@ CWavOut::CWavOut(VoiceDecoderPool* pool, QObject* parent)
     : QObject(parent)
     , m_pool(pool)
 {
+}
+
+void CWavOut::soundBufferDone(int buffer)
+{
+    emit bufferCompleted(buffer);
     // Always queued: the device may report from its own thread, and even a device on this thread must
-    // not re-enter bufferComplete while it is writing.
-    connect(this, &CWavOut::bufferCompleted, this, &CWavOut::bufferComplete, Qt::QueuedConnection);
+    // not re-enter bufferComplete while it is writing. Posted directly rather than through a connection
+    // of bufferCompleted, because a connection costs every idle output a few hundred bytes.
+    QMetaObject::invokeMethod(
+        this, [this, buffer] { bufferComplete(buffer); }, Qt::QueuedConnection);
 }
 
 CWavOut::~CWavOut() = default;

@@ -63,7 +63,7 @@ private:
     struct DeviceBlock;
 
     // Audio thread or GUI thread, depending on the device: only passes the news on, queued.
-    void soundBufferDone(int buffer) override { emit bufferCompleted(buffer); }
+    void soundBufferDone(int buffer) override;
     void writeBuffer(int pos, int bytes);
     bool muted() const;
     void finishTalk();
