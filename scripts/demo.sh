@@ -20,18 +20,25 @@ CONSOLE=$BUILD_DIR/vtrpanel/vtrpanel
 DEMO_USER=demo
 DEMO_PASSWORD=demo
 
-# shellcheck source=lib/services.sh
+# shellcheck source=scripts/lib/services.sh
 source "$ROOT/scripts/lib/services.sh"
 
 section() { printf '\n==== %s ====\n' "$*"; }
 
 sim_pid=
+console_pid=
+log_pid=
+stop_child() {
+    if [[ -n $1 ]] && kill -0 "$1" 2>/dev/null; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
 cleanup() {
     local rc=$?
-    if [[ -n $sim_pid ]] && kill -0 "$sim_pid" 2>/dev/null; then
-        kill "$sim_pid" 2>/dev/null || true
-        wait "$sim_pid" 2>/dev/null || true
-    fi
+    stop_child "$console_pid"
+    stop_child "$log_pid"
+    stop_child "$sim_pid"
     vtr_services_stop
     exit "$rc"
 }
@@ -70,8 +77,9 @@ sim_args=(--port 0 --user "$DEMO_USER" --password "$DEMO_PASSWORD")
 if [[ -n ${VTR_DEMO_PLAYERS:-} ]]; then
     sim_args+=(--players "$VTR_DEMO_PLAYERS")
 fi
+# Standard output is read for the start-up lines; diagnostics go straight to the terminal.
 sim_out=$VTR_RUN_DIR/vtrsim.out
-"$SIM" "${sim_args[@]}" >"$sim_out" 2>&1 &
+"$SIM" "${sim_args[@]}" >"$sim_out" &
 sim_pid=$!
 
 # Its first two lines are "listening on PORT" and "sha256:<hex>".
@@ -111,7 +119,10 @@ run_console() {
     prepare_console_settings
     section "Console"
     echo "starting $CONSOLE; the simulator stops when it exits"
-    (cd "$ROOT" && "$CONSOLE")
+    # In the background so that a signal reaches our trap at once (wait is interruptible).
+    (cd "$ROOT" && exec "$CONSOLE") &
+    console_pid=$!
+    wait "$console_pid"
 }
 
 prepare_console_settings() {
@@ -124,7 +135,8 @@ if [[ -x $CONSOLE ]]; then
 else
     section "Simulator log (Ctrl-C stops it)"
     echo "The console is not built yet; connect a console to 127.0.0.1:$SIM_PORT."
-    # Everything after the two start-up lines; ends when the simulator does.
-    tail -n +3 -f --pid="$sim_pid" "$sim_out"
+    # Everything after the two start-up lines, until the simulator ends.
+    tail -n +3 -f --pid="$sim_pid" "$sim_out" &
+    log_pid=$!
     wait "$sim_pid"
 fi

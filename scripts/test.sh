@@ -19,7 +19,7 @@ FUZZ_BUILD_DIR=${VTR_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 FUZZ_SECONDS=${VTR_FUZZ_SECONDS:-60}
 JOBS=${VTR_JOBS:-$(nproc)}
 
-# shellcheck source=lib/services.sh
+# shellcheck source=scripts/lib/services.sh
 source "$ROOT/scripts/lib/services.sh"
 
 STARTED=$SECONDS

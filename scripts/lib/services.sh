@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Private services for a test run or the demo: a D-Bus session bus, an unlocked Secret Service
 # (gnome-keyring) on it, and a PulseAudio daemon with a null sink. Everything lives in one temp dir,
 # nothing touches the user's own bus, keyrings or sound server, and vtr_services_stop undoes it all.
