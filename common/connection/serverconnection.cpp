@@ -1,0 +1,316 @@
+#include "serverconnection.h"
+
+#include "framing.h"
+#include "svc_authcomplete.h"
+
+#include <QPointer>
+#include <QSslSocket>
+#include <QUdpSocket>
+
+#include <cstdio>
+
+ServerConnection::ServerConnection()
+{
+    m_socket = createSocket();
+}
+
+ServerConnection::~ServerConnection()
+{
+    // A connected socket reports its end while being deleted; the owner may already be half gone.
+    if (m_socket) {
+        m_socket->disconnect(this);
+        delete m_socket;
+        m_socket = nullptr;
+    }
+}
+
+QSslSocket* ServerConnection::createSocket()
+{
+    auto* socket = new QSslSocket(this);
+    // Certificate decisions are taken from the event loop while the handshake waits, never inside it.
+    socket->setPauseMode(QAbstractSocket::PauseOnSslErrors);
+    connect(socket, &QSslSocket::stateChanged, this, &ServerConnection::socketStateHasChanged);
+    connect(socket, &QSslSocket::encrypted, this, &ServerConnection::socketEncrypted);
+    connect(socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this,
+            &ServerConnection::sslErrors);
+    connect(socket, &QSslSocket::readyRead, this, &ServerConnection::socketReadyRead);
+    connect(socket, &QSslSocket::errorOccurred, this, &ServerConnection::unknownError);
+    return socket;
+}
+
+void ServerConnection::connectToServer()
+{
+    receiveBuffer.clear();
+    if (!m_socket)
+        m_socket = createSocket();
+    m_peerHost = m_ip;
+    m_peerPort = m_port;
+    // The socket keeps ignored errors across connections; a trust-once decision must not outlive its attempt.
+    m_socket->ignoreSslErrors(QList<QSslError>());
+    m_socket->connectToHostEncrypted(m_ip, quint16(m_port), QIODevice::ReadWrite,
+                                     QAbstractSocket::AnyIPProtocol);
+}
+
+void ServerConnection::abortConnection()
+{
+    QSslSocket* old = m_socket;
+    // The fresh socket is in place before the old one reports its end, so an owner reacting to that already
+    // finds an unconnected socket it may connect.
+    m_socket = createSocket();
+    if (old) {
+        old->abort();
+        old->disconnect(this);
+        old->deleteLater();
+    }
+}
+
+void ServerConnection::closeConnection()
+{
+    if (m_socket)
+        m_socket->close();
+}
+
+QAbstractSocket::SocketState ServerConnection::socketState() const
+{
+    return m_socket ? m_socket->state() : QAbstractSocket::UnconnectedState;
+}
+
+QHostAddress ServerConnection::peerAddress() const
+{
+    return m_socket ? m_socket->peerAddress() : QHostAddress();
+}
+
+void ServerConnection::socketStateHasChanged(QAbstractSocket::SocketState state)
+{
+    switch (state) {
+    case QAbstractSocket::HostLookupState:
+        emit statusUpdated(tr("Looking up host"));
+        break;
+    case QAbstractSocket::ConnectingState:
+        emit statusUpdated(tr("Establishing connection"));
+        break;
+    case QAbstractSocket::UnconnectedState:
+        // The sender, not m_socket: an aborted socket reports its end after its successor took its place.
+        if (auto* socket = qobject_cast<QSslSocket*>(sender()))
+            lastError = socket->errorString();
+        break;
+    default:
+        break;
+    }
+    emit socketStateChanged(state);
+}
+
+void ServerConnection::socketEncrypted()
+{
+    emit statusUpdated(tr("Verifying username/password"));
+
+    const QByteArray user = m_username.toLatin1();
+    const QByteArray pass = m_password.toLatin1();
+    uint8_t payload[kLoginPayloadCapacity];
+    ByteBufWrite request(payload, sizeof payload);
+    if (!writeLoginRequest(request, user.constData(), pass.constData())) {
+        // Sending them cut would only log in as somebody else, or fail for a reason nobody can see.
+        emit statusUpdated(tr("User name or password too long"));
+        QSslSocket* socket = m_socket;
+        QMetaObject::invokeMethod(socket, [socket] { socket->close(); }, Qt::QueuedConnection);
+        return;
+    }
+    // Room for the length as well, so that a request filling its whole array still goes out complete.
+    uint8_t frame[kLoginPayloadCapacity + 2];
+    ByteBufWrite out(frame, sizeof frame);
+    writeFrame(out, request);
+    m_socket->write(reinterpret_cast<const char*>(frame), out.pos);
+}
+
+void ServerConnection::sslErrors(const QList<QSslError>& errors)
+{
+    auto* socket = qobject_cast<QSslSocket*>(sender());
+    if (!socket)
+        return;
+    const QString presented = KnownHosts::fingerprint(socket->peerCertificate());
+    if (!presented.isEmpty() && presented == m_knownHosts.pinnedFingerprint(m_peerHost, m_peerPort)) {
+        socket->ignoreSslErrors(errors);
+        return;
+    }
+    // Left unignored, the socket pauses once this returns. Aborting it, asking the user or telling owners
+    // who may open a dialog would all re-enter the handshake from here, so that waits for the event loop.
+    QPointer<QSslSocket> guard(socket);
+    QMetaObject::invokeMethod(
+        this, [this, guard, errors] { decideCertificate(guard, errors); }, Qt::QueuedConnection);
+}
+
+void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslError>& errors)
+{
+    if (!socket || socket != m_socket || socket->state() != QAbstractSocket::ConnectedState)
+        return; // aborted or replaced meanwhile
+    const QString host = m_peerHost;
+    const int port = m_peerPort;
+    const QString where = KnownHosts::key(host, port);
+    const QSslCertificate certificate = socket->peerCertificate();
+    const QString presented = KnownHosts::fingerprint(certificate);
+    if (presented.isEmpty()) {
+        abortConnection();
+        emit statusUpdated(tr("%1 presented no certificate. Connection aborted.").arg(where));
+        return;
+    }
+    const QString pinned = m_knownHosts.pinnedFingerprint(host, port);
+    if (!pinned.isEmpty() && pinned != presented) {
+        abortConnection();
+        emit statusUpdated(tr("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
+                               .arg(where, pinned, presented));
+        emit certificateChanged(host, port, pinned, presented);
+        return;
+    }
+
+    CertificateTrust decision = CertificateTrust::Refuse;
+    if (pinned == presented) {
+        decision = CertificateTrust::TrustOnce; // pinned by someone else while this one waited
+    } else if (m_decider) {
+        QPointer<ServerConnection> self(this);
+        QPointer<QSslSocket> guard(socket);
+        decision = m_decider(UnknownCertificate{host, port, presented, certificate, errors});
+        if (!self || !guard || guard != m_socket || guard->state() != QAbstractSocket::ConnectedState)
+            return; // the decider's dialog outlived the connection attempt
+    }
+
+    switch (decision) {
+    case CertificateTrust::TrustAndPin:
+        m_knownHosts.pin(host, port, presented);
+        Q_FALLTHROUGH();
+    case CertificateTrust::TrustOnce:
+        socket->ignoreSslErrors(errors);
+        socket->resume();
+        break;
+    case CertificateTrust::Refuse:
+        abortConnection();
+        emit statusUpdated(tr("The certificate of %1 (%2) is not trusted. Connection aborted.").arg(where, presented));
+        break;
+    }
+}
+
+void ServerConnection::socketReadyRead()
+{
+    const qint64 available = m_socket->bytesAvailable();
+    if (available <= 0)
+        return;
+    // Read straight into the receive buffer. No room also covers a nested read during a pass whose bytes
+    // would fit in total but not behind the data still being walked, which must not move.
+    uint8_t* room = available <= FrameReassembler::kCapacity ? receiveBuffer.reserve(int(available)) : nullptr;
+    if (!room) {
+        overflowed();
+        return;
+    }
+    const qint64 got = m_socket->read(reinterpret_cast<char*>(room), available);
+    if (got > 0)
+        receiveBuffer.commit(int(got));
+    reassemble();
+}
+
+void ServerConnection::overflowed()
+{
+    std::fputs("Buffer overflowed.\n", stdout);
+    std::fflush(stdout);
+    m_socket->abort(); // drops the unread bytes; what is buffered stays until the next connectToServer
+}
+
+void ServerConnection::reassemble()
+{
+    // Zero wait: a nested event loop inside a handler lands here while the outer pass still runs. The
+    // nested read has only appended, and the outer pass goes on over the new bytes.
+    if (!m_mutex.tryLock())
+        return;
+    receiveBuffer.drain([this](int type, ByteBufRead& reader) {
+        if (type == SVC_AuthComplete::kType) {
+            SVC_AuthComplete reply;
+            reply.ReadFields(reader);
+            handleLoginReply(reply);
+        } else {
+            emit bufferReady();
+            emit messageReady(type, reader);
+        }
+        return m_socket != nullptr;
+    });
+    m_mutex.unlock();
+}
+
+void ServerConnection::handleLoginReply(SVC_AuthComplete& reply)
+{
+    if (!reply.success) {
+        emit statusUpdated(tr("Invalid username or password"));
+        emit authenticationFailed();
+        return;
+    }
+    if (m_udpSocket) {
+        // Another login on this stream: the earlier channel and its key are done with.
+        m_udpSocket->disconnect(this);
+        m_udpSocket->deleteLater();
+    }
+    m_udpSocket = new QUdpSocket(this);
+    m_udpAddress = m_socket->peerAddress();
+    udpPort = reply.udpPort;
+    udpKey = reply.udpKey;
+    m_udpSocket->connectToHost(m_udpAddress, quint16(udpPort & 0xffff), QIODevice::ReadWrite);
+    m_udpSocket->waitForConnected(30000);
+    connect(m_udpSocket, &QUdpSocket::readyRead, this, &ServerConnection::udpSocketReadyRead);
+    emit statusUpdated(tr("Success"));
+    emit authenticationSuccessful(&reply);
+}
+
+void ServerConnection::udpSocketReadyRead()
+{
+    // A handler may run a nested event loop in which a new login replaces (and deletes) this socket.
+    QPointer<QUdpSocket> socket(m_udpSocket);
+    while (socket && socket == m_udpSocket && socket->hasPendingDatagrams()) {
+        uint8_t datagram[kMaxFrameSize];
+        const qint64 size = socket->readDatagram(reinterpret_cast<char*>(datagram), sizeof datagram);
+        int type = 0;
+        ByteBufRead reader(nullptr, 0);
+        if (size > 0 && openDatagram(datagram, int(size), udpKey, &type, &reader))
+            emit messageReady(type, reader);
+    }
+}
+
+void ServerConnection::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+        emit sendError(tr("Cannot send message %1 because socket is not connected.\n")
+                           .arg(QString::fromLatin1(msg.GetName())));
+        return;
+    }
+    uint8_t payload[kMaxFrameSize];
+    ByteBufWrite out(payload, sizeof payload);
+    out.writeU8(uint32_t(msg.GetType()));
+    msg.WriteFields(out);
+    if (!overUdp)
+        SendFrame(out);
+    else if (m_udpSocket)
+        SendDatagram(out);
+}
+
+void ServerConnection::SendFrame(ByteBufWrite& payload)
+{
+    uint8_t frame[kMaxFrameSize];
+    ByteBufWrite out(frame, sizeof frame);
+    writeFrame(out, payload);
+    // A cut frame would announce more bytes than it carries and derail the peer's reading of the stream.
+    if (out.overflowed) {
+        emit sendError(tr("Cannot send a message of %1 bytes: it does not fit in one frame.\n").arg(payload.pos));
+        return;
+    }
+    m_socket->write(reinterpret_cast<const char*>(frame), out.pos);
+}
+
+void ServerConnection::SendDatagram(ByteBufWrite& payload)
+{
+    if (!m_udpSocket)
+        return;
+    uint8_t datagram[kMaxFrameSize];
+    ByteBufWrite out(datagram, sizeof datagram);
+    writeDatagram(out, udpKey, payload);
+    if (out.overflowed) {
+        emit sendError(tr("Cannot send a message of %1 bytes: it does not fit in one datagram.\n").arg(payload.pos));
+        return;
+    }
+    // The socket is connected to the server's side channel, where write() sends one datagram.
+    m_udpSocket->write(reinterpret_cast<const char*>(datagram), out.pos);
+}
