@@ -246,7 +246,7 @@ QImage renderWindowIcon(const WindowIconArt& art, int size)
 {
     QImage img = canvas(size, size);
     QPainter p;
-    beginDesign(p, img, 48);
+    beginDrawing(p, img, 48);
     const bool small = size <= 24;
     tile(p, small);
     if (small) {

@@ -190,7 +190,7 @@ QImage renderTeamMarker(const QColor& team)
 {
     QImage img = canvas(16, 16);
     QPainter p;
-    beginDesign(p, img, 16);
+    beginDrawing(p, img, 16);
     QPainterPath figure;
     figure.addEllipse(QPointF(8, 4.7), 3.2, 3.2);
     QPainterPath body;
@@ -207,7 +207,7 @@ QImage renderCamera()
 {
     QImage img = canvas(16, 16);
     QPainter p;
-    beginDesign(p, img, 16);
+    beginDrawing(p, img, 16);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(1.3, 6.0, 9.6, 7.0), 1.5, 1.5);
     shape.addEllipse(QPointF(4.0, 4.0), 2.3, 2.3);
@@ -233,7 +233,7 @@ QImage renderSkull()
 {
     QImage img = canvas(16, 16);
     QPainter p;
-    beginDesign(p, img, 16);
+    beginDrawing(p, img, 16);
     QPainterPath skull;
     skull.addEllipse(QPointF(8, 6.9), 5.7, 5.3);
     skull.addRoundedRect(QRectF(4.8, 9.5, 6.4, 5.0), 1.2, 1.2);
@@ -255,7 +255,7 @@ QImage renderTarget()
 {
     QImage img = canvas(16, 16);
     QPainter p;
-    beginDesign(p, img, 16);
+    beginDrawing(p, img, 16);
     const QPointF c(8, 8);
     QPainterPath marks;
     marks.addEllipse(c, 5.0, 5.0);
@@ -292,7 +292,7 @@ QImage renderClassBadge(const ClassBadgeArt& art, const QColor& team)
 {
     QImage img = canvas(64, 64);
     QPainter p;
-    beginDesign(p, img, 64);
+    beginDrawing(p, img, 64);
     // The light team tints need a deeper body so a white glyph stays readable.
     const QColor body = mix(team, kInk, 0.28);
     QRadialGradient g(QPointF(26, 22), 34);

@@ -31,16 +31,16 @@ inline QImage canvas(int w, int h)
     return img;
 }
 
-// A painter over `img` whose coordinates run 0..design across the picture's width.
-inline void beginDesign(QPainter& p, QImage& img, double design)
+// A painter over `img` whose coordinates run 0..units across the picture's width.
+inline void beginDrawing(QPainter& p, QImage& img, double units)
 {
     p.begin(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.scale(img.width() / design, img.height() / design);
+    p.scale(img.width() / units, img.height() / units);
 }
 
-// Pen width in design units that never falls below `minPx` device pixels.
+// Pen width in drawing units that never falls below `minPx` device pixels.
 inline double penWidth(const QPainter& p, double units, double minPx = 1.0)
 {
     const double scale = p.transform().m11();
