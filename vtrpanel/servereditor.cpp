@@ -15,7 +15,8 @@ ServerEditor::ServerEditor(SavedServerList* list) : QDialog(nullptr), ui(new Ui:
     ui->setupUi(this);
     setWindowModality(Qt::ApplicationModal);
 
-    connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this, &ServerEditor::indexChanged);
+    connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &ServerEditor::indexChanged);
     connect(ui->cmdNew, &QPushButton::clicked, this, &ServerEditor::newClicked);
     connect(ui->cmdCopy, &QPushButton::clicked, this, &ServerEditor::copyClicked);
     connect(ui->cmdDelete, &QPushButton::clicked, this, &ServerEditor::deleteClicked);
@@ -109,8 +110,8 @@ void ServerEditor::appendAndShow(const SavedServer& entry)
 void ServerEditor::newClicked()
 {
     bool ok = false;
-    const QString name =
-        QInputDialog::getText(this, tr("Enter server name"), tr("Server name:"), QLineEdit::Normal, QString(), &ok);
+    const QString name = QInputDialog::getText(this, tr("Enter server name"), tr("Server name:"),
+                                               QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
     SavedServer entry;
@@ -153,10 +154,11 @@ void ServerEditor::okClicked()
     m_list->selected = i < 0 ? 0 : i;
     m_list->save();
     if (m_list->takeUnsavedPasswordNotice()) {
-        QMessageBox::warning(this, tr("Passwords not saved"),
-                             tr("Passwords can't be saved on this computer: no secure password store is "
-                                "available. The passwords you entered are used until the program ends and are "
-                                "never written to the settings file."));
+        QMessageBox::warning(
+            this, tr("Passwords not saved"),
+            tr("Passwords can't be saved on this computer: no secure password store is "
+               "available. The passwords you entered are used until the program ends and are "
+               "never written to the settings file."));
     }
     emit editorClosing(1);
 }

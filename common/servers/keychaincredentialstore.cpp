@@ -88,7 +88,8 @@ ICredentialStore::Result KeychainCredentialStore::run(QKeychain::Job* job, QStri
 
     if (!outcome.done) {
         s_stalled = true;
-        qCWarning(lcServers, "The secret store did not answer within %d ms; passwords will not be saved in this run.",
+        qCWarning(lcServers,
+                  "The secret store did not answer within %d ms; passwords will not be saved in this run.",
                   m_timeoutMs);
         return Result::Unavailable;
     }

@@ -44,8 +44,8 @@ bool operator==(const SavedServer& a, const SavedServer& b)
 SavedServerList::SavedServerList(ICredentialStore* store) : m_store(store)
 {
     if (!m_store) {
-        m_ownStore = std::make_unique<KeychainCredentialStore>(QLatin1String(kOrganization) + QLatin1Char('/') +
-                                                               QLatin1String(kApplication));
+        m_ownStore = std::make_unique<KeychainCredentialStore>(
+            QLatin1String(kOrganization) + QLatin1Char('/') + QLatin1String(kApplication));
         m_store = m_ownStore.get();
     }
     load();
@@ -54,7 +54,8 @@ SavedServerList::SavedServerList(ICredentialStore* store) : m_store(store)
 SavedServerList::~SavedServerList()
 {
     if (saveIfNeeded() == WriteBack::StoreChanged)
-        qCWarning(lcServers, "The saved servers were changed by another program; this run's changes are not saved.");
+        qCWarning(lcServers,
+                  "The saved servers were changed by another program; this run's changes are not saved.");
 }
 
 QString SavedServerList::settingsFileName() const
@@ -151,6 +152,9 @@ bool SavedServerList::save()
         s.setValue(entryKey(i, "username"), e.username);
     }
 
+    auto sameEntryAsLoaded = [this](int i) {
+        return i < m_loadedEntries.size() && sameEntryIgnoringPassword(m_loadedEntries.at(i), entries.at(i));
+    };
     bool storeAnswers = true;
     bool unsaved = false;
     auto storeCall = [&](auto&& call) {
@@ -169,9 +173,9 @@ bool SavedServerList::save()
         std::optional<QString>& inStore = m_inStore[i];
 
         if (!password.isEmpty()) {
-            const bool stored =
-                (inStore && *inStore == password) ||
-                storeCall([&] { return m_store->writePassword(key, password); }) == ICredentialStore::Result::Ok;
+            const bool stored = (inStore && *inStore == password) ||
+                                storeCall([&] { return m_store->writePassword(key, password); }) ==
+                                    ICredentialStore::Result::Ok;
             if (stored) {
                 inStore = password;
                 // Only now that the store holds it may the clear-text copy go.
@@ -179,9 +183,9 @@ bool SavedServerList::save()
             } else {
                 inStore.reset();
                 unsaved = true;
-                // Without a store an old clear-text key stays as it was, unless it
-                // no longer belongs to this entry (renumbered or changed).
-                if (s.contains(legacy) && s.value(legacy).toString() != password)
+                // Without a store an old clear-text key stays as it was, unless a
+                // different entry now sits at this index (deleted, renumbered).
+                if (!sameEntryAsLoaded(i))
                     s.remove(legacy);
             }
             continue;
@@ -193,10 +197,7 @@ bool SavedServerList::save()
         // A password we could not read at load may still sit under this index;
         // keep it only while the same entry is still there, so it can never be
         // handed to a different server after renumbering.
-        const bool unreadButSameEntry = !inStore && i < m_loadedEntries.size() &&
-                                        m_loadedEntries.at(i).password.isEmpty() &&
-                                        sameEntryIgnoringPassword(m_loadedEntries.at(i), entries.at(i));
-        if (unreadButSameEntry)
+        if (!inStore && sameEntryAsLoaded(i) && m_loadedEntries.at(i).password.isEmpty())
             continue;
         if (storeCall([&] { return m_store->removePassword(key); }) != ICredentialStore::Result::Unavailable)
             inStore = QString();

@@ -1,0 +1,202 @@
+#include "keychaincredentialstore.h"
+#include "savedserverlist.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <QtTest>
+
+using Result = ICredentialStore::Result;
+
+namespace {
+
+const QString kService = QStringLiteral("Vantor/Zodizi Rovav");
+const QString kSecretsName = QStringLiteral("org.freedesktop.secrets");
+
+void useLocation(const QString& dir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+}
+
+QString settingsFile()
+{
+    return QSettings(SavedServerList::kOrganization, SavedServerList::kApplication).fileName();
+}
+
+QByteArray settingsBytes()
+{
+    QFile f(settingsFile());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool secretServiceRunning()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    // Only a running service counts: asking an activatable one would start a
+    // keyring daemon on the user's own session.
+    return bus.isConnected() && bus.interface()->isServiceRegistered(kSecretsName);
+}
+
+} // namespace
+
+// The real secret store. scripts/test.sh provides a private bus with an
+// unlocked keyring; the other cases run under their own bus set-ups (see the
+// CMake file) and skip when that is not what they find.
+class TestKeychainStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void legacyPasswordMovesToSecretService();
+    void silentSecretStoreTimesOut();
+    void noSessionBus();
+};
+
+void TestKeychainStore::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // The desktop variables steer the keychain library to other wallets; the
+    // bus set up for the test offers the Secret Service.
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    qunsetenv("DESKTOP_SESSION");
+    qunsetenv("KDE_FULL_SESSION");
+}
+
+void TestKeychainStore::legacyPasswordMovesToSecretService()
+{
+    if (!secretServiceRunning())
+        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
+
+    QTemporaryDir first;
+    QTemporaryDir second;
+    QVERIFY(first.isValid() && second.isValid());
+    KeychainCredentialStore store(kService, 5000);
+    const QString password = QStringLiteral("legacy-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+
+    useLocation(first.path());
+    {
+        QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
+        s.setValue("servers/count", 1);
+        s.setValue("servers/0_name", "Old");
+        s.setValue("servers/0_password", password);
+    }
+    const QString firstKey = SavedServerList::credentialKey(settingsFile(), 0);
+    {
+        SavedServerList list(&store);
+        QCOMPARE(list.entries.at(0).password, password);
+        QVERIFY(list.save());
+    }
+    QVERIFY(!settingsBytes().contains("_password"));
+    QVERIFY(!settingsBytes().contains(password.toUtf8()));
+    QString inKeyring;
+    QCOMPARE(store.readPassword(firstKey, inKeyring), Result::Ok);
+    QCOMPARE(inKeyring, password);
+    {
+        SavedServerList reloaded(&store);
+        QCOMPARE(reloaded.entries.at(0).password, password);
+    }
+
+    // A second settings location with an entry at the same index.
+    useLocation(second.path());
+    const QString secondKey = SavedServerList::credentialKey(settingsFile(), 0);
+    QVERIFY(secondKey != firstKey);
+    {
+        QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
+        s.setValue("servers/count", 1);
+        s.setValue("servers/0_name", "Demo");
+    }
+    {
+        SavedServerList list(&store);
+        QCOMPARE(list.entries.at(0).password, QString());
+        list.entries[0].password = QStringLiteral("other-location");
+        QVERIFY(list.save());
+    }
+    QCOMPARE(store.readPassword(firstKey, inKeyring), Result::Ok);
+    QCOMPARE(inKeyring, password);
+
+    // Leave the keyring as found: saving empty lists removes both credentials.
+    for (const QTemporaryDir* dir : {&second, &first}) {
+        useLocation(dir->path());
+        SavedServerList list(&store);
+        list.entries.clear();
+        QVERIFY(list.save());
+    }
+    QCOMPARE(store.readPassword(firstKey, inKeyring), Result::NotFound);
+    QCOMPARE(store.readPassword(secondKey, inKeyring), Result::NotFound);
+}
+
+void TestKeychainStore::silentSecretStoreTimesOut()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || bus.interface()->isServiceRegistered(kSecretsName))
+        QSKIP("Needs a session bus without a secret store (run through dbus-run-session by ctest).");
+
+    QProcess silent;
+    silent.start(QStringLiteral(SILENT_SECRETS), QStringList());
+    QVERIFY(silent.waitForStarted(5000));
+    QVERIFY(silent.waitForReadyRead(5000));
+    QCOMPARE(silent.readLine().trimmed(), QByteArray("ready"));
+
+    QTemporaryDir dir;
+    useLocation(dir.path());
+    {
+        QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
+        s.setValue("servers/count", 3);
+        s.setValue("servers/0_password", "legacy-pw");
+    }
+
+    KeychainCredentialStore store(kService, 1000);
+    QElapsedTimer clock;
+    clock.start();
+    SavedServerList list(&store);
+    list.entries[1].password = QStringLiteral("typed-while-silent");
+    QVERIFY(!list.save());
+    // One timeout for the whole run, not one per entry and operation.
+    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(KeychainCredentialStore::hasStalled());
+    QVERIFY(list.takeUnsavedPasswordNotice());
+    QVERIFY(!settingsBytes().contains("typed-while-silent"));
+    QCOMPARE(QSettings(SavedServerList::kOrganization, SavedServerList::kApplication)
+                 .value("servers/0_password")
+                 .toString(),
+             QString("legacy-pw"));
+
+    clock.restart();
+    QString ignored;
+    QCOMPARE(store.readPassword(QStringLiteral("any"), ignored), Result::Unavailable);
+    QVERIFY(clock.elapsed() < 100);
+
+    silent.closeWriteChannel();
+    if (!silent.waitForFinished(3000)) {
+        silent.kill();
+        silent.waitForFinished(3000);
+    }
+}
+
+void TestKeychainStore::noSessionBus()
+{
+    if (QDBusConnection::sessionBus().isConnected())
+        QSKIP("A session bus is there (ctest runs this case with an unreachable bus address).");
+
+    KeychainCredentialStore store(kService, 10000);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(store.writePassword(QStringLiteral("Vantor/Zodizi Rovav|nowhere|servers/0"), "x"),
+             Result::Unavailable);
+    QString ignored;
+    QCOMPARE(store.readPassword(QStringLiteral("Vantor/Zodizi Rovav|nowhere|servers/0"), ignored),
+             Result::Unavailable);
+    // Refused at once, well before the timeout.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+}
+
+QTEST_GUILESS_MAIN(TestKeychainStore)
+#include "tst_keychainstore.moc"

@@ -1,0 +1,320 @@
+#include "memorycredentialstore.h"
+#include "savedserverlist.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Result = ICredentialStore::Result;
+
+class TestSavedServers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadReadsStore_data();
+    void loadReadsStore();
+    void saveWritesKeysAndKeepsPasswordsOutOfTheFile();
+    void deletingRenumbersAndDropsCredentialsOfGoneEntries();
+    void legacyPasswordMovesToTheStore();
+    void withoutStoreNothingIsWrittenInTheClear();
+    void unreadPasswordIsNeverHandedToAnotherEntry();
+    void settingsLocationsKeepTheirOwnPasswords();
+    void writeBackOnlyWhenNeededAndNeverOverOthers();
+
+private:
+    void useLocation(const QString& dir);
+    void writeStore(const QVariantMap& values);
+    QVariant storeValue(const QString& key);
+    QByteArray fileBytes();
+    QString key(int index);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    MemoryCredentialStore m_store;
+};
+
+void TestSavedServers::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestSavedServers::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    useLocation(m_dir->path());
+    m_store = MemoryCredentialStore();
+}
+
+void TestSavedServers::cleanup()
+{
+    m_dir.reset();
+}
+
+void TestSavedServers::useLocation(const QString& dir)
+{
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+}
+
+void TestSavedServers::writeStore(const QVariantMap& values)
+{
+    QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
+    s.beginGroup(QStringLiteral("servers"));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        s.setValue(it.key(), it.value());
+    s.endGroup();
+    s.sync();
+}
+
+QVariant TestSavedServers::storeValue(const QString& key)
+{
+    QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
+    return s.value(QStringLiteral("servers/") + key);
+}
+
+QByteArray TestSavedServers::fileBytes()
+{
+    QFile f(QSettings(SavedServerList::kOrganization, SavedServerList::kApplication).fileName());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString TestSavedServers::key(int index)
+{
+    return SavedServerList::credentialKey(
+        QSettings(SavedServerList::kOrganization, SavedServerList::kApplication).fileName(), index);
+}
+
+void TestSavedServers::loadReadsStore_data()
+{
+    QTest::addColumn<QVariantMap>("store");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("firstPort");
+
+    QTest::newRow("no group") << QVariantMap() << 0 << -1 << -1;
+    QTest::newRow("port not a number")
+        << QVariantMap{{"count", 1}, {"selected", 0}, {"0_name", "A"}, {"0_port", "abc"}} << 1 << 0 << 0;
+    QTest::newRow("keys beyond count ignored")
+        << QVariantMap{{"count", 1}, {"0_port", 27016}, {"1_name", "stale"}, {"1_ip", "10.0.0.9"}} << 1 << -1
+        << 27016;
+    QTest::newRow("negative count") << QVariantMap{{"count", -5}, {"0_name", "A"}} << 0 << -1 << -1;
+    QTest::newRow("damaged huge count")
+        << QVariantMap{{"count", 2147483647}} << SavedServerList::kMaxEntries << -1 << 0;
+}
+
+void TestSavedServers::loadReadsStore()
+{
+    QFETCH(QVariantMap, store);
+    QFETCH(int, count);
+    QFETCH(int, selected);
+    QFETCH(int, firstPort);
+
+    writeStore(store);
+    SavedServerList list(&m_store);
+    QCOMPARE(list.entries.size(), count);
+    QCOMPARE(list.selected, selected);
+    if (count > 0)
+        QCOMPARE(list.entries.first().port, firstPort);
+    QVERIFY(!list.needsSave());
+    QVERIFY(!list.storeChangedSinceLoad());
+}
+
+void TestSavedServers::saveWritesKeysAndKeepsPasswordsOutOfTheFile()
+{
+    {
+        SavedServerList list(&m_store);
+        list.entries = {{"Alpha", "10.0.0.1", 2375, "admin", "pw-alpha-1"},
+                        {"Beta", "beta.example", 0, "root", "pw-beta-2"}};
+        list.selected = 1;
+        QVERIFY(list.needsSave());
+        QVERIFY(list.save());
+        QVERIFY(!list.needsSave());
+    }
+    QCOMPARE(storeValue("count").toInt(), 2);
+    QCOMPARE(storeValue("selected").toInt(), 1);
+    QCOMPARE(storeValue("0_name").toString(), QString("Alpha"));
+    QCOMPARE(storeValue("0_ip").toString(), QString("10.0.0.1"));
+    QCOMPARE(storeValue("0_port").toInt(), 2375);
+    QCOMPARE(storeValue("1_username").toString(), QString("root"));
+    QCOMPARE(storeValue("1_port").toInt(), 0);
+    QVERIFY(!storeValue("0_password").isValid());
+    QVERIFY(!fileBytes().contains("pw-alpha-1"));
+    QVERIFY(!fileBytes().contains("pw-beta-2"));
+    QCOMPARE(m_store.secrets().value(key(0)), QString("pw-alpha-1"));
+    QCOMPARE(m_store.secrets().value(key(1)), QString("pw-beta-2"));
+
+    SavedServerList again(&m_store);
+    QCOMPARE(again.entries.size(), 2);
+    QCOMPARE(again.entries.at(1).password, QString("pw-beta-2"));
+    QCOMPARE(again.entries.at(1).ip, QString("beta.example"));
+    QCOMPARE(again.selected, 1);
+}
+
+void TestSavedServers::deletingRenumbersAndDropsCredentialsOfGoneEntries()
+{
+    {
+        SavedServerList list(&m_store);
+        list.entries = {{"A", "a", 1, "ua", "pa"}, {"B", "b", 2, "ub", "pb"}, {"C", "c", 3, "uc", "pc"}};
+        QVERIFY(list.save());
+    }
+    // An old clear-text key of the entry that goes away must go with it.
+    writeStore({{"2_password", "pc-clear"}});
+    {
+        SavedServerList list(&m_store);
+        list.removeAt(1);
+        QVERIFY(list.save());
+    }
+    QCOMPARE(storeValue("count").toInt(), 2);
+    QCOMPARE(storeValue("1_name").toString(), QString("C"));
+    QCOMPARE(storeValue("1_port").toInt(), 3);
+    // Old keys of the third entry stay but are not read.
+    QCOMPARE(storeValue("2_name").toString(), QString("C"));
+    QVERIFY(!storeValue("2_password").isValid());
+    QCOMPARE(m_store.secrets().value(key(1)), QString("pc-clear"));
+    QVERIFY(!m_store.secrets().contains(key(2)));
+
+    SavedServerList reloaded(&m_store);
+    QCOMPARE(reloaded.entries.size(), 2);
+    QCOMPARE(reloaded.entries.at(0).password, QString("pa"));
+    QCOMPARE(reloaded.entries.at(1).name, QString("C"));
+    QCOMPARE(reloaded.entries.at(1).password, QString("pc-clear"));
+}
+
+void TestSavedServers::legacyPasswordMovesToTheStore()
+{
+    writeStore({{"count", 1}, {"selected", 0}, {"0_name", "Old"}, {"0_password", "legacy-pw"}});
+    SavedServerList list(&m_store);
+    QCOMPARE(list.entries.at(0).password, QString("legacy-pw"));
+    QVERIFY(!list.isModified());
+    QVERIFY(list.hasPendingMigration());
+    QVERIFY(list.needsSave());
+
+    QVERIFY(list.save());
+    QCOMPARE(m_store.secrets().value(key(0)), QString("legacy-pw"));
+    QVERIFY(!storeValue("0_password").isValid());
+    QVERIFY(!fileBytes().contains("legacy-pw"));
+    QVERIFY(!list.needsSave());
+}
+
+void TestSavedServers::withoutStoreNothingIsWrittenInTheClear()
+{
+    writeStore({{"count", 2}, {"0_name", "Old"}, {"0_password", "legacy-pw"}, {"1_name", "New"}});
+    m_store.setAvailable(false);
+    {
+        SavedServerList list(&m_store);
+        QCOMPARE(list.entries.at(0).password, QString("legacy-pw"));
+        list.entries[0].password = "changed-pw";
+        list.entries[1].password = "typed-pw";
+
+        QVERIFY(!list.save());
+        QVERIFY(list.hasUnsavedPasswords());
+        // Kept for this run.
+        QCOMPARE(list.entries.at(1).password, QString("typed-pw"));
+        QVERIFY(list.takeUnsavedPasswordNotice());
+        QVERIFY(list.save() == false);
+        QVERIFY(!list.takeUnsavedPasswordNotice());
+    }
+    QCOMPARE(storeValue("0_password").toString(), QString("legacy-pw"));
+    QVERIFY(!fileBytes().contains("typed-pw"));
+    QVERIFY(!fileBytes().contains("changed-pw"));
+
+    SavedServerList next(&m_store);
+    QCOMPARE(next.entries.at(0).password, QString("legacy-pw"));
+    QCOMPARE(next.entries.at(1).password, QString());
+    QVERIFY(next.hasPendingMigration());
+
+    // Once the store answers again, the old key is moved on the next save.
+    m_store.setAvailable(true);
+    QVERIFY(next.save());
+    QCOMPARE(m_store.secrets().value(key(0)), QString("legacy-pw"));
+    QVERIFY(!storeValue("0_password").isValid());
+}
+
+void TestSavedServers::unreadPasswordIsNeverHandedToAnotherEntry()
+{
+    {
+        SavedServerList list(&m_store);
+        list.entries = {{"A", "a", 0, "u", "secret-a"}, {"B", "b", 0, "u", "secret-b"}};
+        QVERIFY(list.save());
+    }
+    // The store cannot be read at start but answers later in the run.
+    m_store.setAvailable(false);
+    SavedServerList list(&m_store);
+    QCOMPARE(list.entries.at(0).password, QString());
+    m_store.setAvailable(true);
+
+    list.selected = 0; // an unrelated change keeps what could not be read
+    QVERIFY(list.save());
+    QCOMPARE(m_store.secrets().value(key(0)), QString("secret-a"));
+    QCOMPARE(m_store.secrets().value(key(1)), QString("secret-b"));
+
+    // After renumbering, index 0 holds B: A's password must not become B's.
+    list.removeAt(0);
+    QVERIFY(list.save());
+    QVERIFY(!m_store.secrets().contains(key(0)));
+    QVERIFY(!m_store.secrets().contains(key(1)));
+}
+
+void TestSavedServers::settingsLocationsKeepTheirOwnPasswords()
+{
+    QTemporaryDir other;
+    QVERIFY(other.isValid());
+    {
+        SavedServerList list(&m_store);
+        list.entries = {{"Mine", "a", 0, "u", "first-location"}};
+        QVERIFY(list.save());
+    }
+    useLocation(other.path());
+    {
+        SavedServerList list(&m_store);
+        QVERIFY(list.entries.isEmpty());
+        list.entries = {{"Demo", "127.0.0.1", 0, "u", "second-location"}};
+        QVERIFY(list.save());
+        SavedServerList reread(&m_store);
+        QCOMPARE(reread.entries.at(0).password, QString("second-location"));
+    }
+    useLocation(m_dir->path());
+    SavedServerList mine(&m_store);
+    QCOMPARE(mine.entries.at(0).password, QString("first-location"));
+    QCOMPARE(m_store.secrets().size(), 2);
+}
+
+void TestSavedServers::writeBackOnlyWhenNeededAndNeverOverOthers()
+{
+    writeStore({{"count", 1}, {"selected", 0}, {"0_name", "A"}, {"0_ip", "10.0.0.1"}});
+    {
+        SavedServerList list(&m_store);
+        const int before = m_store.requestCount();
+        QCOMPARE(list.saveIfNeeded(), SavedServerList::WriteBack::NotNeeded);
+        QCOMPARE(m_store.requestCount(), before);
+    }
+    {
+        // Another program edits the list while this one runs with a change of its own.
+        SavedServerList list(&m_store);
+        list.selected = -1;
+        QVERIFY(list.needsSave());
+        writeStore({{"0_ip", "10.9.9.9"}});
+        QVERIFY(list.storeChangedSinceLoad());
+        QCOMPARE(list.saveIfNeeded(), SavedServerList::WriteBack::StoreChanged);
+    } // the destructor must not write either
+    QCOMPARE(storeValue("0_ip").toString(), QString("10.9.9.9"));
+    QCOMPARE(storeValue("selected").toInt(), 0);
+    {
+        SavedServerList list(&m_store);
+        list.entries[0].username = "admin";
+    } // unchanged store, real change: written at destruction
+    QCOMPARE(storeValue("0_username").toString(), QString("admin"));
+    QCOMPARE(storeValue("0_ip").toString(), QString("10.9.9.9"));
+}
+
+QTEST_GUILESS_MAIN(TestSavedServers)
+#include "tst_savedservers.moc"
