@@ -1,0 +1,157 @@
+#pragma once
+
+#include "consolesession.h"
+#include "iremoteservermessagehandler.h"
+#include "ivtrnetchannel.h"
+#include "messagetable.h"
+
+#include <QAbstractSocket>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class ILoginHandBack;
+class IVoiceSettings;
+class QAction;
+class QMdiArea;
+class QMenu;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QToolBar;
+class ServerConnection;
+class SessionState;
+class StatusWindow;
+class VoiceDecoderPool;
+
+// The console's window after login. It owns the sub-windows, is the dispatcher and handler of every server
+// message (the handlers decode, hand the message to the session update functions, feed the status window
+// and emit), forwards what the sub-windows send to the connection it has been lent, and reacts to the
+// connection's state. The login window creates it once, lends it the connection after each successful login
+// (attachConnection, then startSession) and gets the connection back on reconnect and Logout.
+// The meta-object answers casts to both interface names (moc lists every base class).
+class MainWindow : public QMainWindow, public IRemoteServerMessageHandler, public IVTRNetChannel
+{
+    Q_OBJECT
+
+public:
+    // `login` is the window to give the connection back to (not owned). The session is the console's one
+    // program-wide session unless a test brings its own.
+    explicit MainWindow(ILoginHandBack* login, SessionState& session = consoleSession());
+    ~MainWindow() override;
+
+    // Remembers the connection (not owned) and connects its signals to this window.
+    void attachConnection(ServerConnection* connection);
+    // After attachConnection: menus, "Successfully authenticated.", mode selection, session reset, first ping.
+    void startSession();
+
+    ServerConnection* connection() const { return m_connection; }
+    SessionState& session() const { return m_session; }
+    StatusWindow* statusWindow() const { return m_statusWindow; }
+
+    // Unregistered messages seen by this process (never reset); only the first ones are reported.
+    static int unhandledMessageCount();
+
+    // Sending: forwarded to the attached connection; dropped while none is attached.
+    void SendDatagram(ByteBufWrite& payload) override;
+    void SendFrame(ByteBufWrite& payload) override;
+    void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
+
+    bool ProcessPlayerUpdate(SVC_PlayerUpdate* msg) override;
+    bool ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg) override;
+    bool ProcessServerInfo(SVC_ServerInfo* msg) override;
+    bool ProcessLogData(SVC_LogData* msg) override;
+    bool ProcessVoiceData(SVC_VoiceData* msg) override;
+    bool ProcessStatusMessage(SVC_StatusMessage* msg) override;
+    bool ProcessPingResponse(SVC_PingResponse* msg) override;
+    bool ProcessMapPlayerUpdate(SVC_MapPlayerUpdate* msg) override;
+    bool ProcessMapChange(SVC_MapChange* msg) override;
+    bool ProcessPlayerChat(SVC_PlayerChat* msg) override;
+    bool ProcessAdminChat(SVC_AdminChat* msg) override;
+    bool ProcessAdminUpdate(SVC_AdminUpdate* msg) override;
+    bool ProcessAdminDisconnect(SVC_AdminDisconnect* msg) override;
+    bool ProcessMapList(SVC_MapList* msg) override;
+
+signals:
+    void needReconnect();
+    void gameChanged();
+    void playerDataUpdated();
+    void adminDataUpdated();
+    // The message object is reused for the next message of its type: take what you need during the call.
+    void adminChatArrived(SVC_AdminChat* message);
+    void chatArrived(SVC_PlayerChat* message);
+    void logTextArrived(const QString& text);
+    void updatedServerData();
+    void mapChanged(const QString& oldMap, const QString& newMap);
+    void gotMapListItem(unsigned int requestNumber, const QString& mapname);
+
+public slots:
+    // The connection's messageReady: decode with the registered object of the type and process it.
+    void findPacketHandler(int type, ByteBufRead& buf);
+
+private slots:
+    void updateConnectionMenus();
+    void socketStateChanged(QAbstractSocket::SocketState state);
+    void connectionStatusUpdated(const QString& status);
+    void abortConnection();
+    void reconnect();
+    void connectMenu_Connect();
+    void connectMenu_Close();
+    void connectMenu_Logout();
+    void connectMenu_Play();
+    void helpMenu_OnlineHelp();
+    void showStatusWindow();
+    void hideStatusWindow();
+    void voiceFrame();
+    void playerVoiceFinished(int player);
+    void statsFinderLoaded(QNetworkReply* reply);
+
+private:
+    void buildForm();
+    void connectWavOuts();
+    void placeInMdiArea(QWidget* window);
+    void loadMainState();
+    void saveMainState();
+    void handBackConnection(bool attemptReconnect);
+    void detachConnection();
+    void startStatsLookup();
+    void reportDispatchFailure(const char* verb, const IVTRNetMessage& msg);
+
+    ILoginHandBack* m_login; // not owned
+    SessionState& m_session;
+    std::unique_ptr<VoiceDecoderPool> m_voicePool;
+    std::unique_ptr<IVoiceSettings> m_voiceSettings;
+
+    StatusWindow* m_statusWindow = nullptr; // child; lives as long as this window
+    bool m_statusShown = false;
+
+    ServerConnection* m_connection = nullptr; // lent by the login window
+    bool m_userClosing = false;
+    QTimer m_voiceTimer;
+    MessageList registeredMessages;
+    QNetworkAccessManager* m_statsFinder = nullptr; // child, made on first use
+
+    QMdiArea* m_mdiArea = nullptr;
+    QMenu* m_menuFile = nullptr;
+    QMenu* m_menuConnection = nullptr;
+    QMenu* m_menuHelp = nullptr;
+    QToolBar* m_toolBars[4] = {};
+    QAction* actionExit = nullptr;
+    QAction* actionConnect = nullptr;
+    QAction* actionClose = nullptr;
+    QAction* actionLogout = nullptr;
+    QAction* actionAuto_Reconnect = nullptr;
+    QAction* actionPlay = nullptr;
+    QAction* actionOnline_Help = nullptr;
+    QAction* actionAbout = nullptr;
+    QAction* actionStatus = nullptr;
+    QAction* actionPlayers = nullptr;
+    QAction* actionAdmins = nullptr;
+    QAction* actionChat = nullptr;
+    QAction* actionAdmin_Chat = nullptr;
+    QAction* actionShow_Map = nullptr;
+    QAction* actionMap_List = nullptr;
+    QAction* actionSettings = nullptr;
+    QAction* actionRcon = nullptr;
+};

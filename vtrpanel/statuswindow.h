@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+class IVTRNetChannel;
+class SessionState;
+
+namespace Ui {
+class StatusWindow;
+}
+
+// The "Status" sub-window: ping, player count, map, limits and friendly fire in five labels, and a log of
+// status and error lines below them. It also runs the ping cycle: a CLC_Ping over UDP every 2 s, and the
+// round trip of each answer goes into the session's ping history.
+class StatusWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPingIntervalMs = 2000;
+    // The log follows new text only while the scroll bar is this close to its end.
+    static constexpr int kFollowSlack = 4;
+
+    // Neither pointer is owned; the channel is where pings go.
+    StatusWindow(IVTRNetChannel* channel, SessionState* session, QWidget* parent = nullptr);
+    ~StatusWindow() override;
+
+    // "12m:05s", "2h:03m:04s", "1d:2h:03m:04s"; 0 or less reads "00m:00s".
+    static QString formatTimeLeft(int seconds);
+    // The text after "Limits: " for the session's time, round, team score and frag limits.
+    static QString limitsText(const SessionState& session);
+
+signals:
+    void hideWindow();
+
+public slots:
+    void sendPing();
+    void pingResponse(int players, int maxplayers);
+    void saveState();
+    void loadState();
+    void addStatusText(const QString& text);
+    void addErrorText(const QString& err);
+
+private slots:
+    void wavOutError(const QString& err);
+    void updateInfo();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class MainWindow; // connects the private slots to the outputs and the server data signal
+
+    std::unique_ptr<Ui::StatusWindow> ui;
+    IVTRNetChannel* m_channel;  // not owned
+    SessionState* m_session;    // not owned
+    QColor m_defaultTextColor;
+    QColor m_textColor;
+    QTimer m_pingTimer;
+    double m_pingSentTime = 0.0;
+};
