@@ -49,6 +49,8 @@ public:
     void closeConnection();
     QAbstractSocket::SocketState socketState() const;
     QHostAddress peerAddress() const;
+    // The host text of the current or last attempt, as it was entered.
+    QString peerHost() const { return m_peerHost; }
 
     // Without a decider every unknown certificate is refused.
     void setCertificateDecider(CertificateDecider decider) { m_decider = std::move(decider); }
