@@ -11,9 +11,12 @@ namespace {
 // How often the stream is topped up while open, and how much it holds: two 0.1 s buffers.
 constexpr int kPumpIntervalMs = 10;
 constexpr double kStreamSeconds = 0.2;
+// How long sound may sit in the stream without playing before it is pushed out with silence.
+constexpr int kStallMs = 40;
 } // namespace
 
-QtSoundDevice::QtSoundDevice()
+QtSoundDevice::QtSoundDevice(const QString& deviceName)
+    : m_deviceName(deviceName)
 {
     m_pumpTimer.setInterval(kPumpIntervalMs);
     connect(&m_pumpTimer, &QTimer::timeout, this, &QtSoundDevice::pump);
@@ -29,9 +32,19 @@ QtSoundDevice::~QtSoundDevice()
 
 bool QtSoundDevice::open(const SoundFormat& format, ISoundDeviceClient* client, QString* error)
 {
-    const QAudioDeviceInfo info = QAudioDeviceInfo::defaultOutputDevice();
+    QAudioDeviceInfo info;
+    if (m_deviceName.isEmpty()) {
+        info = QAudioDeviceInfo::defaultOutputDevice();
+    } else {
+        const QList<QAudioDeviceInfo> devices = QAudioDeviceInfo::availableDevices(QAudio::AudioOutput);
+        for (const QAudioDeviceInfo& d : devices) {
+            if (d.deviceName() == m_deviceName)
+                info = d;
+        }
+    }
     if (info.isNull()) {
-        *error = tr("no audio output device is available");
+        *error = m_deviceName.isEmpty() ? tr("no audio output device is available")
+                                        : tr("the audio output device %1 is not available").arg(m_deviceName);
         return false;
     }
     QAudioFormat wanted;
@@ -61,6 +74,9 @@ bool QtSoundDevice::open(const SoundFormat& format, ISoundDeviceClient* client, 
     }
     m_client = client;
     m_pendingHead = m_pendingCount = 0;
+    m_written = 0;
+    m_lastPlayed = 0;
+    m_sinceProgress.start();
     m_pumpTimer.start();
     qCDebug(lcVoice) << "sound stream opened on" << info.deviceName() << "buffer" << m_output->bufferSize();
     return true;
@@ -104,7 +120,7 @@ bool QtSoundDevice::write(int buffer, int bytes, QString* error)
         *error = describeError();
         return false;
     }
-    m_pending[(m_pendingHead + m_pendingCount) % kMaxBuffers] = {buffer, bytes, 0};
+    m_pending[(m_pendingHead + m_pendingCount) % kMaxBuffers] = {buffer, bytes, 0, m_written};
     ++m_pendingCount;
     pump();
     return true;
@@ -112,20 +128,44 @@ bool QtSoundDevice::write(int buffer, int bytes, QString* error)
 
 void QtSoundDevice::pump()
 {
-    while (m_output && m_pendingCount > 0) {
-        Pending& front = m_pending[m_pendingHead];
-        if (front.offset < front.bytes) {
-            const qint64 room = m_output->bytesFree();
-            if (room <= 0)
-                return;
-            const qint64 n =
-                m_stream->write(m_buffers[front.buffer] + front.offset, std::min<qint64>(room, front.bytes - front.offset));
-            if (n <= 0)
-                return;
-            front.offset += int(n);
-            if (front.offset < front.bytes)
-                return;
-        }
+    if (!m_output)
+        return;
+    qint64 room = m_output->bytesFree();
+    // Feed the stream from the buffers in the order they were written.
+    bool allWritten = true;
+    for (int k = 0; k < m_pendingCount && room > 0; ++k) {
+        Pending& p = m_pending[(m_pendingHead + k) % kMaxBuffers];
+        if (p.offset == p.bytes)
+            continue;
+        const qint64 n = m_stream->write(m_buffers[p.buffer] + p.offset, std::min<qint64>(room, p.bytes - p.offset));
+        if (n <= 0)
+            break;
+        p.offset += int(n);
+        m_written += n;
+        p.end = m_written;
+        room -= n;
+    }
+    for (int k = 0; k < m_pendingCount; ++k)
+        allWritten = allWritten && m_pending[(m_pendingHead + k) % kMaxBuffers].offset ==
+                                       m_pending[(m_pendingHead + k) % kMaxBuffers].bytes;
+    // A stream holding less than its start level does not play. When the sound written so far has not
+    // moved for a while and there is nothing more to write, follow it with silence so that it plays.
+    qint64 played = m_written - (m_output->bufferSize() - m_output->bytesFree());
+    if (played != m_lastPlayed) {
+        m_lastPlayed = played;
+        m_sinceProgress.restart();
+    } else if (m_pendingCount > 0 && allWritten && room > 1 && m_sinceProgress.elapsed() >= kStallMs) {
+        static const char silence[4096] = {};
+        const qint64 n = m_stream->write(silence, std::min<qint64>(room, sizeof silence) & ~qint64(1));
+        if (n > 0)
+            m_written += n;
+        m_sinceProgress.restart();
+    }
+    // A buffer is finished once the stream has played past its end.
+    while (m_pendingCount > 0) {
+        const Pending& front = m_pending[m_pendingHead];
+        if (front.offset < front.bytes || front.end > played)
+            return;
         const int done = front.buffer;
         m_pendingHead = (m_pendingHead + 1) % kMaxBuffers;
         --m_pendingCount;
@@ -150,16 +190,12 @@ bool QtSoundDevice::close(QString* error)
     }
     m_pumpTimer.stop();
     m_pendingCount = 0;
-    // The stream still holds up to its buffer of sound. Follow it with silence so that a stream that
-    // never filled its start level plays too, and stop it once all of that has had time to play.
+    // What the stream still holds (the last buffer's tail, then silence) plays out before it stops.
     QAudioOutput* output = m_output;
     m_output = nullptr;
-    const int held = output->bufferSize() - output->bytesFree();
-    QByteArray silence(std::max(0, output->bytesFree()) & ~1, '\0');
-    if (!silence.isEmpty())
-        m_stream->write(silence);
     m_stream = nullptr;
-    const int drainMs = int(1000.0 * (held + silence.size()) / m_bytesPerSecond) + 150;
+    const int held = std::max(0, output->bufferSize() - output->bytesFree());
+    const int drainMs = int(1000.0 * held / m_bytesPerSecond) + 150;
     QTimer::singleShot(drainMs, output, [output] {
         output->stop();
         output->deleteLater();

@@ -1,23 +1,15 @@
 #include "sounddevicefactory.h"
 
-#include "qtsounddevice.h"
+#include "qtsounddevicefactory.h"
 
 namespace {
-
-class QtSoundDeviceFactory : public SoundDeviceFactory
-{
-public:
-    std::unique_ptr<ISoundDevice> createDevice() override { return std::make_unique<QtSoundDevice>(); }
-};
-
-QtSoundDeviceFactory g_qtFactory;
 SoundDeviceFactory* g_default = nullptr;
-
 } // namespace
 
 SoundDeviceFactory* SoundDeviceFactory::defaultFactory()
 {
-    return g_default ? g_default : &g_qtFactory;
+    static QtSoundDeviceFactory qtFactory;
+    return g_default ? g_default : &qtFactory;
 }
 
 void SoundDeviceFactory::setDefaultFactory(SoundDeviceFactory* factory)

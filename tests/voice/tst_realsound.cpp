@@ -1,0 +1,179 @@
+#include "cwavout.h"
+#include "qtsounddevicefactory.h"
+#include "speextestvoice.h"
+#include "svc_voicedata.h"
+#include "util.h"
+#include "voicedecoderpool.h"
+#include "voicepath.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cmath>
+
+// Real Speex voice through an output and the Qt Multimedia backend into a null sink of the sound
+// server, recorded from its monitor. Needs the sound server the test run starts. The test adds a sink
+// of its own, so that other programs playing on the default sink meanwhile do not disturb the recording.
+class TstRealSound : public QObject
+{
+    Q_OBJECT
+
+    QString m_sink;
+    QString m_module;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void voiceReachesTheSoundServer_data();
+    void voiceReachesTheSoundServer();
+};
+
+namespace {
+
+constexpr int kRate = 11025;
+constexpr int kWindow = 110; // 10 ms
+
+// Start and end of the sounding part and the share of 10 ms windows in between that sound.
+struct Activity
+{
+    int first = -1;
+    int last = -1;
+    double coverage = 0.0;
+    int peak = 0;
+    QByteArray pattern; // one character per window, '#' sounding
+};
+
+Activity measure(const QByteArray& recording)
+{
+    const auto* s = reinterpret_cast<const int16_t*>(recording.constData());
+    const int n = recording.size() / 2;
+    Activity a;
+    QVector<bool> loud;
+    for (int w = 0; w + kWindow <= n; w += kWindow) {
+        double sum = 0.0;
+        for (int i = w; i < w + kWindow; ++i) {
+            sum += double(s[i]) * s[i];
+            a.peak = std::max(a.peak, std::abs(int(s[i])));
+        }
+        loud << (std::sqrt(sum / kWindow) > 200.0);
+    }
+    for (bool b : loud)
+        a.pattern += b ? '#' : '.';
+    int sounding = 0;
+    for (int i = 0; i < loud.size(); ++i) {
+        if (!loud[i])
+            continue;
+        if (a.first < 0)
+            a.first = i;
+        a.last = i;
+        ++sounding;
+    }
+    if (a.first >= 0)
+        a.coverage = double(sounding) / (a.last - a.first + 1);
+    return a;
+}
+
+} // namespace
+
+void TstRealSound::initTestCase()
+{
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return;
+    m_sink = QStringLiteral("vtr_voice_test_%1").arg(QCoreApplication::applicationPid());
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {"load-module", "module-null-sink", "sink_name=" + m_sink});
+    QVERIFY2(pactl.waitForFinished(10000) && pactl.exitCode() == 0, pactl.readAllStandardError().constData());
+    m_module = QString::fromLatin1(pactl.readAllStandardOutput()).trimmed();
+}
+
+void TstRealSound::cleanupTestCase()
+{
+    if (m_module.isEmpty())
+        return;
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {"unload-module", m_module});
+    pactl.waitForFinished(10000);
+}
+
+void TstRealSound::voiceReachesTheSoundServer_data()
+{
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("framesPerMessage");
+    QTest::newRow("two seconds of talk") << 17 << 8;
+    // Less than the stream's start level: must still play and finish.
+    QTest::newRow("one short packet") << 1 << 4;
+}
+
+void TstRealSound::voiceReachesTheSoundServer()
+{
+    QFETCH(int, messages);
+    QFETCH(int, framesPerMessage);
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        QSKIP("PULSE_SERVER is not set: no private sound server for this run (scripts/test.sh starts one)");
+    const QString parec = QStandardPaths::findExecutable(QStringLiteral("parec"));
+    QVERIFY2(!parec.isEmpty(), "parec is needed to record the null sink");
+
+    QProcess recorder;
+    recorder.start(parec, {"--device=" + m_sink + ".monitor", "--raw", "--format=s16le", "--rate=11025", "--channels=1",
+                           "--latency-msec=20"});
+    QVERIFY2(recorder.waitForStarted(5000), qPrintable(recorder.errorString()));
+    QByteArray recording;
+    connect(&recorder, &QProcess::readyReadStandardOutput, this,
+            [&] { recording += recorder.readAllStandardOutput(); });
+    QTRY_VERIFY_WITH_TIMEOUT(recording.size() > kRate / 5, 5000); // the monitor is live
+
+    VoiceDecoderPool pool;
+    pool.initialise();
+    std::unique_ptr<CWavOut> outputs[voice::kSlots];
+    outputs[12] = std::make_unique<CWavOut>(&pool);
+    outputs[12]->initialise(12);
+    QtSoundDeviceFactory sink(m_sink);
+    outputs[12]->setDeviceFactory(&sink);
+    QSignalSpy errors(outputs[12].get(), &CWavOut::error);
+    QSignalSpy finished(outputs[12].get(), &CWavOut::playerVoiceFinished);
+
+    // Voice messages, each sent when its sound is due as a server would; the 10 ms tick starts playback.
+    const QByteArray voice = speextest::voiceFrames(messages * framesPerMessage);
+    const double voiceSeconds = messages * framesPerMessage * 160.0 / kRate;
+    const double t0 = getcurtime();
+    int sent = 0;
+    QTimer tick;
+    connect(&tick, &QTimer::timeout, this, [&] {
+        const double now = getcurtime();
+        while (sent < messages && now - t0 >= sent * framesPerMessage * 160.0 / kRate) {
+            SVC_VoiceData msg;
+            msg.index = 12;
+            msg.length = framesPerMessage * 28;
+            memcpy(msg.data, voice.constData() + sent * msg.length, msg.length);
+            voice::deliverVoiceData(msg, outputs, pool);
+            ++sent;
+        }
+        voice::startDueOutputs(outputs, now);
+    });
+    const int recordedBefore = recording.size();
+    tick.start(10);
+    QVERIFY(finished.wait(int(voiceSeconds * 1000) + 5000));
+    tick.stop();
+    QTest::qWait(700); // the stream's tail and the recorder's latency
+    recorder.terminate();
+    QVERIFY(recorder.waitForFinished(5000));
+    recording += recorder.readAllStandardOutput();
+
+    for (const auto& e : errors)
+        qWarning("%s", qPrintable(e.at(0).toString()));
+    QCOMPARE(errors.count(), 0);
+    QCOMPARE(sent, messages);
+    const Activity a = measure(recording.mid(recordedBefore & ~1));
+    const double heard = (a.last - a.first + 1) * kWindow / double(kRate);
+    qInfo("voice sent %.2f s, heard %.2f s, %.0f%% of it sounding, peak %d", voiceSeconds, heard, a.coverage * 100,
+          a.peak);
+    qInfo("%s", a.pattern.constData());
+    QVERIFY2(a.first >= 0, "the recording is silent");
+    QVERIFY(a.peak > 2000);
+    QVERIFY2(std::abs(heard - voiceSeconds) < 0.3, "the recording does not last as long as the voice");
+    QVERIFY2(a.coverage > 0.9, "the playback has gaps");
+}
+
+QTEST_GUILESS_MAIN(TstRealSound)
+#include "tst_realsound.moc"
