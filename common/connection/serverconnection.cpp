@@ -190,27 +190,30 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
 
 void ServerConnection::socketReadyRead()
 {
-    const qint64 available = m_socket->bytesAvailable();
+    receiveStream(*m_socket);
+}
+
+void ServerConnection::receiveStream(QIODevice& source)
+{
+    const qint64 available = source.bytesAvailable();
     if (available <= 0)
         return;
-    // Read straight into the receive buffer. No room also covers a nested read during a pass whose bytes
-    // would fit in total but not behind the data still being walked, which must not move.
+    // Read straight into the receive buffer. No room also covers a read during a pass whose bytes would fit
+    // in total but not behind the data still being walked, which must not move.
     uint8_t* room = available <= FrameReassembler::kCapacity ? receiveBuffer.reserve(int(available)) : nullptr;
     if (!room) {
-        overflowed();
+        std::fputs("Buffer overflowed.\n", stdout);
+        std::fflush(stdout);
+        // What is buffered stays until the next connectToServer; the new bytes are dropped.
+        m_socket->abort();
+        if (source.isOpen())
+            source.skip(available);
         return;
     }
-    const qint64 got = m_socket->read(reinterpret_cast<char*>(room), available);
+    const qint64 got = source.read(reinterpret_cast<char*>(room), available);
     if (got > 0)
         receiveBuffer.commit(int(got));
     reassemble();
-}
-
-void ServerConnection::overflowed()
-{
-    std::fputs("Buffer overflowed.\n", stdout);
-    std::fflush(stdout);
-    m_socket->abort(); // drops the unread bytes; what is buffered stays until the next connectToServer
 }
 
 void ServerConnection::reassemble()
@@ -267,6 +270,16 @@ void ServerConnection::udpSocketReadyRead()
         ByteBufRead reader(nullptr, 0);
         if (size > 0 && openDatagram(datagram, int(size), udpKey, &type, &reader))
             emit messageReady(type, reader);
+    }
+}
+
+void ServerConnection::unknownError(QAbstractSocket::SocketError)
+{
+    if (m_socket) {
+        emit statusUpdated(m_socket->errorString());
+        m_socket->abort();
+    } else {
+        emit statusUpdated(lastError);
     }
 }
 

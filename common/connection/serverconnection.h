@@ -15,6 +15,7 @@
 
 #include <functional>
 
+class QIODevice;
 class QSslSocket;
 class QUdpSocket;
 class SVC_AuthComplete;
@@ -59,6 +60,9 @@ public:
     void SendFrame(ByteBufWrite& payload) override;
     void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
 
+    // Takes everything the source holds as the next bytes of the TLS stream and hands out the frames that
+    // are complete; the socket's readyRead lands here. Also lets a recorded stream be replayed.
+    void receiveStream(QIODevice& source);
     // Bytes of the TLS stream received and not yet taken as frames.
     int bufferedBytes() const { return receiveBuffer.buffered(); }
 
@@ -92,7 +96,6 @@ private:
     void reassemble();
     void handleLoginReply(SVC_AuthComplete& reply);
     void decideCertificate(QSslSocket* socket, const QList<QSslError>& errors);
-    void overflowed();
 
     FrameReassembler receiveBuffer; // the 131072-byte receive buffer and its fill level
     QString m_ip;
