@@ -7,6 +7,7 @@
 
 #include <QAbstractSocket>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -116,7 +117,7 @@ private:
     void handBackConnection(bool attemptReconnect);
     void detachConnection();
     void startStatsLookup();
-    void reportDispatchFailure(const char* verb, const IVTRNetMessage& msg);
+    void reportDispatchFailure(DispatchFailure failure, const IVTRNetMessage& msg);
 
     ILoginHandBack* m_login; // not owned
     SessionState& m_session;
@@ -131,6 +132,7 @@ private:
     QTimer m_voiceTimer;
     MessageList registeredMessages;
     QNetworkAccessManager* m_statsFinder = nullptr; // child, made on first use
+    QPointer<QNetworkReply> m_statsReply;           // the lookup of this login, while in flight
 
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_menuFile = nullptr;

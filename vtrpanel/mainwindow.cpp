@@ -1,0 +1,517 @@
+#include "mainwindow.h"
+
+#include "clc_modeselection.h"
+#include "consolesettings.h"
+#include "cwavout.h"
+#include "globalsettings.h"
+#include "iloginhandback.h"
+#include "ivoicesettings.h"
+#include "serverconnection.h"
+#include "sessionstate.h"
+#include "statslookup.h"
+#include "statuswindow.h"
+#include "voicedecoderpool.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+constexpr int kVoiceTickMs = 10;
+constexpr int kStatsTimeoutMs = 30000;
+// Volume and mute as the user last set them, read at each use.
+class ConsoleVoiceSettings : public IVoiceSettings
+{
+public:
+    int voiceVolume() const override { return globalSettings ? globalSettings->voiceVolume : 100; }
+    bool muteVoice() const override { return globalSettings && globalSettings->muteVoice; }
+};
+
+QSettings consoleStore()
+{
+    return QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
+}
+
+} // namespace
+
+MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
+    : QMainWindow(nullptr)
+    , m_login(login)
+    , m_session(session)
+    , m_voicePool(std::make_unique<VoiceDecoderPool>())
+    , m_voiceSettings(std::make_unique<ConsoleVoiceSettings>())
+{
+    m_voicePool->setSettings(m_voiceSettings.get());
+    m_voicePool->initialise();
+    m_session.setDecoderPool(m_voicePool.get());
+    m_session.reset();
+
+    buildForm();
+    connect(this, &MainWindow::needReconnect, this, &MainWindow::reconnect, Qt::QueuedConnection);
+
+    m_statusWindow = new StatusWindow(this, &m_session, this);
+    m_statusWindow->hide();
+    connect(this, &MainWindow::updatedServerData, m_statusWindow, &StatusWindow::updateInfo);
+    connect(m_statusWindow, &StatusWindow::hideWindow, this, &MainWindow::hideStatusWindow);
+    connectWavOuts();
+
+    connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
+    m_voiceTimer.start(kVoiceTickMs);
+
+    loadMainState();
+
+    registeredMessages = createRegisteredMessages(this);
+}
+
+MainWindow::~MainWindow()
+{
+    saveMainState();
+    hideStatusWindow();
+    delete m_statusWindow;
+    m_statusWindow = nullptr;
+    registeredMessages.clear();
+
+    // The outputs are made on this window's decoder pool, which goes with it; the session outlives the
+    // window, so it must not keep outputs (or pictures, which need the GUI application) behind.
+    for (int i = 0; i < SessionState::MAX_PLAYERS; ++i) {
+        m_session.playerWavOuts[i].reset();
+        m_session.playerAvatars[i].reset();
+    }
+    m_session.retiredWavOuts.clear();
+    m_session.setDecoderPool(nullptr);
+}
+
+// --- the form --------------------------------------------------------------------------------------------
+
+void MainWindow::buildForm()
+{
+    setObjectName(QStringLiteral("MainWindow"));
+    resize(811, 686);
+    setWindowIcon(QIcon(QStringLiteral(":/images/images/vtr2.ico")));
+    setWindowTitle(tr("Vantor Administration Control Panel"));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralwidget"));
+    auto* layout = new QHBoxLayout(central);
+    layout->setObjectName(QStringLiteral("horizontalLayout"));
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_mdiArea = new QMdiArea(central);
+    m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    layout->addWidget(m_mdiArea);
+    setCentralWidget(central);
+
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menubar"));
+    m_menuFile = bar->addMenu(tr("&File"));
+    m_menuFile->setObjectName(QStringLiteral("menuFile"));
+    m_menuConnection = bar->addMenu(tr("&Connection"));
+    m_menuConnection->setObjectName(QStringLiteral("menuConnection"));
+    m_menuHelp = bar->addMenu(tr("&Help"));
+    m_menuHelp->setObjectName(QStringLiteral("menuHelp"));
+    statusBar()->setObjectName(QStringLiteral("statusbar"));
+
+    const char* const toolBarNames[4] = {"toolBar", "toolBar_2", "toolBar_3", "toolBar_4"};
+    const QString toolBarTitles[4] = {tr("Status Toolbar"), tr("Players/Users Toolbar"), tr("Server Toolbar"),
+                                      tr("Settings Toolbar")};
+    for (int i = 0; i < 4; ++i) {
+        m_toolBars[i] = new QToolBar(toolBarTitles[i], this);
+        m_toolBars[i]->setObjectName(QLatin1String(toolBarNames[i]));
+        m_toolBars[i]->setIconSize(QSize(48, 48));
+        addToolBar(Qt::TopToolBarArea, m_toolBars[i]);
+    }
+
+    auto makeAction = [this](const char* name, const QString& text, const QString& toolTip,
+                             const char* icon) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        if (!toolTip.isEmpty())
+            action->setToolTip(toolTip);
+        if (icon)
+            action->setIcon(QIcon(QLatin1String(icon)));
+        return action;
+    };
+
+    actionExit = makeAction("actionExit", tr("E&xit"), tr("Exit the application"), nullptr);
+    actionConnect = makeAction("actionConnect", tr("&Connect"), QString(), nullptr);
+    actionClose = makeAction("actionClose", tr("&Close"), tr("Closes your current connection"), nullptr);
+    actionClose->setIconText(tr("Close"));
+    actionLogout = makeAction("actionLogout", tr("&Logout"), tr("Logs you out and returns you to the login window"),
+                              nullptr);
+    actionAuto_Reconnect = makeAction("actionAuto_Reconnect", tr("&Auto Reconnect"),
+                                      tr("Auto reconnect when connection to server is lost"), nullptr);
+    actionAuto_Reconnect->setCheckable(true);
+    actionAuto_Reconnect->setChecked(true);
+    actionPlay = makeAction("actionPlay", tr("&Play"), tr("Start the game and join the server"), nullptr);
+    actionOnline_Help = makeAction("actionOnline_Help", tr("&Online Help"),
+                                   tr("Launches your browser to the online help page"), nullptr);
+    actionAbout = makeAction("actionAbout", tr("&About"), tr("About"), nullptr);
+
+    actionStatus = makeAction("actionStatus", tr("Status"), QString(), ":/images/images/Status2.ico");
+    actionPlayers = makeAction("actionPlayers", tr("Players"), QString(), ":/images/images/player.gif");
+    actionAdmins = makeAction("actionAdmins", tr("Admins"), QString(), ":/images/images/Admins.ico");
+    actionChat = makeAction("actionChat", tr("Chat"), QString(), ":/images/images/Chat.ico");
+    actionChat->setCheckable(false);
+    actionAdmin_Chat = makeAction("actionAdmin_Chat", tr("Admin Chat"), QString(), ":/images/images/AdminChat.ico");
+    actionShow_Map = makeAction("actionShow_Map", tr("Show Map"), QString(), ":/images/images/maps.ico");
+    actionMap_List = makeAction("actionMap_List", tr("Map List"), QString(), ":/images/images/maplist.ico");
+    actionSettings = makeAction("actionSettings", tr("Settings"), QString(), ":/images/images/settings.ico");
+    actionRcon = makeAction("actionRcon", tr("Rcon"), QString(), ":/images/images/HL.ico");
+
+    m_menuFile->addAction(actionExit);
+    m_menuConnection->addAction(actionConnect);
+    m_menuConnection->addAction(actionClose);
+    m_menuConnection->addAction(actionLogout);
+    m_menuConnection->addAction(actionAuto_Reconnect);
+    m_menuConnection->addSeparator();
+    m_menuConnection->addAction(actionPlay);
+    m_menuHelp->addAction(actionOnline_Help);
+    m_menuHelp->addSeparator();
+    m_menuHelp->addAction(actionAbout);
+
+    m_toolBars[0]->addAction(actionStatus);
+    m_toolBars[1]->addAction(actionPlayers);
+    m_toolBars[1]->addAction(actionAdmins);
+    m_toolBars[2]->addAction(actionChat);
+    m_toolBars[2]->addAction(actionAdmin_Chat);
+    m_toolBars[2]->addAction(actionShow_Map);
+    m_toolBars[2]->addAction(actionMap_List);
+    m_toolBars[3]->addAction(actionSettings);
+    m_toolBars[3]->addAction(actionRcon);
+
+    // These windows are not part of the console yet; their buttons stay in place, greyed out.
+    for (QAction* missing : {actionPlayers, actionAdmins, actionChat, actionAdmin_Chat, actionShow_Map,
+                             actionMap_List, actionSettings, actionRcon})
+        missing->setEnabled(false);
+
+    connect(actionExit, &QAction::triggered, &QApplication::closeAllWindows);
+    connect(actionConnect, &QAction::triggered, this, &MainWindow::connectMenu_Connect);
+    connect(actionClose, &QAction::triggered, this, &MainWindow::connectMenu_Close);
+    connect(actionLogout, &QAction::triggered, this, &MainWindow::connectMenu_Logout);
+    connect(actionPlay, &QAction::triggered, this, &MainWindow::connectMenu_Play);
+    connect(actionOnline_Help, &QAction::triggered, this, &MainWindow::helpMenu_OnlineHelp);
+    connect(actionStatus, &QAction::triggered, this, &MainWindow::showStatusWindow);
+
+    updateConnectionMenus();
+}
+
+void MainWindow::connectWavOuts()
+{
+    for (const std::unique_ptr<CWavOut>& output : m_session.playerWavOuts) {
+        if (!output)
+            continue;
+        connect(output.get(), &CWavOut::error, m_statusWindow, &StatusWindow::wavOutError);
+        connect(output.get(), &CWavOut::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
+    }
+}
+
+// --- window state ----------------------------------------------------------------------------------------
+
+void MainWindow::loadMainState()
+{
+    QSettings s = consoleStore();
+    s.beginGroup(QStringLiteral("windows/main"));
+    const int width = s.value(QStringLiteral("width"), 0).toInt();
+    const int height = s.value(QStringLiteral("height"), 0).toInt();
+    const int x = s.value(QStringLiteral("x"), 0).toInt();
+    const int y = s.value(QStringLiteral("y"), 0).toInt();
+    if (width != 0 && height != 0)
+        resize(width, height);
+    if (x != 0 && y != 0)
+        move(x, y);
+    restoreState(s.value(QStringLiteral("toolbars")).toByteArray());
+    actionAuto_Reconnect->setChecked(s.value(QStringLiteral("autoReconnect"), true).toBool());
+
+    s.beginGroup(QStringLiteral("openSubWindows"));
+    const bool statusOpen = s.value(QStringLiteral("status"), false).toBool();
+    s.endGroup();
+    s.endGroup();
+
+    if (statusOpen)
+        showStatusWindow();
+}
+
+void MainWindow::saveMainState()
+{
+    QSettings s = consoleStore();
+    s.beginGroup(QStringLiteral("windows/main"));
+    s.setValue(QStringLiteral("width"), geometry().width());
+    s.setValue(QStringLiteral("height"), geometry().height());
+    s.setValue(QStringLiteral("x"), pos().x());
+    s.setValue(QStringLiteral("y"), pos().y());
+    s.setValue(QStringLiteral("toolbars"), saveState());
+    s.setValue(QStringLiteral("autoReconnect"), actionAuto_Reconnect->isChecked());
+    s.beginGroup(QStringLiteral("openSubWindows"));
+    s.setValue(QStringLiteral("status"), m_statusShown);
+    for (const char* missing : {"players", "admins", "chat", "adminchat", "map", "rcon"})
+        s.setValue(QLatin1String(missing), false);
+    s.endGroup();
+    s.endGroup();
+}
+
+void MainWindow::placeInMdiArea(QWidget* window)
+{
+    // A frame made while the main window has an icon takes that icon; the sub-window keeps its own.
+    const QIcon ownIcon = windowIcon();
+    setWindowIcon(QIcon());
+    m_mdiArea->addSubWindow(window);
+    setWindowIcon(ownIcon);
+}
+
+void MainWindow::showStatusWindow()
+{
+    if (!m_statusShown) {
+        placeInMdiArea(m_statusWindow);
+        m_statusWindow->loadState();
+    }
+    m_statusWindow->show();
+    m_statusWindow->setFocus();
+    m_statusShown = true;
+}
+
+void MainWindow::hideStatusWindow()
+{
+    if (!m_statusWindow)
+        return;
+    m_statusWindow->hide();
+    if (m_statusShown) {
+        m_statusWindow->saveState();
+        auto* frame = qobject_cast<QMdiSubWindow*>(m_statusWindow->parentWidget());
+        m_mdiArea->removeSubWindow(m_statusWindow);
+        // Out of the MDI area the window stays this window's child, hidden, until it is shown again.
+        m_statusWindow->setParent(this);
+        m_statusWindow->hide();
+        if (frame)
+            frame->deleteLater();
+    }
+    m_statusShown = false;
+}
+
+// --- the connection --------------------------------------------------------------------------------------
+
+void MainWindow::attachConnection(ServerConnection* connection)
+{
+    m_connection = connection;
+    connect(connection, &ServerConnection::socketStateChanged, this, &MainWindow::socketStateChanged);
+    connect(connection, &ServerConnection::statusUpdated, this, &MainWindow::connectionStatusUpdated);
+    connect(connection, &ServerConnection::sendError, m_statusWindow, &StatusWindow::addErrorText);
+    connect(connection, &ServerConnection::messageReady, this, &MainWindow::findPacketHandler);
+}
+
+void MainWindow::startSession()
+{
+    updateConnectionMenus();
+    m_statusWindow->addStatusText(tr("Successfully authenticated.\n"));
+
+    CLC_ModeSelection mode;
+    mode.mode = 0;
+    SendNetMessage(mode, false);
+
+    // An answer still on its way belongs to the server of the last login.
+    if (m_statsReply) {
+        QNetworkReply* stale = m_statsReply;
+        m_statsReply = nullptr;
+        stale->abort();
+    }
+    m_session.reset();
+    connectWavOuts();
+
+    QCoreApplication::processEvents();
+    m_statusWindow->sendPing();
+}
+
+void MainWindow::detachConnection()
+{
+    disconnect(m_connection, nullptr, this, nullptr);
+    disconnect(m_connection, nullptr, m_statusWindow, nullptr);
+    m_connection = nullptr;
+}
+
+void MainWindow::updateConnectionMenus()
+{
+    const bool active = m_connection && m_connection->socketState() != QAbstractSocket::UnconnectedState;
+    actionClose->setVisible(active);
+    actionConnect->setVisible(!active);
+}
+
+void MainWindow::socketStateChanged(QAbstractSocket::SocketState state)
+{
+    updateConnectionMenus();
+    if (state == QAbstractSocket::UnconnectedState) {
+        m_statusWindow->addStatusText(tr("Connection closed.\n"));
+        if (actionAuto_Reconnect->isChecked() && !m_userClosing)
+            emit needReconnect();
+        m_userClosing = false;
+    } else if (state == QAbstractSocket::ConnectedState) {
+        m_statusWindow->addStatusText(tr("Connection established.\n"));
+    }
+}
+
+void MainWindow::connectionStatusUpdated(const QString& status)
+{
+    m_statusWindow->addStatusText(tr("Connection: ") + status);
+}
+
+void MainWindow::abortConnection()
+{
+    if (m_connection)
+        m_connection->abortConnection();
+    m_statusWindow->addStatusText(tr("Aborting connection"));
+}
+
+void MainWindow::handBackConnection(bool attemptReconnect)
+{
+    ServerConnection* connection = m_connection;
+    if (attemptReconnect)
+        connection->closeConnection();
+    else
+        connection->abortConnection();
+    // Forgotten before the login window starts its attempt, whose success attaches the connection again.
+    detachConnection();
+
+    m_login->setAttemptingReconnect(attemptReconnect);
+    m_login->attachToLogin();
+    m_login->updateControls();
+    QWidget* loginWindow = m_login->loginWidget();
+    loginWindow->show();
+    if (attemptReconnect) {
+        m_login->login();
+    } else {
+        loginWindow->activateWindow();
+        loginWindow->setFocus();
+    }
+}
+
+void MainWindow::reconnect()
+{
+    // Queued: by now a Logout may already have taken the connection away.
+    if (!m_connection)
+        return;
+    m_statusWindow->addStatusText(tr("Reconnecting.\n"));
+    handBackConnection(true);
+}
+
+void MainWindow::connectMenu_Connect()
+{
+    if (m_connection)
+        handBackConnection(true);
+}
+
+void MainWindow::connectMenu_Close()
+{
+    m_userClosing = true;
+    if (m_connection)
+        m_connection->closeConnection();
+}
+
+void MainWindow::connectMenu_Logout()
+{
+    if (m_connection) {
+        m_userClosing = true;
+        handBackConnection(false);
+        m_userClosing = false;
+    } else {
+        // Nothing to give back (a reconnect is already under way at the login window): just stop retrying.
+        m_login->setAttemptingReconnect(false);
+        m_login->updateControls();
+        QWidget* loginWindow = m_login->loginWidget();
+        loginWindow->show();
+        loginWindow->activateWindow();
+        loginWindow->setFocus();
+    }
+    m_login->destroyMainWindow();
+}
+
+void MainWindow::connectMenu_Play()
+{
+    if (m_session.serverPort == 0 || !m_connection)
+        return;
+    QUrl url;
+    url.setScheme(QStringLiteral("steam"));
+    url.setHost(QStringLiteral("connect"));
+    url.setPath(QLatin1Char('/') + m_connection->peerHost() + QLatin1Char(':')
+                + QString::number(m_session.serverPort));
+    QDesktopServices::openUrl(url);
+}
+
+void MainWindow::helpMenu_OnlineHelp()
+{
+    QUrl url = ConsoleSettings::productSiteBase();
+    if (!url.isValid())
+        return;
+    url.setPath(QStringLiteral("/wiki/Remote_Client"));
+    QDesktopServices::openUrl(url);
+}
+
+void MainWindow::SendDatagram(ByteBufWrite& payload)
+{
+    if (m_connection)
+        m_connection->SendDatagram(payload);
+}
+
+void MainWindow::SendFrame(ByteBufWrite& payload)
+{
+    if (m_connection)
+        m_connection->SendFrame(payload);
+}
+
+void MainWindow::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
+{
+    if (m_connection)
+        m_connection->SendNetMessage(msg, overUdp);
+}
+
+// --- stats lookup ----------------------------------------------------------------------------------------
+
+void MainWindow::startStatsLookup()
+{
+    const QString address = m_connection ? m_connection->peerAddress().toString() : QString();
+    const QUrl url = StatsLookup::searchUrl(ConsoleSettings::statsServiceBase(), address, m_session.serverPort);
+    if (!url.isValid()) {
+        // No usable service: the lookup is over before it began, exactly as if it had failed.
+        m_session.statsLookupStarted = false;
+        m_session.statsLookupDone = true;
+        return;
+    }
+    if (!m_statsFinder) {
+        m_statsFinder = new QNetworkAccessManager(this);
+        m_statsFinder->setObjectName(QStringLiteral("statsFinder"));
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kStatsTimeoutMs);
+    QNetworkReply* reply = m_statsFinder->get(request);
+    m_statsReply = reply;
+    // Per reply rather than on the manager, so that a lookup after the next login is heard as well.
+    connect(reply, &QNetworkReply::finished, this, [this, reply]() { statsFinderLoaded(reply); });
+}
+
+void MainWindow::statsFinderLoaded(QNetworkReply* reply)
+{
+    reply->deleteLater();
+    if (reply != m_statsReply)
+        return; // aborted by a new login
+    m_statsReply = nullptr;
+    m_session.statsLookupStarted = false;
+    m_session.statsLookupDone = true;
+    if (reply->error() != QNetworkReply::NoError)
+        return;
+    const QString body = QString::fromUtf8(reply->readAll());
+    QString address;
+    if (StatsLookup::parseStatsPage(body, &address)) {
+        m_session.hasStats = true;
+        m_session.statsAddress = address;
+    }
+}

@@ -1,0 +1,186 @@
+#include "mainwindow.h"
+
+#include "serverconnection.h"
+#include "sessionstate.h"
+#include "sessionupdates.h"
+#include "statuswindow.h"
+#include "svc_adminchat.h"
+#include "svc_admindisconnect.h"
+#include "svc_adminupdate.h"
+#include "svc_logdata.h"
+#include "svc_mapchange.h"
+#include "svc_maplist.h"
+#include "svc_mapplayerupdate.h"
+#include "svc_pingresponse.h"
+#include "svc_playerchat.h"
+#include "svc_playerdisconnect.h"
+#include "svc_playerupdate.h"
+#include "svc_serverinfo.h"
+#include "svc_statusmessage.h"
+#include "svc_voicedata.h"
+#include "util.h"
+#include "voicepath.h"
+
+#include <QMessageBox>
+
+// The dispatcher and the fourteen handlers: each decodes nothing itself, hands the message to the session
+// update function of its kind, feeds the status window and emits.
+
+namespace {
+
+constexpr int kUnhandledShown = 9;
+
+// Unregistered messages of the whole process; a new login does not bring the lines back.
+int g_unhandledCount = 0;
+
+} // namespace
+
+int MainWindow::unhandledMessageCount()
+{
+    return g_unhandledCount;
+}
+
+// --- dispatch --------------------------------------------------------------------------------------------
+
+void MainWindow::findPacketHandler(int type, ByteBufRead& buf)
+{
+    const int matched = dispatchMessage(registeredMessages, type, buf,
+                                        [this](DispatchFailure failure, const IVTRNetMessage& msg) {
+                                            reportDispatchFailure(failure, msg);
+                                        });
+    if (matched != 0)
+        return;
+    if (g_unhandledCount < kUnhandledShown)
+        m_statusWindow->addErrorText(tr("Unhandled message") + QLatin1Char(' ') + QString::number(type)
+                                     + QLatin1Char('\n'));
+    else if (g_unhandledCount == kUnhandledShown)
+        m_statusWindow->addErrorText(tr("Further unhandled messages will not be displayed.\n"));
+    ++g_unhandledCount;
+}
+
+void MainWindow::reportDispatchFailure(DispatchFailure failure, const IVTRNetMessage& msg)
+{
+    const QString name = QString::fromLatin1(msg.GetName());
+    const QString text = failure == DispatchFailure::Read ? tr("Reading %1 failed").arg(name)
+                                                          : tr("Handling %1 failed").arg(name);
+    QMessageBox::information(this, tr("Handle failure"), text);
+    abortConnection();
+}
+
+// --- handlers --------------------------------------------------------------------------------------------
+
+bool MainWindow::ProcessPlayerUpdate(SVC_PlayerUpdate* msg)
+{
+    session::applyPlayerUpdate(m_session, *msg);
+    emit playerDataUpdated();
+    return true;
+}
+
+bool MainWindow::ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg)
+{
+    session::applyPlayerDisconnect(m_session, *msg);
+    emit playerDataUpdated();
+    return true;
+}
+
+bool MainWindow::ProcessServerInfo(SVC_ServerInfo* msg)
+{
+    const session::ServerInfoResult result = session::applyServerInfo(m_session, *msg);
+    setWindowTitle(session::mainWindowTitle(m_session));
+    m_statusWindow->setWindowTitle(session::statusWindowTitle(m_session));
+    if (result.gameChanged)
+        emit gameChanged();
+    if (result.startStatsLookup)
+        startStatsLookup();
+    emit updatedServerData();
+    return true;
+}
+
+bool MainWindow::ProcessLogData(SVC_LogData* msg)
+{
+    emit logTextArrived(session::logText(*msg));
+    return true;
+}
+
+bool MainWindow::ProcessVoiceData(SVC_VoiceData* msg)
+{
+    session::applyVoiceData(m_session, *msg);
+    return true;
+}
+
+bool MainWindow::ProcessStatusMessage(SVC_StatusMessage* msg)
+{
+    m_statusWindow->addStatusText(session::statusText(*msg));
+    return true;
+}
+
+bool MainWindow::ProcessPingResponse(SVC_PingResponse* msg)
+{
+    m_statusWindow->pingResponse(msg->players, msg->maxplayers);
+    return true;
+}
+
+bool MainWindow::ProcessMapPlayerUpdate(SVC_MapPlayerUpdate* msg)
+{
+    const session::MapPlayerUpdateResult result = session::applyMapPlayerUpdate(m_session, *msg);
+    if (!result.statusText.isEmpty())
+        m_statusWindow->addStatusText(result.statusText);
+    return true;
+}
+
+bool MainWindow::ProcessMapChange(SVC_MapChange* msg)
+{
+    const session::MapChangeResult result = session::applyMapChange(m_session, *msg);
+    emit updatedServerData();
+    emit mapChanged(result.oldMap, result.newMap);
+    return true;
+}
+
+bool MainWindow::ProcessPlayerChat(SVC_PlayerChat* msg)
+{
+    emit chatArrived(msg);
+    return true;
+}
+
+bool MainWindow::ProcessAdminChat(SVC_AdminChat* msg)
+{
+    emit adminChatArrived(msg);
+    return true;
+}
+
+bool MainWindow::ProcessAdminUpdate(SVC_AdminUpdate* msg)
+{
+    if (!session::applyAdminUpdate(m_session, *msg))
+        return false;
+    emit adminDataUpdated();
+    return true;
+}
+
+bool MainWindow::ProcessAdminDisconnect(SVC_AdminDisconnect* msg)
+{
+    if (!session::applyAdminDisconnect(m_session, *msg))
+        return false;
+    emit adminDataUpdated();
+    return true;
+}
+
+bool MainWindow::ProcessMapList(SVC_MapList* msg)
+{
+    const int count = session::mapListNameCount(*msg);
+    for (int i = 0; i < count; ++i)
+        emit gotMapListItem(unsigned(msg->requestNumber), session::mapListName(*msg, i));
+    return true;
+}
+
+// --- voice -----------------------------------------------------------------------------------------------
+
+void MainWindow::voiceFrame()
+{
+    // A started playback would refresh the players window's talking marks; that window is not built yet.
+    voice::startDueOutputs(m_session.playerWavOuts, getcurtime());
+}
+
+void MainWindow::playerVoiceFinished(int player)
+{
+    Q_UNUSED(player) // the players window, once there, clears the talking mark here
+}
