@@ -24,6 +24,7 @@ public:
     // A new key pair and certificate for the connections accepted from now on.
     bool renewCertificate(QString* error);
     QString fingerprint() const { return m_fingerprint; }
+    QSslCertificate certificate() const { return m_certificate; }
 
     // The last accepted client, once its handshake has completed (null before).
     QSslSocket* client() const { return m_client; }
