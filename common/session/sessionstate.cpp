@@ -85,6 +85,15 @@ void SessionState::pruneRetired()
                          retiredWavOuts.end());
 }
 
+void SessionState::releaseMediaObjects()
+{
+    for (int i = 0; i < MAX_PLAYERS; ++i) {
+        playerWavOuts[i].reset();
+        playerAvatars[i].reset();
+    }
+    retiredWavOuts.clear();
+}
+
 void SessionState::selectGameTables()
 {
     tables = &TeamCatalogue::forGameDir(gameDir);

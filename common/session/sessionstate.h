@@ -95,6 +95,9 @@ public:
     // Empties the model for a new login. Every slot gets a fresh voice output on the decoder pool, told its
     // slot number; the caller connects their signals afterwards.
     void reset();
+    // Destroys every voice output (the retired ones too) and every avatar now. The console's state is a
+    // program-wide object that outlives the application object; call this once the event loop has ended.
+    void releaseMediaObjects();
     // Team Fortress 2 tables for a game directory of exactly "tf", the default ones otherwise.
     void selectGameTables();
     // Drops the slot's avatar and marks it free; the rest of the record stays until the slot is reused.
