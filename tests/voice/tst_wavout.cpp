@@ -207,8 +207,9 @@ void TstWavOut::openFailuresReportedHundredTimesThenQuiet()
     const QByteArray data = pattern(2000);
     out->append(data.constData(), data.size());
     other->append(data.constData(), data.size());
+    const double due = std::max(out->deadline(), other->deadline());
     for (int tick = 0; tick < 150; ++tick)
-        QCOMPARE(voice::startDueOutputs(m_outputs, out->deadline() + tick * 0.01), 0);
+        QCOMPARE(voice::startDueOutputs(m_outputs, due + tick * 0.01), 0);
     // The limit is per process, shared by all outputs.
     QCOMPARE(errors.count() + otherErrors.count(), 100);
     QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("waveOutOpen failed device failure\n"));
@@ -218,7 +219,7 @@ void TstWavOut::openFailuresReportedHundredTimesThenQuiet()
     QCOMPARE(m_sys->devicesAlive, 0);
 
     m_sys->setFailing(TestSoundSystem::Open, false);
-    QCOMPARE(voice::startDueOutputs(m_outputs, out->deadline()), 2);
+    QCOMPARE(voice::startDueOutputs(m_outputs, due), 2);
 }
 
 void TstWavOut::deviceFailures_data()
