@@ -54,7 +54,7 @@ public:
     AdminSlot admins[MAX_ADMINS];
     QString playerNames[MAX_PLAYERS];
     QString playerShortNames[MAX_PLAYERS];
-    // Filled by the avatar loader. Drop them (reset() or clearPlayer) before the GUI application ends.
+    // Filled by the avatar loader; pictures must go before the GUI application does (releaseMediaObjects).
     std::unique_ptr<QPixmap> playerAvatars[MAX_PLAYERS];
     std::unique_ptr<CWavOut> playerWavOuts[MAX_PLAYERS];
 
