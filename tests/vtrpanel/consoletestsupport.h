@@ -1,0 +1,163 @@
+#pragma once
+
+#include "iloginhandback.h"
+#include "ivtrnetmessage.h"
+#include "util.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+// Stands in for the login window: writes down what the main window asks of it, in order.
+class FakeLogin : public ILoginHandBack
+{
+public:
+    void setAttemptingReconnect(bool reconnect) override
+    {
+        calls << (reconnect ? QStringLiteral("setAttemptingReconnect(true)")
+                            : QStringLiteral("setAttemptingReconnect(false)"));
+    }
+    void attachToLogin() override { calls << QStringLiteral("attachToLogin"); }
+    void updateControls() override { calls << QStringLiteral("updateControls"); }
+    void login() override { calls << QStringLiteral("login"); }
+    void destroyMainWindow() override { calls << QStringLiteral("destroyMainWindow"); }
+    QWidget* loginWidget() override
+    {
+        calls << QStringLiteral("show");
+        return &widget;
+    }
+
+    QStringList calls;
+    QWidget widget;
+};
+
+// The payload of a message as the connection hands it on: the type byte, then the fields.
+inline QByteArray payloadOf(const IVTRNetMessage& msg)
+{
+    QByteArray bytes(4096, '\0');
+    ByteBufWrite w(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+    w.writeU8(uint32_t(msg.GetType()));
+    msg.WriteFields(w);
+    bytes.resize(w.pos);
+    return bytes;
+}
+
+// Hands a payload to a dispatcher exactly as messageReady would: the reader just after the type byte.
+template <typename Dispatcher>
+void feedPayload(Dispatcher& dispatcher, const QByteArray& payload)
+{
+    ByteBufRead reader(reinterpret_cast<const uint8_t*>(payload.constData()), payload.size());
+    const int type = reader.readU8();
+    dispatcher.findPacketHandler(type, reader);
+}
+
+template <typename Dispatcher>
+void feed(Dispatcher& dispatcher, const IVTRNetMessage& msg)
+{
+    feedPayload(dispatcher, payloadOf(msg));
+}
+
+// Answers the next modal message box from the event loop and remembers its title and text. After 5 s it
+// stops looking and closes whatever modal widget is open, so a test fails instead of hanging.
+struct ModalAnswer
+{
+    bool seen = false;
+    QString title;
+    QString text;
+};
+
+inline std::shared_ptr<ModalAnswer> answerNextMessageBox()
+{
+    auto answer = std::make_shared<ModalAnswer>();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    const QDeadlineTimer deadline(5000);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, deadline] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            answer->seen = true;
+            answer->title = box->windowTitle();
+            answer->text = box->text();
+            box->accept();
+        } else if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            if (modal)
+                modal->close();
+        }
+    });
+    timer->start();
+    return answer;
+}
+
+// getcurtime() driven by the test: set() puts the clock at a number of seconds since install(). Each reading
+// adds a nanosecond, as a running counter would, so the clock never sees two equal readings.
+struct FakeClock
+{
+    static inline int64_t ticks = 0;
+    static constexpr double kSlack = 1e-5; // what the readings since the last set() may add up to
+
+    static void install()
+    {
+        ticks = 0;
+        vtrclock::setCounterSource({frequency, read, wallClock});
+        getcurtime();
+    }
+    static void restore() { vtrclock::setCounterSource(vtrclock::defaultCounterSource()); }
+    static void set(double seconds) { ticks = int64_t(std::llround(seconds * 1e9)); }
+
+private:
+    static bool frequency(int64_t* ticksPerSecond)
+    {
+        *ticksPerSecond = 1000000000;
+        return true;
+    }
+    static int64_t read() { return ++ticks; }
+    static int64_t wallClock() { return 0; }
+};
+
+// A one-page web server on 127.0.0.1: every request gets the same status and body, and the request lines are
+// kept. It stops with the object.
+class LocalHttpServer : public QTcpServer
+{
+public:
+    bool start() { return listen(QHostAddress::LocalHost, 0); }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+    int status = 200;
+    QByteArray body;
+    QStringList requestLines;
+
+protected:
+    void incomingConnection(qintptr handle) override
+    {
+        auto* socket = new QTcpSocket(this);
+        socket->setSocketDescriptor(handle);
+        auto request = std::make_shared<QByteArray>();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
+            request->append(socket->readAll());
+            if (!request->contains("\r\n\r\n"))
+                return;
+            requestLines << QString::fromLatin1(request->left(request->indexOf("\r\n")));
+            const QByteArray reason = status == 200 ? "OK" : "Not Found";
+            socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+                          + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
+                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    }
+};

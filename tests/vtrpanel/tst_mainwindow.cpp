@@ -1,0 +1,509 @@
+#include "consolesettings.h"
+#include "consoletestsupport.h"
+#include "isolatedsettings.h"
+#include "mainwindow.h"
+#include "serverconnection.h"
+#include "sessionstate.h"
+#include "statuswindow.h"
+#include "svc_adminchat.h"
+#include "svc_admindisconnect.h"
+#include "svc_adminupdate.h"
+#include "svc_logdata.h"
+#include "svc_mapchange.h"
+#include "svc_maplist.h"
+#include "svc_mapplayerupdate.h"
+#include "svc_playerchat.h"
+#include "svc_playerdisconnect.h"
+#include "svc_playerupdate.h"
+#include "svc_serverinfo.h"
+#include "svc_statusmessage.h"
+#include "vtrresources.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+QSettings store()
+{
+    return QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
+}
+
+QString statusLog(const MainWindow& window)
+{
+    return window.statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
+}
+
+SVC_ServerInfo makeServerInfo(const char* host, const char* gameDir, int port)
+{
+    SVC_ServerInfo info;
+    std::strcpy(info.hostname, host);
+    std::strcpy(info.gameDir, gameDir);
+    info.maxPlayers = 24;
+    info.timeLimit = 30;
+    info.timeLeft = 725;
+    info.serverPort = port;
+    return info;
+}
+
+} // namespace
+
+// Catches what the main window hands to the desktop's URL handler.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    // First: the counter belongs to the whole process.
+    void unhandledMessagesAreCountedOnce();
+    void firstMapUpdateAnchorsSilently();
+    void clockCorrection_data();
+    void clockCorrection();
+    void badAdminIndexAbortsWithMessageBox_data();
+    void badAdminIndexAbortsWithMessageBox();
+    void playerSlotBeyondTableIsIgnored();
+    void serverInfo();
+    void forwardingHandlers();
+    void statsLookup_data();
+    void statsLookup();
+    void play();
+    void onlineHelp_data();
+    void onlineHelp();
+    void actionsOfMissingWindowsAreDisabled();
+    void mainWindowState();
+    void closingStatusFrameKeepsWindow();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+    std::unique_ptr<SessionState> m_session;
+    std::unique_ptr<FakeLogin> m_login;
+    std::unique_ptr<MainWindow> m_window;
+    UrlCatcher m_urls;
+};
+
+void TestMainWindow::initTestCase()
+{
+    vtrInitResources();
+    QDesktopServices::setUrlHandler(QStringLiteral("steam"), &m_urls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+}
+
+void TestMainWindow::init()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+    QVERIFY(m_settings->isValid());
+    // No test reaches out to the real stats service.
+    store().setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    m_urls.urls.clear();
+    m_session = std::make_unique<SessionState>();
+    m_login = std::make_unique<FakeLogin>();
+    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+}
+
+void TestMainWindow::cleanup()
+{
+    m_window.reset();
+    m_login.reset();
+    m_session.reset();
+    FakeClock::restore();
+    m_settings.reset();
+}
+
+void TestMainWindow::unhandledMessagesAreCountedOnce()
+{
+    QCOMPARE(MainWindow::unhandledMessageCount(), 0);
+    // 'M' is the monitor's map update: an unregistered type here, like 'Z'.
+    for (int i = 0; i < 11; ++i)
+        feedPayload(*m_window, QByteArray(1, i % 2 ? 'M' : 'Z'));
+
+    QStringList expected;
+    for (int i = 0; i < 9; ++i)
+        expected << QStringLiteral("Unhandled message %1").arg(i % 2 ? 77 : 90);
+    expected << QStringLiteral("Further unhandled messages will not be displayed.") << QString();
+    QCOMPARE(statusLog(*m_window).split(QLatin1Char('\n')), expected);
+    QCOMPARE(MainWindow::unhandledMessageCount(), 11);
+
+    // A new window after a Logout does not start over.
+    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+    feedPayload(*m_window, QByteArray(1, 'Z'));
+    QCOMPARE(statusLog(*m_window), QString());
+}
+
+void TestMainWindow::firstMapUpdateAnchorsSilently()
+{
+    FakeClock::install();
+    FakeClock::set(50.0);
+    SVC_MapPlayerUpdate update;
+    update.gameTime = 1234.5;
+    feed(*m_window, update);
+    QCOMPARE(statusLog(*m_window), QString());
+    QCOMPARE(m_session->syncServerTime, 1234.5);
+    QVERIFY(qAbs(m_session->syncLocalTime - 50.0) < FakeClock::kSlack);
+}
+
+void TestMainWindow::clockCorrection_data()
+{
+    QTest::addColumn<double>("averagePing");
+    QTest::addColumn<double>("ahead"); // seconds the local estimate is ahead of the message's time
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("0.3 s fast, tolerance 0.05") << 0.010 << 0.3
+                                                << "Game timer clock too fast. Subtracting: 0.3s\n";
+    QTest::newRow("0.3 s slow") << 0.010 << -0.3 << "Game timer clock too slow. Adding: 0.3s\n";
+    QTest::newRow("0.04 s slow is within 0.05") << 0.010 << -0.04 << QString();
+    QTest::newRow("0.15 s fast is within 2 x 100 ms") << 0.100 << 0.15 << QString();
+    QTest::newRow("0.25 s fast is beyond 2 x 100 ms")
+        << 0.100 << 0.25 << "Game timer clock too fast. Subtracting: 0.25s\n";
+    QTest::newRow("six significant digits") << 0.010 << 123456.789
+                                            << "Game timer clock too fast. Subtracting: 123457s\n";
+}
+
+void TestMainWindow::clockCorrection()
+{
+    QFETCH(double, averagePing);
+    QFETCH(double, ahead);
+    QFETCH(QString, line);
+
+    FakeClock::install();
+    const double gameTime = 500.0;
+    // Anchored 10 s ago at a server time that puts the estimate `ahead` of the message.
+    m_session->syncLocalTime = 90.0;
+    m_session->syncServerTime = gameTime - 10.0 + ahead;
+    m_session->averagePing = averagePing;
+    FakeClock::set(100.0);
+
+    SVC_MapPlayerUpdate update;
+    update.gameTime = gameTime;
+    feed(*m_window, update);
+
+    QCOMPARE(statusLog(*m_window), line);
+    if (line.isEmpty()) {
+        QCOMPARE(m_session->syncLocalTime, 90.0);
+        QCOMPARE(m_session->syncServerTime, gameTime - 10.0 + ahead);
+    } else {
+        QVERIFY(qAbs(m_session->syncLocalTime - 100.0) < FakeClock::kSlack);
+        QCOMPARE(m_session->syncServerTime, gameTime);
+    }
+}
+
+void TestMainWindow::badAdminIndexAbortsWithMessageBox_data()
+{
+    QTest::addColumn<bool>("update");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("update, third entry names slot 40") << true << "Handling svc_adminupdate failed";
+    QTest::newRow("disconnect of slot 40") << false << "Handling svc_admindisconnect failed";
+}
+
+void TestMainWindow::badAdminIndexAbortsWithMessageBox()
+{
+    QFETCH(bool, update);
+    QFETCH(QString, text);
+
+    ServerConnection connection;
+    m_window->attachConnection(&connection);
+    QSignalSpy adminData(m_window.get(), &MainWindow::adminDataUpdated);
+    auto answer = answerNextMessageBox();
+
+    if (update) {
+        SVC_AdminUpdate msg;
+        msg.count = 3;
+        const int indices[3] = {0, 1, 40};
+        for (int i = 0; i < 3; ++i) {
+            msg.entries[i].index = uint16_t(indices[i]);
+            std::snprintf(msg.entries[i].name, sizeof msg.entries[i].name, "admin%d", i);
+        }
+        feed(*m_window, msg);
+    } else {
+        SVC_AdminDisconnect msg;
+        msg.index = 40;
+        feed(*m_window, msg);
+    }
+
+    QVERIFY(answer->seen);
+    QCOMPARE(answer->title, QStringLiteral("Handle failure"));
+    QCOMPARE(answer->text, text);
+    QCOMPARE(adminData.count(), 0);
+    QVERIFY(statusLog(*m_window).endsWith(QStringLiteral("Aborting connection")));
+    QCOMPARE(m_session->admins[0].inUse, update);
+    QCOMPARE(m_session->admins[1].inUse, update);
+    if (update)
+        QCOMPARE(m_session->admins[1].name, "admin1");
+}
+
+void TestMainWindow::playerSlotBeyondTableIsIgnored()
+{
+    QSignalSpy playerData(m_window.get(), &MainWindow::playerDataUpdated);
+    SVC_PlayerUpdate update;
+    update.count = 1;
+    update.entries[0].index = 200;
+    std::strcpy(update.entries[0].name, "ghost");
+    feed(*m_window, update);
+    QCOMPARE(playerData.count(), 1);
+    QCOMPARE(m_session->countPlayers(), 0);
+
+    update.entries[0].index = 7;
+    feed(*m_window, update);
+    QVERIFY(m_session->players[7].inUse);
+
+    SVC_PlayerDisconnect gone;
+    gone.index = 200;
+    feed(*m_window, gone);
+    QCOMPARE(playerData.count(), 3);
+    QVERIFY(m_session->players[7].inUse);
+    QVERIFY(statusLog(*m_window).isEmpty()); // no failure, no abort
+}
+
+void TestMainWindow::serverInfo()
+{
+    QSignalSpy gameChanged(m_window.get(), &MainWindow::gameChanged);
+    QSignalSpy serverData(m_window.get(), &MainWindow::updatedServerData);
+    const SVC_ServerInfo info = makeServerInfo("Caf\xe9 Night", "tf", 0);
+    feed(*m_window, info);
+    feed(*m_window, info);
+
+    QCOMPARE(gameChanged.count(), 1);
+    QCOMPARE(serverData.count(), 2);
+    QCOMPARE(m_session->serverPort, 27015);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Caf\u00e9 Night - Vantor Administration Control Panel"));
+    QCOMPARE(m_window->statusWindow()->windowTitle(), QStringLiteral("Status: Caf\u00e9 Night"));
+    // The status window is told through updatedServerData.
+    QCOMPARE(m_window->statusWindow()->findChild<QLabel*>(QStringLiteral("lblLimits"))->text(),
+             QStringLiteral("Limits: 30 min (12m:05s left)"));
+}
+
+void TestMainWindow::forwardingHandlers()
+{
+    QStringList heard;
+    connect(m_window.get(), &MainWindow::updatedServerData, [&] { heard << QStringLiteral("updatedServerData"); });
+    connect(m_window.get(), &MainWindow::mapChanged,
+            [&](const QString& from, const QString& to) { heard << from + QStringLiteral(" -> ") + to; });
+    connect(m_window.get(), &MainWindow::gotMapListItem,
+            [&](unsigned request, const QString& name) { heard << QString::number(request) + QLatin1Char(' ') + name; });
+    connect(m_window.get(), &MainWindow::logTextArrived, [&](const QString& text) { heard << text; });
+    SVC_PlayerChat* chat = nullptr;
+    connect(m_window.get(), &MainWindow::chatArrived, [&](SVC_PlayerChat* m) { chat = m; });
+
+    SVC_MapChange change;
+    std::strcpy(change.mapName, "cp_one");
+    feed(*m_window, change);
+    std::strcpy(change.mapName, "ctf_tw\xf6");
+    feed(*m_window, change);
+
+    SVC_MapList list;
+    list.requestNumber = 7;
+    list.count = 2;
+    std::strcpy(list.mapNames[0], "cp_a");
+    std::strcpy(list.mapNames[1], "cp_b");
+    feed(*m_window, list);
+
+    SVC_LogData log;
+    std::strcpy(log.text, "L \xc3\xa9t\xc3\xa9");
+    feed(*m_window, log);
+
+    SVC_StatusMessage status;
+    std::strcpy(status.text, "no line end");
+    feed(*m_window, status);
+
+    SVC_PlayerChat said;
+    std::strcpy(said.text, "hello");
+    feed(*m_window, said);
+
+    QCOMPARE(heard, QStringList({"updatedServerData", " -> cp_one", "updatedServerData", "cp_one -> ctf_tw\u00f6",
+                                 "7 cp_a", "7 cp_b", "L \u00e9t\u00e9"}));
+    QCOMPARE(statusLog(*m_window), QStringLiteral("no line end"));
+    QVERIFY(chat);
+    QCOMPARE(chat->text, "hello");
+}
+
+void TestMainWindow::statsLookup_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("hasStats");
+    QTest::addColumn<QString>("address");
+
+    const QByteArray first = "<small>Webpage:</small>&nbsp;<a href=\"http://";
+    QTest::newRow("both markers") << 200 << "<p>" + first + "stats.example.net/tf/42\" title=\"x\">" << true
+                                  << "stats.example.net/tf/42";
+    QTest::newRow("first marker only") << 200 << "<p>" + first + "stats.example.net/tf/42\">" << false << QString();
+    QTest::newRow("second marker only before the first")
+        << 200 << "\" title " + first + "stats.example.net" << false << QString();
+    QTest::newRow("service error") << 404 << first + "a\" title" << false
+                                   << QString();
+}
+
+void TestMainWindow::statsLookup()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, hasStats);
+    QFETCH(QString, address);
+
+    LocalHttpServer http;
+    QVERIFY(http.start());
+    http.status = status;
+    http.body = body;
+    store().setValue(QStringLiteral("settings/statsServiceHost"), http.baseUrl());
+
+    feed(*m_window, makeServerInfo("host", "tf", 27016));
+    QVERIFY(m_session->statsLookupStarted);
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->statsLookupDone, 5000);
+    QVERIFY(!m_session->statsLookupStarted);
+    QCOMPARE(m_session->hasStats, hasStats);
+    QCOMPARE(m_session->statsAddress, address);
+
+    // Once per login: another server information message asks nothing.
+    feed(*m_window, makeServerInfo("host", "tf", 27016));
+    QTest::qWait(50);
+    QCOMPARE(http.requestLines.size(), 1);
+    QVERIFY2(http.requestLines[0].startsWith(QStringLiteral(
+                 "GET /gameservers?masterlist_order=act_players&masterlist_order_type=desc&masterlist_filter=")),
+             qPrintable(http.requestLines[0]));
+    QVERIFY(http.requestLines[0].contains(QStringLiteral(":27016&masterlist_filter_type=address ")));
+}
+
+void TestMainWindow::play()
+{
+    QAction* play = m_window->findChild<QAction*>(QStringLiteral("actionPlay"));
+    ServerConnection connection;
+    connection.setIP(QStringLiteral("127.0.0.1"));
+    connection.setPort(1); // nothing listens there; only the host text matters
+    connection.connectToServer();
+    m_window->attachConnection(&connection);
+
+    play->trigger(); // no game port before the first server information
+    QCOMPARE(m_urls.urls.size(), 0);
+
+    feed(*m_window, makeServerInfo("host", "tf", 27016));
+    play->trigger();
+    QCOMPARE(m_urls.urls, QList<QUrl>({QUrl(QStringLiteral("steam://connect/127.0.0.1:27016"))}));
+    connection.abortConnection();
+}
+
+void TestMainWindow::onlineHelp_data()
+{
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("default") << QString() << "https://vantor.example.org/wiki/Remote_Client";
+    QTest::newRow("plain http") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/wiki/Remote_Client";
+    QTest::newRow("not a web address") << "file:///etc" << QString();
+}
+
+void TestMainWindow::onlineHelp()
+{
+    QFETCH(QString, site);
+    QFETCH(QString, opened);
+    if (!site.isEmpty())
+        store().setValue(QStringLiteral("settings/productSiteHost"), site);
+    m_window->findChild<QAction*>(QStringLiteral("actionOnline_Help"))->trigger();
+    if (opened.isEmpty())
+        QCOMPARE(m_urls.urls.size(), 0);
+    else
+        QCOMPARE(m_urls.urls, QList<QUrl>({QUrl(opened)}));
+}
+
+void TestMainWindow::actionsOfMissingWindowsAreDisabled()
+{
+    for (const char* name : {"actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat", "actionShow_Map",
+                             "actionMap_List", "actionSettings", "actionRcon"}) {
+        QAction* action = m_window->findChild<QAction*>(QLatin1String(name));
+        QVERIFY2(action, name);
+        QVERIFY2(!action->isEnabled(), name);
+        QVERIFY2(!action->icon().isNull(), name);
+    }
+    QVERIFY(m_window->findChild<QAction*>(QStringLiteral("actionStatus"))->isEnabled());
+    // No stub windows either: the MDI area stays empty.
+    QCOMPARE(m_window->findChild<QMdiArea*>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
+}
+
+void TestMainWindow::mainWindowState()
+{
+    {
+        QSettings s = store();
+        s.beginGroup(QStringLiteral("windows/main"));
+        s.setValue(QStringLiteral("width"), 640);
+        s.setValue(QStringLiteral("height"), 480);
+        s.setValue(QStringLiteral("x"), 0); // with y set this still means "not stored"
+        s.setValue(QStringLiteral("y"), 200);
+        s.setValue(QStringLiteral("autoReconnect"), false);
+        s.setValue(QStringLiteral("openSubWindows/status"), true);
+        s.setValue(QStringLiteral("openSubWindows/map"), true);
+    }
+    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+    const QPoint unmoved = m_window->pos();
+
+    QCOMPARE(m_window->size(), QSize(640, 480));
+    QCOMPARE(m_window->pos(), unmoved);
+    QVERIFY(!m_window->findChild<QAction*>(QStringLiteral("actionAuto_Reconnect"))->isChecked());
+    const QList<QMdiSubWindow*> frames = m_window->findChild<QMdiArea*>()->subWindowList();
+    QCOMPARE(frames.size(), 1); // the status window; the map overview does not exist yet
+    QCOMPARE(frames[0]->widget(), m_window->statusWindow());
+
+    m_window->resize(700, 500);
+    m_window.reset();
+    QSettings s = store();
+    s.beginGroup(QStringLiteral("windows/main"));
+    QCOMPARE(s.value(QStringLiteral("width")).toInt(), 700);
+    QCOMPARE(s.value(QStringLiteral("height")).toInt(), 500);
+    QVERIFY(!s.value(QStringLiteral("toolbars")).toByteArray().isEmpty());
+    QCOMPARE(s.value(QStringLiteral("autoReconnect")).toBool(), false);
+    QCOMPARE(s.value(QStringLiteral("openSubWindows/status")).toBool(), true);
+    QCOMPARE(s.value(QStringLiteral("openSubWindows/map")).toBool(), false);
+}
+
+void TestMainWindow::closingStatusFrameKeepsWindow()
+{
+    m_window->show();
+    m_window->findChild<QAction*>(QStringLiteral("actionStatus"))->trigger();
+    QMdiArea* area = m_window->findChild<QMdiArea*>();
+    QCOMPARE(area->subWindowList().size(), 1);
+    QMdiSubWindow* frame = area->subWindowList()[0];
+    QVERIFY(m_window->statusWindow()->isVisible());
+    frame->setGeometry(10, 20, 300, 200);
+
+    QPointer<StatusWindow> status = m_window->statusWindow();
+    QPointer<QMdiSubWindow> closedFrame = frame;
+    frame->close();
+    QTRY_VERIFY(closedFrame.isNull());
+    QVERIFY(status); // closing means hiding
+    QVERIFY(!status->isVisible());
+    QCOMPARE(area->subWindowList().size(), 0);
+    QSettings s = store();
+    QCOMPARE(s.value(QStringLiteral("windows/status/width")).toInt(), 300);
+    QCOMPARE(s.value(QStringLiteral("windows/status/y")).toInt(), 20);
+
+    // Shown again in a new frame, where it was.
+    m_window->findChild<QAction*>(QStringLiteral("actionStatus"))->trigger();
+    QCOMPARE(area->subWindowList().size(), 1);
+    QCOMPARE(area->subWindowList()[0]->geometry(), QRect(10, 20, 300, 200));
+    QVERIFY(status->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
