@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kFrames = 64;         // a cycle of distinct frames, about 0.93 s of voice
+constexpr int kFrames = 64; // a cycle of distinct frames, about 0.93 s of voice
 constexpr int kFramesPerMessage = 8;
 constexpr double kFrameSeconds = 160.0 / 11025.0;
 
@@ -70,8 +70,7 @@ struct Case
 // Speex alone, as the codec calls it, without the pending frame or the copy out.
 struct BareDecode : Case
 {
-    explicit BareDecode(bool withGain)
-        : m_withGain(withGain)
+    explicit BareDecode(bool withGain) : m_withGain(withGain)
     {
         m_decoder = speex_decoder_init(&speex_nb_mode);
         int enhance = 1;

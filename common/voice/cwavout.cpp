@@ -32,11 +32,7 @@ struct CWavOut::DeviceBlock
     char buffer[kBuffers][kBufferBytes];
 };
 
-CWavOut::CWavOut(VoiceDecoderPool* pool, QObject* parent)
-    : QObject(parent)
-    , m_pool(pool)
-{
-}
+CWavOut::CWavOut(VoiceDecoderPool* pool, QObject* parent) : QObject(parent), m_pool(pool) {}
 
 void CWavOut::soundBufferDone(int buffer)
 {

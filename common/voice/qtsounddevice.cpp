@@ -15,8 +15,7 @@ constexpr double kStreamSeconds = 0.2;
 constexpr int kStallMs = 40;
 } // namespace
 
-QtSoundDevice::QtSoundDevice(const QString& deviceName)
-    : m_deviceName(deviceName)
+QtSoundDevice::QtSoundDevice(const QString& deviceName) : m_deviceName(deviceName)
 {
     m_pumpTimer.setInterval(kPumpIntervalMs);
     connect(&m_pumpTimer, &QTimer::timeout, this, &QtSoundDevice::pump);
@@ -137,7 +136,8 @@ void QtSoundDevice::pump()
         Pending& p = m_pending[(m_pendingHead + k) % kMaxBuffers];
         if (p.offset == p.bytes)
             continue;
-        const qint64 n = m_stream->write(m_buffers[p.buffer] + p.offset, std::min<qint64>(room, p.bytes - p.offset));
+        const qint64 n =
+            m_stream->write(m_buffers[p.buffer] + p.offset, std::min<qint64>(room, p.bytes - p.offset));
         if (n <= 0)
             break;
         p.offset += int(n);

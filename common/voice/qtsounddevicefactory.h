@@ -8,10 +8,7 @@
 class QtSoundDeviceFactory : public SoundDeviceFactory
 {
 public:
-    explicit QtSoundDeviceFactory(const QString& deviceName = QString())
-        : m_deviceName(deviceName)
-    {
-    }
+    explicit QtSoundDeviceFactory(const QString& deviceName = QString()) : m_deviceName(deviceName) {}
     std::unique_ptr<ISoundDevice> createDevice() override;
 
 private:

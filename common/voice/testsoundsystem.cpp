@@ -9,12 +9,7 @@
 class TestSoundSystem::Device : public ISoundDevice
 {
 public:
-    Device(TestSoundSystem* system, int id)
-        : m_system(system)
-        , m_id(id)
-    {
-        ++m_system->devicesAlive;
-    }
+    Device(TestSoundSystem* system, int id) : m_system(system), m_id(id) { ++m_system->devicesAlive; }
     ~Device() override
     {
         auto& out = m_system->m_out;
@@ -52,7 +47,8 @@ public:
     {
         if (fails(Write, error))
             return false;
-        m_system->writes.push_back({m_id, buffer, QByteArray(m_data[buffer], std::min(bytes, m_capacity[buffer]))});
+        m_system->writes.push_back(
+            {m_id, buffer, QByteArray(m_data[buffer], std::min(bytes, m_capacity[buffer]))});
         m_system->m_out.emplace_back(this, buffer);
         return true;
     }

@@ -14,7 +14,15 @@
 class TestSoundSystem : public SoundDeviceFactory
 {
 public:
-    enum Operation { Open, Prepare, Write, Unprepare, Close, OperationCount };
+    enum Operation
+    {
+        Open,
+        Prepare,
+        Write,
+        Unprepare,
+        Close,
+        OperationCount
+    };
 
     struct Written
     {

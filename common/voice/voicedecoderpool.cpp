@@ -3,10 +3,7 @@
 #include "cspeexcodec.h"
 #include "ivoicesettings.h"
 
-VoiceDecoderPool::VoiceDecoderPool()
-    : m_currentGain(&m_gains[0])
-{
-}
+VoiceDecoderPool::VoiceDecoderPool() : m_currentGain(&m_gains[0]) {}
 
 VoiceDecoderPool::~VoiceDecoderPool() = default;
 

@@ -19,8 +19,7 @@ inline CWavOut* raw(const std::unique_ptr<CWavOut>& p)
     return p.get();
 }
 
-template <typename Ptr>
-bool deliver(const SVC_VoiceData& message, const Ptr* outputs, VoiceDecoderPool& pool)
+template <typename Ptr> bool deliver(const SVC_VoiceData& message, const Ptr* outputs, VoiceDecoderPool& pool)
 {
     const int slot = message.index;
     if (slot >= kSlots || !outputs)
@@ -38,8 +37,7 @@ bool deliver(const SVC_VoiceData& message, const Ptr* outputs, VoiceDecoderPool&
     return true;
 }
 
-template <typename Ptr>
-int startDue(const Ptr* outputs, double now)
+template <typename Ptr> int startDue(const Ptr* outputs, double now)
 {
     int started = 0;
     for (int i = 0; i < kSlots; ++i) {
@@ -57,7 +55,8 @@ bool deliverVoiceData(const SVC_VoiceData& message, CWavOut* const* outputs, Voi
     return deliver(message, outputs, pool);
 }
 
-bool deliverVoiceData(const SVC_VoiceData& message, const std::unique_ptr<CWavOut>* outputs, VoiceDecoderPool& pool)
+bool deliverVoiceData(const SVC_VoiceData& message, const std::unique_ptr<CWavOut>* outputs,
+                      VoiceDecoderPool& pool)
 {
     return deliver(message, outputs, pool);
 }

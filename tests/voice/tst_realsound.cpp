@@ -115,8 +115,8 @@ void TstRealSound::voiceReachesTheSoundServer()
     QVERIFY2(!parec.isEmpty(), "parec is needed to record the null sink");
 
     QProcess recorder;
-    recorder.start(parec, {"--device=" + m_sink + ".monitor", "--raw", "--format=s16le", "--rate=11025", "--channels=1",
-                           "--latency-msec=20"});
+    recorder.start(parec, {"--device=" + m_sink + ".monitor", "--raw", "--format=s16le", "--rate=11025",
+                           "--channels=1", "--latency-msec=20"});
     QVERIFY2(recorder.waitForStarted(5000), qPrintable(recorder.errorString()));
     QByteArray recording;
     connect(&recorder, &QProcess::readyReadStandardOutput, this,
@@ -166,8 +166,8 @@ void TstRealSound::voiceReachesTheSoundServer()
     QCOMPARE(sent, messages);
     const Activity a = measure(recording.mid(recordedBefore & ~1));
     const double heard = (a.last - a.first + 1) * kWindow / double(kRate);
-    qInfo("voice sent %.2f s, heard %.2f s, %.0f%% of it sounding, peak %d", voiceSeconds, heard, a.coverage * 100,
-          a.peak);
+    qInfo("voice sent %.2f s, heard %.2f s, %.0f%% of it sounding, peak %d", voiceSeconds, heard,
+          a.coverage * 100, a.peak);
     qInfo("%s", a.pattern.constData());
     QVERIFY2(a.first >= 0, "the recording is silent");
     QVERIFY(a.peak > 2000);

@@ -128,8 +128,8 @@ void TstSimVoice::wavFiles_data()
     // The length a streaming writer puts in: more than is there, so everything present counts.
     QTest::newRow("streamed mono") << wavHeader(1, 1, 22050, 0x7ffff000) + body << 22050
                                    << QVector<int16_t>{1, -1, 16, 32};
-    QTest::newRow("stereo keeps the first channel") << wavHeader(1, 2, 11025, 8) + body << 11025
-                                                    << QVector<int16_t>{1, 16};
+    QTest::newRow("stereo keeps the first channel")
+        << wavHeader(1, 2, 11025, 8) + body << 11025 << QVector<int16_t>{1, 16};
     QTest::newRow("not PCM") << wavHeader(3, 1, 22050, 8) + body << 0 << QVector<int16_t>{};
     QTest::newRow("not a WAV") << QByteArray("hello world, this is no sound") << 0 << QVector<int16_t>{};
 }
@@ -189,7 +189,8 @@ void TstSimVoice::scheduleSendsStretchesInRealTime()
             it = stretch.insert_or_assign(s.index, std::make_pair(s.time, 0)).first;
         it->second.second += s.length / 28;
         const double due = (s.time - it->second.first + 0.05) * 11025 / 160;
-        QVERIFY2(it->second.second <= due + 1, qPrintable(QString("%1 > %2").arg(it->second.second).arg(due)));
+        QVERIFY2(it->second.second <= due + 1,
+                 qPrintable(QString("%1 > %2").arg(it->second.second).arg(due)));
     }
     QVERIFY(talkers.size() >= 3);
     QVERIFY(severalFrames > sink.sent.size() * 3 / 4);

@@ -23,8 +23,8 @@ std::vector<int16_t> decodeAll(const QByteArray& bytes)
     CSpeexCodec codec;
     codec.initialise(4);
     std::vector<int16_t> out(size_t(bytes.size() / 28 * 160));
-    out.resize(size_t(codec.decode(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size(), out.data(),
-                                   int(out.size() * 2))));
+    out.resize(size_t(codec.decode(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size(),
+                                   out.data(), int(out.size() * 2))));
     return out;
 }
 
@@ -63,10 +63,10 @@ void TstVoiceCodec::frameAccounting_data()
     QTest::addColumn<QVector<int>>("pending");
     QTest::newRow("56 bytes, two frames") << QVector<int>{56} << QVector<int>{320} << QVector<int>{0};
     QTest::newRow("60 then 24") << QVector<int>{60, 24} << QVector<int>{320, 160} << QVector<int>{4, 0};
-    QTest::newRow("frame in three pieces") << QVector<int>{10, 10, 10} << QVector<int>{0, 0, 160}
-                                           << QVector<int>{10, 20, 2};
-    QTest::newRow("pending plus whole frames") << QVector<int>{27, 57} << QVector<int>{0, 480}
-                                               << QVector<int>{27, 0};
+    QTest::newRow("frame in three pieces")
+        << QVector<int>{10, 10, 10} << QVector<int>{0, 0, 160} << QVector<int>{10, 20, 2};
+    QTest::newRow("pending plus whole frames")
+        << QVector<int>{27, 57} << QVector<int>{0, 480} << QVector<int>{27, 0};
     QTest::newRow("empty message") << QVector<int>{0} << QVector<int>{0} << QVector<int>{0};
 }
 
@@ -103,7 +103,8 @@ void TstVoiceCodec::splitFramesDecodeLikeWholeOnes()
     const int cuts[] = {5, 60, 1, 100, 30, 70, 70};
     int offset = 0;
     for (int cut : cuts) {
-        const int n = codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()) + offset, cut, out, sizeof out);
+        const int n =
+            codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()) + offset, cut, out, sizeof out);
         got.insert(got.end(), out, out + n);
         offset += cut;
     }
@@ -120,11 +121,13 @@ void TstVoiceCodec::outputCapacityKeepsFramesThatFit()
     codec.initialise(4);
     int16_t out[2048] = {};
     // Room for three frames and a bit: three are kept, two are decoded and dropped.
-    QCOMPARE(codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()), 5 * 28, out, 3 * 320 + 100), 480);
+    QCOMPARE(codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()), 5 * 28, out, 3 * 320 + 100),
+             480);
     QVERIFY(std::equal(out, out + 480, reference.begin()));
     QCOMPARE(out[480], int16_t(0));
     // The dropped frames still went through the decoder, so the next frame decodes as in the full stream.
-    QCOMPARE(codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()) + 5 * 28, 28, out, sizeof out), 160);
+    QCOMPARE(codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()) + 5 * 28, 28, out, sizeof out),
+             160);
     QVERIFY(std::equal(out, out + 160, reference.begin() + 5 * 160));
     QCOMPARE(codec.decode(reinterpret_cast<const uint8_t*>(voice.constData()), 56, out, 0), 0);
 }
@@ -260,11 +263,11 @@ void TstVoiceCodec::gainOnLoudBurst()
     QCOMPARE(gain.gainStep, 2);
 
     gain.process(burst + 128, 128);
-    QCOMPARE(burst[128], int16_t(20000));               // g = 128
-    QCOMPARE(burst[129], int16_t(-20313));              // g = 130: -2600000 shifted right by 7 rounds down
-    QCOMPARE(burst[130], int16_t(20625));               // g = 132
-    QCOMPARE(burst[255], int16_t(-32768));              // g = 382 overshoots and is clamped
-    QCOMPARE(gain.fixedGain, 419); // 3.2767 * 128
+    QCOMPARE(burst[128], int16_t(20000));  // g = 128
+    QCOMPARE(burst[129], int16_t(-20313)); // g = 130: -2600000 shifted right by 7 rounds down
+    QCOMPARE(burst[130], int16_t(20625));  // g = 132
+    QCOMPARE(burst[255], int16_t(-32768)); // g = 382 overshoots and is clamped
+    QCOMPARE(gain.fixedGain, 419);         // 3.2767 * 128
 
     // Full scale: ramps clamp instead of wrapping.
     AutoGain loud;

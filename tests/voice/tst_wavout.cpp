@@ -167,7 +167,8 @@ void TstWavOut::refillsAreWholeBuffersAndQueueDropsOverflow()
     QCOMPARE(out->queued(), CWavOut::kQueueBytes);
     QVERIFY(out->start());
     m_sys->completeAll();
-    QCOMPARE(writeLengths(*m_sys), (QVector<int>{2204, 2204, 2204, 2204, 2204, 2204, 2204, 16384 - 7 * 2204}));
+    QCOMPARE(writeLengths(*m_sys),
+             (QVector<int>{2204, 2204, 2204, 2204, 2204, 2204, 2204, 16384 - 7 * 2204}));
     QByteArray played;
     for (const auto& w : m_sys->writes)
         played += w.data;

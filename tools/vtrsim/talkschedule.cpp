@@ -15,8 +15,7 @@ constexpr double kLookAhead = 0.05;
 } // namespace
 
 TalkSchedule::TalkSchedule(std::shared_ptr<const VoiceSource> source, uint32_t seed)
-    : m_source(std::move(source))
-    , m_rng(seed)
+    : m_source(std::move(source)), m_rng(seed)
 {
 }
 

@@ -47,7 +47,8 @@ VoiceSource::VoiceSource(uint32_t seed, bool useSpeechSynthesis)
     if (m_clips.isEmpty()) {
         QRandomGenerator rng(seed);
         for (int i = 0; i < 8; ++i)
-            m_clips << encode(syntheticPhrase(1.5 + rng.bounded(3.0), 95.0 + rng.bounded(120.0), rng.generate()));
+            m_clips << encode(
+                syntheticPhrase(1.5 + rng.bounded(3.0), 95.0 + rng.bounded(120.0), rng.generate()));
     }
 }
 
@@ -60,9 +61,10 @@ QVector<QByteArray> VoiceSource::speakAll()
     std::vector<std::unique_ptr<QProcess>> speakers;
     for (const Phrase& p : kPhrases) {
         speakers.push_back(std::make_unique<QProcess>());
-        speakers.back()->start(program, {QStringLiteral("--stdout"), QStringLiteral("-v"), QString::fromLatin1(p.voice),
-                                         QStringLiteral("-p"), QString::number(p.pitch), QStringLiteral("-s"),
-                                         QString::number(p.speed), QString::fromLatin1(p.text)});
+        speakers.back()->start(program,
+                               {QStringLiteral("--stdout"), QStringLiteral("-v"),
+                                QString::fromLatin1(p.voice), QStringLiteral("-p"), QString::number(p.pitch),
+                                QStringLiteral("-s"), QString::number(p.speed), QString::fromLatin1(p.text)});
     }
     QVector<QByteArray> clips;
     for (auto& espeak : speakers) {
@@ -149,7 +151,8 @@ QVector<int16_t> VoiceSource::resample(const QVector<int16_t>& in, int fromRate,
 
 QVector<int16_t> VoiceSource::syntheticPhrase(double seconds, double pitch, uint32_t seed)
 {
-    static const double kVowels[][2] = {{730, 1090}, {530, 1840}, {270, 2290}, {570, 840}, {300, 870}, {660, 1720}};
+    static const double kVowels[][2] = {{730, 1090}, {530, 1840}, {270, 2290},
+                                        {570, 840},  {300, 870},  {660, 1720}};
     QRandomGenerator rng(seed);
     QVector<int16_t> out;
     const int total = int(seconds * kSampleRate);
