@@ -15,7 +15,8 @@ public:
 
     // The pinned fingerprint, or an empty string when none is pinned.
     QString pinnedFingerprint(const QString& host, int port) const;
-    // Pins a first certificate. Never overwrites a different pin: that takes replacePin(), an explicit decision.
+    // Pins a first certificate. Never overwrites a different pin: that takes replacePin(), an explicit
+    // decision.
     bool pin(const QString& host, int port, const QString& fingerprint);
     void replacePin(const QString& host, int port, const QString& fingerprint);
     void removePin(const QString& host, int port);

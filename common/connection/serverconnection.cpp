@@ -45,8 +45,6 @@ void ServerConnection::connectToServer()
         m_socket = createSocket();
     m_peerHost = m_ip;
     m_peerPort = m_port;
-    // The socket keeps ignored errors across connections; a trust-once decision must not outlive its attempt.
-    m_socket->ignoreSslErrors(QList<QSslError>());
     m_socket->connectToHostEncrypted(m_ip, quint16(m_port), QIODevice::ReadWrite,
                                      QAbstractSocket::AnyIPProtocol);
 }
@@ -112,7 +110,8 @@ void ServerConnection::socketEncrypted()
         // Sending them cut would only log in as somebody else, or fail for a reason nobody can see.
         emit statusUpdated(tr("User name or password too long"));
         QSslSocket* socket = m_socket;
-        QMetaObject::invokeMethod(socket, [socket] { socket->close(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            socket, [socket] { socket->close(); }, Qt::QueuedConnection);
         return;
     }
     // Room for the length as well, so that a request filling its whole array still goes out complete.
@@ -127,6 +126,9 @@ void ServerConnection::sslErrors(const QList<QSslError>& errors)
     auto* socket = qobject_cast<QSslSocket*>(sender());
     if (!socket)
         return;
+    // The socket keeps ignored errors across connections: a trust-once answer must not carry over to the
+    // next attempt, which would otherwise complete (and send the password) before anyone decided.
+    socket->ignoreSslErrors(QList<QSslError>());
     const QString presented = KnownHosts::fingerprint(socket->peerCertificate());
     if (!presented.isEmpty() && presented == m_knownHosts.pinnedFingerprint(m_peerHost, m_peerPort)) {
         socket->ignoreSslErrors(errors);
@@ -156,8 +158,9 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
     const QString pinned = m_knownHosts.pinnedFingerprint(host, port);
     if (!pinned.isEmpty() && pinned != presented) {
         abortConnection();
-        emit statusUpdated(tr("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
-                               .arg(where, pinned, presented));
+        emit statusUpdated(
+            tr("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
+                .arg(where, pinned, presented));
         emit certificateChanged(host, port, pinned, presented);
         return;
     }
@@ -183,7 +186,8 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
         break;
     case CertificateTrust::Refuse:
         abortConnection();
-        emit statusUpdated(tr("The certificate of %1 (%2) is not trusted. Connection aborted.").arg(where, presented));
+        emit statusUpdated(
+            tr("The certificate of %1 (%2) is not trusted. Connection aborted.").arg(where, presented));
         break;
     }
 }
@@ -200,7 +204,8 @@ void ServerConnection::receiveStream(QIODevice& source)
         return;
     // Read straight into the receive buffer. No room also covers a read during a pass whose bytes would fit
     // in total but not behind the data still being walked, which must not move.
-    uint8_t* room = available <= FrameReassembler::kCapacity ? receiveBuffer.reserve(int(available)) : nullptr;
+    uint8_t* room =
+        available <= FrameReassembler::kCapacity ? receiveBuffer.reserve(int(available)) : nullptr;
     if (!room) {
         std::fputs("Buffer overflowed.\n", stdout);
         std::fflush(stdout);
@@ -307,7 +312,8 @@ void ServerConnection::SendFrame(ByteBufWrite& payload)
     writeFrame(out, payload);
     // A cut frame would announce more bytes than it carries and derail the peer's reading of the stream.
     if (out.overflowed) {
-        emit sendError(tr("Cannot send a message of %1 bytes: it does not fit in one frame.\n").arg(payload.pos));
+        emit sendError(
+            tr("Cannot send a message of %1 bytes: it does not fit in one frame.\n").arg(payload.pos));
         return;
     }
     m_socket->write(reinterpret_cast<const char*>(frame), out.pos);
@@ -321,7 +327,8 @@ void ServerConnection::SendDatagram(ByteBufWrite& payload)
     ByteBufWrite out(datagram, sizeof datagram);
     writeDatagram(out, udpKey, payload);
     if (out.overflowed) {
-        emit sendError(tr("Cannot send a message of %1 bytes: it does not fit in one datagram.\n").arg(payload.pos));
+        emit sendError(
+            tr("Cannot send a message of %1 bytes: it does not fit in one datagram.\n").arg(payload.pos));
         return;
     }
     // The socket is connected to the server's side channel, where write() sends one datagram.

@@ -28,7 +28,12 @@ class ServerConnection : public QObject, public IVTRNetChannel
 
 public:
     // What the owner decides about a certificate that neither verifies nor matches a pin.
-    enum class CertificateTrust { Refuse, TrustOnce, TrustAndPin };
+    enum class CertificateTrust
+    {
+        Refuse,
+        TrustOnce,
+        TrustAndPin
+    };
 
     struct UnknownCertificate
     {

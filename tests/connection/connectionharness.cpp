@@ -17,13 +17,14 @@ ConnectionHarness::ConnectionHarness()
     });
     QObject::connect(&conn, &ServerConnection::authenticationFailed, [this] { ++authFailed; });
     QObject::connect(&conn, &ServerConnection::messageReady, [this](int type, ByteBufRead& reader) {
-        messages.push_back(
-            {type, QByteArray(reinterpret_cast<const char*>(reader.data + reader.pos), reader.size - reader.pos)});
+        messages.push_back({type, QByteArray(reinterpret_cast<const char*>(reader.data + reader.pos),
+                                             reader.size - reader.pos)});
         if (onMessage)
             onMessage(type, reader);
     });
-    conn.setCertificateDecider(
-        [](const ServerConnection::UnknownCertificate&) { return ServerConnection::CertificateTrust::TrustOnce; });
+    conn.setCertificateDecider([](const ServerConnection::UnknownCertificate&) {
+        return ServerConnection::CertificateTrust::TrustOnce;
+    });
 }
 
 bool ConnectionHarness::start(QString* error)

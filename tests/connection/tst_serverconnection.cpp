@@ -277,7 +277,8 @@ void TestServerConnection::overflowAbortsAndKeepsBufferedBytes()
     h->server.send(partial);
     QTRY_COMPARE(h->conn.bufferedBytes(), 60000);
     QBuffer fill; // the rest of the frame, then 65535 bytes of one that needs 65537
-    fill.setData(frame('Z', QByteArray(65534, 'z')).mid(60000) + QByteArray("\xff\xff", 2) + QByteArray(65533, 'f'));
+    fill.setData(frame('Z', QByteArray(65534, 'z')).mid(60000) + QByteArray("\xff\xff", 2) +
+                 QByteArray(65533, 'f'));
     fill.open(QIODevice::ReadOnly);
     h->conn.receiveStream(fill);
     QCOMPARE(h->conn.socketState(), QAbstractSocket::ConnectedState);
@@ -297,8 +298,8 @@ void TestServerConnection::datagrams_data()
     QTest::newRow("type byte only") << key + QByteArray("\x00\x01R", 3) << int('R') << QByteArray();
     QTest::newRow("length field past the end is not trusted")
         << key + QByteArray("\xff\xffVxy", 5) << int('V') << QByteArray("xy");
-    QTest::newRow("cut to 2048 bytes") << key + QByteArray("\x0b\xb9L", 3) + QByteArray(3000, 'd') << int('L')
-                                       << QByteArray(2048 - 7, 'd');
+    QTest::newRow("cut to 2048 bytes")
+        << key + QByteArray("\x0b\xb9L", 3) + QByteArray(3000, 'd') << int('L') << QByteArray(2048 - 7, 'd');
     QTest::newRow("foreign key") << be32(0x12345679) + QByteArray("\x00\x01S", 3) << -1 << QByteArray();
     QTest::newRow("six bytes") << key + QByteArray("\x00\x00", 2) << -1 << QByteArray();
 }
