@@ -15,7 +15,8 @@ SimClient::SimClient(const QString& fingerprint)
     // Trust exactly the certificate the simulator said it would present.
     connect(&socket, QOverload<const QList<QSslError>&>::of(&QSslSocket::sslErrors), this,
             [this](const QList<QSslError>& errors) {
-                const QString seen = QStringLiteral("sha256:") +
+                const QString seen =
+                    QStringLiteral("sha256:") +
                     QString::fromLatin1(socket.peerCertificate().digest(QCryptographicHash::Sha256).toHex());
                 if (seen == m_fingerprint)
                     socket.ignoreSslErrors(errors);
@@ -28,7 +29,8 @@ bool SimClient::connectTo(quint16 port, int timeoutMs)
     return socket.waitForEncrypted(timeoutMs);
 }
 
-bool SimClient::login(const QByteArray& user, const QByteArray& password, SVC_AuthComplete* reply, int timeoutMs)
+bool SimClient::login(const QByteArray& user, const QByteArray& password, SVC_AuthComplete* reply,
+                      int timeoutMs)
 {
     uint8_t payloadBytes[kLoginPayloadCapacity];
     uint8_t frameBytes[kLoginPayloadCapacity + 2];
@@ -97,7 +99,8 @@ void SimClient::readSocket()
     m_frames->append(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size());
     m_frames->drain([this](int type, ByteBufRead& reader) {
         const int length = (reader.data[0] << 8) | reader.data[1];
-        received.append({false, type, QByteArray(reinterpret_cast<const char*>(reader.data) + 3, length - 1)});
+        received.append(
+            {false, type, QByteArray(reinterpret_cast<const char*>(reader.data) + 3, length - 1)});
         return true;
     });
 }

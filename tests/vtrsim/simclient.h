@@ -33,7 +33,8 @@ public:
 
     bool connectTo(quint16 port, int timeoutMs = 5000);
     // Sends the login request and waits for the reply. False when no reply came.
-    bool login(const QByteArray& user, const QByteArray& password, SVC_AuthComplete* reply, int timeoutMs = 5000);
+    bool login(const QByteArray& user, const QByteArray& password, SVC_AuthComplete* reply,
+               int timeoutMs = 5000);
     // Login with demo/demo and the mode selection, so the game starts flowing.
     bool joinGame(SVC_AuthComplete* reply = nullptr);
 
@@ -62,8 +63,7 @@ private:
 };
 
 // Decodes a kept payload as message class T.
-template <typename T>
-std::unique_ptr<T> decode(const SimClient::Received& r)
+template <typename T> std::unique_ptr<T> decode(const SimClient::Received& r)
 {
     auto msg = std::make_unique<T>();
     ByteBufRead reader(reinterpret_cast<const uint8_t*>(r.payload.constData()), r.payload.size());

@@ -34,7 +34,8 @@ void TestSelfSignedCertificate::generatesMatchingPairForLoopback()
     QVERIFY(!key.isNull());
     QCOMPARE(cert.publicKey().algorithm(), QSsl::Ec);
 
-    const QByteArray expected = "sha256:" + QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex();
+    const QByteArray expected =
+        "sha256:" + QCryptographicHash::hash(cert.toDer(), QCryptographicHash::Sha256).toHex();
     QCOMPARE(SelfSignedCertificate::fingerprint(certPem), QString::fromLatin1(expected));
 }
 

@@ -1,7 +1,7 @@
-#include "simclient.h"
-#include "simulatorprocess.h"
 #include "selfsignedcertificate.h"
 #include "signalwait.h"
+#include "simclient.h"
+#include "simulatorprocess.h"
 
 #include "clc_adminchat.h"
 #include "clc_banplayer.h"
@@ -39,17 +39,16 @@
 namespace {
 
 // Starts a simulator with these arguments (quiet unless asked otherwise) or fails the test.
-#define START_SIM(sim, ...)                                                                                     \
-    SimulatorProcess sim(QStringList{QStringLiteral("--quiet"), ##__VA_ARGS__});                               \
+#define START_SIM(sim, ...)                                                                                  \
+    SimulatorProcess sim(QStringList{QStringLiteral("--quiet"), ##__VA_ARGS__});                             \
     QVERIFY2(sim.start(), qPrintable(sim.errorString()))
 
-#define JOIN(client, sim)                                                                                       \
-    SimClient client(sim.fingerprint());                                                                        \
-    QVERIFY(client.connectTo(sim.port()));                                                                      \
+#define JOIN(client, sim)                                                                                    \
+    SimClient client(sim.fingerprint());                                                                     \
+    QVERIFY(client.connectTo(sim.port()));                                                                   \
     QVERIFY(client.joinGame())
 
-template <typename T>
-void setText(char* field, int capacity, const QByteArray& text)
+template <typename T> void setText(char* field, int capacity, const QByteArray& text)
 {
     setStringField(field, capacity, text.constData(), text.size());
 }
@@ -127,9 +126,9 @@ void TestVtrsim::helpDocumentsEveryOption()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
-    for (const char* option : {"--port", "--user", "--password", "--cert", "--key", "--game", "--players",
-                               "--map-type", "--record", "--voice", "--drop-after", "--event-rate", "--seed",
-                               "--quiet"})
+    for (const char* option :
+         {"--port", "--user", "--password", "--cert", "--key", "--game", "--players", "--map-type",
+          "--record", "--voice", "--drop-after", "--event-rate", "--seed", "--quiet"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
 
@@ -178,8 +177,8 @@ void TestVtrsim::login_data()
     QTest::addColumn<QByteArray>("user");
     QTest::addColumn<QByteArray>("password");
     QTest::addColumn<bool>("accepted");
-    const QStringList accounts{"--user", "admin", "--password", "s3cret", "--user", "ops", "--password",
-                               QString::fromLatin1("p\xe4ss")};
+    const QStringList accounts{"--user", "admin", "--password", "s3cret",
+                               "--user", "ops",   "--password", QString::fromLatin1("p\xe4ss")};
     QTest::newRow("default account") << QStringList() << QByteArray("demo") << QByteArray("demo") << true;
     QTest::newRow("wrong password") << QStringList() << QByteArray("demo") << QByteArray("demo2") << false;
     QTest::newRow("unknown user") << QStringList() << QByteArray("root") << QByteArray("demo") << false;
@@ -187,8 +186,8 @@ void TestVtrsim::login_data()
     QTest::newRow("first given account") << accounts << QByteArray("admin") << QByteArray("s3cret") << true;
     QTest::newRow("Latin-1 password") << accounts << QByteArray("ops") << QByteArray("p\xe4ss") << true;
     QTest::newRow("passwords are per user") << accounts << QByteArray("ops") << QByteArray("s3cret") << false;
-    QTest::newRow("default gone once accounts are given") << accounts << QByteArray("demo") << QByteArray("demo")
-                                                          << false;
+    QTest::newRow("default gone once accounts are given")
+        << accounts << QByteArray("demo") << QByteArray("demo") << false;
 }
 
 void TestVtrsim::login()
@@ -289,9 +288,10 @@ void TestVtrsim::severalConsolesAndAdminChat()
     setText<CLC_AdminChat>(line.text, sizeof line.text, text);
     alice.send(line);
     for (SimClient* client : {&alice, &bob}) {
-        const int at = client->waitForMatch<SVC_AdminChat>(SVC_AdminChat::kType, 0, 3000, [&](const SVC_AdminChat& m) {
-            return QByteArray(m.text) == text;
-        });
+        const int at =
+            client->waitForMatch<SVC_AdminChat>(SVC_AdminChat::kType, 0, 3000, [&](const SVC_AdminChat& m) {
+                return QByteArray(m.text) == text;
+            });
         QVERIFY(at >= 0);
         QCOMPARE(QByteArray(decode<SVC_AdminChat>(client->received.at(at))->adminName), QByteArray("alice"));
     }
@@ -468,7 +468,12 @@ void TestVtrsim::gameIsAlive()
         },
         15000);
     QVERIFY2(done, qPrintable(QStringLiteral("flags %1 death %2 respawn %3 left %4 joined %5 scored %6")
-                                  .arg(chatFlags, 0, 16).arg(death).arg(respawn).arg(left).arg(joined).arg(scored)));
+                                  .arg(chatFlags, 0, 16)
+                                  .arg(death)
+                                  .arg(respawn)
+                                  .arg(left)
+                                  .arg(joined)
+                                  .arg(scored)));
     QVERIFY(adminNamed);
 
     const QStringList logs = logTexts(client);
@@ -505,7 +510,8 @@ void TestVtrsim::kickAndBan()
     client.send(type == CLC_KickPlayer::kType ? static_cast<const IVTRNetMessage&>(kick) : ban);
 
     const int gone = client.waitForMatch<SVC_PlayerDisconnect>(
-        SVC_PlayerDisconnect::kType, from, 3000, [&](const SVC_PlayerDisconnect& m) { return m.index == slot; });
+        SVC_PlayerDisconnect::kType, from, 3000,
+        [&](const SVC_PlayerDisconnect& m) { return m.index == slot; });
     QVERIFY(gone >= 0);
     client.pump(300);
     for (int i = gone + 1; i < client.received.size(); ++i) {
@@ -522,8 +528,8 @@ void TestVtrsim::kickAndBan()
     client.send(type == CLC_KickPlayer::kType ? static_cast<const IVTRNetMessage&>(kick) : ban);
     const int status = client.waitFor(SVC_StatusMessage::kType, again, 3000);
     QVERIFY(status >= 0);
-    QVERIFY(QByteArray(decode<SVC_StatusMessage>(client.received.at(status))->text).contains(
-        QByteArray::number(slot + 1)));
+    QVERIFY(QByteArray(decode<SVC_StatusMessage>(client.received.at(status))->text)
+                .contains(QByteArray::number(slot + 1)));
 }
 
 void TestVtrsim::gagTogglesAndTeamMoves()
@@ -541,10 +547,9 @@ void TestVtrsim::gagTogglesAndTeamMoves()
         return PlayerEntry();
     };
     const auto updateOf = [&](int from) {
-        return client.waitForMatch<SVC_PlayerUpdate>(SVC_PlayerUpdate::kType, from, 3000,
-                                                     [&](const SVC_PlayerUpdate& m) {
-                                                         return m.count == 1 && m.entries[0].index == slot;
-                                                     });
+        return client.waitForMatch<SVC_PlayerUpdate>(
+            SVC_PlayerUpdate::kType, from, 3000,
+            [&](const SVC_PlayerUpdate& m) { return m.count == 1 && m.entries[0].index == slot; });
     };
 
     CLC_GagPlayer gag;
@@ -599,8 +604,10 @@ void TestVtrsim::chatComesBackFromTheAdmin()
     setText<CLC_PlayerChat>(chat.text, sizeof chat.text, text);
     const int from = client.received.size();
     client.send(chat);
-    const int at = client.waitForMatch<SVC_PlayerChat>(SVC_PlayerChat::kType, from, 3000,
-                                                       [&](const SVC_PlayerChat& m) { return QByteArray(m.text) == text; });
+    const int at =
+        client.waitForMatch<SVC_PlayerChat>(SVC_PlayerChat::kType, from, 3000, [&](const SVC_PlayerChat& m) {
+            return QByteArray(m.text) == text;
+        });
     QVERIFY(at >= 0);
     const auto echo = decode<SVC_PlayerChat>(client.received.at(at));
     QCOMPARE(int(echo->flags), flags);
@@ -614,8 +621,10 @@ void TestVtrsim::rconAnswersWithLogLines_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("echo") << QByteArray("echo hello world") << QStringLiteral("hello world\n");
     QTest::newRow("status") << QByteArray("status") << QStringLiteral("hostname: Vantor Demo Server\n");
-    QTest::newRow("variable") << QByteArray("mp_timelimit") << QStringLiteral("\"mp_timelimit\" = \"30\" ( def. \"30\" )\n");
-    QTest::newRow("unknown") << QByteArray("frobnicate now") << QStringLiteral("Unknown command \"frobnicate\"\n");
+    QTest::newRow("variable") << QByteArray("mp_timelimit")
+                              << QStringLiteral("\"mp_timelimit\" = \"30\" ( def. \"30\" )\n");
+    QTest::newRow("unknown") << QByteArray("frobnicate now")
+                             << QStringLiteral("Unknown command \"frobnicate\"\n");
 }
 
 void TestVtrsim::rconAnswersWithLogLines()
@@ -633,8 +642,10 @@ void TestVtrsim::rconAnswersWithLogLines()
         return QString::fromUtf8(m.text) == expected;
     }) >= 0);
     // Everyone's log also shows who ran what.
-    QVERIFY(logTexts(client, from).join(QString()).contains(
-        QStringLiteral("rcon from \"demo\": command \"%1\"").arg(QString::fromUtf8(command))));
+    QVERIFY(
+        logTexts(client, from)
+            .join(QString())
+            .contains(QStringLiteral("rcon from \"demo\": command \"%1\"").arg(QString::fromUtf8(command))));
 }
 
 void TestVtrsim::mapListComesInBatches_data()
@@ -706,7 +717,9 @@ void TestVtrsim::recordFileHoldsWhatConsolesSent()
     ban.userId = 2;
     ban.banType = 1;
     ban.duration = 5;
-    setText<CLC_BanPlayer>(ban.reason, sizeof ban.reason, "r\xc3\xa9" "ason");
+    setText<CLC_BanPlayer>(ban.reason, sizeof ban.reason,
+                           "r\xc3\xa9"
+                           "ason");
     client.send(ban);
 
     struct Expected
@@ -721,7 +734,9 @@ void TestVtrsim::recordFileHoldsWhatConsolesSent()
         {"udp", "clc_ping", {}},
         {"tcp", "clc_kickplayer", {{"userId", 1}}},
         {"tcp", "clc_rcon", {{"command", "status"}}},
-        {"tcp", "clc_banplayer", {{"userId", 2}, {"banType", 1}, {"duration", 5}, {"reason", QString::fromUtf8("réason")}}},
+        {"tcp",
+         "clc_banplayer",
+         {{"userId", 2}, {"banType", 1}, {"duration", 5}, {"reason", QString::fromUtf8("réason")}}},
     };
     QList<QByteArray> lines;
     QVERIFY(waitUntil([&] {

@@ -10,8 +10,8 @@
 #include "clc_rcon.h"
 #include "clc_requestmaplist.h"
 #include "clc_setplayerteam.h"
-#include "framereassembler.h"
 #include "frameencoder.h"
+#include "framereassembler.h"
 #include "framing.h"
 #include "gameworld.h"
 #include "messagerecorder.h"
@@ -37,17 +37,16 @@ constexpr int kModeFallbackMs = 1000;
 } // namespace
 
 ConsoleLink::ConsoleLink(QSslSocket* socket, const LinkContext& context, int id, QObject* parent)
-    : QObject(parent), m_ctx(context), m_id(id), m_socket(socket), m_frames(std::make_unique<FrameReassembler>()),
-      m_mapUpdates(context.config->mapPlayerUpdateType)
+    : QObject(parent), m_ctx(context), m_id(id), m_socket(socket),
+      m_frames(std::make_unique<FrameReassembler>()), m_mapUpdates(context.config->mapPlayerUpdateType)
 {
     m_socket->setParent(this);
     connect(m_socket, &QSslSocket::readyRead, this, &ConsoleLink::readSocket);
     connect(m_socket, &QSslSocket::disconnected, this, &ConsoleLink::socketGone);
-    connect(m_socket, &QAbstractSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError) {
-                qCInfo(lcSim).noquote() << "console" << m_id << "socket error:" << m_socket->errorString();
-                socketGone();
-            });
+    connect(m_socket, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
+        qCInfo(lcSim).noquote() << "console" << m_id << "socket error:" << m_socket->errorString();
+        socketGone();
+    });
 
     m_modeFallback.setSingleShot(true);
     m_modeFallback.setInterval(kModeFallbackMs);
@@ -252,8 +251,8 @@ void ConsoleLink::handleCommand(const IVTRNetMessage& msg)
         break;
     case CLC_BanPlayer::kType: {
         const auto& ban = static_cast<const CLC_BanPlayer&>(msg);
-        ok = world.banPlayer(ban.userId - 1, ban.banType, ban.duration, QString::fromUtf8(ban.reason), m_username,
-                             &error);
+        ok = world.banPlayer(ban.userId - 1, ban.banType, ban.duration, QString::fromUtf8(ban.reason),
+                             m_username, &error);
         break;
     }
     case CLC_GagPlayer::kType:
@@ -279,7 +278,8 @@ void ConsoleLink::handleCommand(const IVTRNetMessage& msg)
         break;
     }
     case CLC_Rcon::kType: {
-        const QStringList lines = world.runRcon(m_username, QString::fromUtf8(static_cast<const CLC_Rcon&>(msg).command));
+        const QStringList lines =
+            world.runRcon(m_username, QString::fromUtf8(static_cast<const CLC_Rcon&>(msg).command));
         for (const QString& line : lines) {
             SVC_LogData out;
             const QByteArray utf8 = line.toUtf8();

@@ -32,8 +32,10 @@ constexpr uint16_t kGamePort = 27015;
 } // namespace
 
 GameWorld::GameWorld(const SimulatorConfig& config, QObject* parent)
-    : QObject(parent), m_config(config), m_rng(config.seed ? config.seed : QRandomGenerator::system()->generate()),
-      m_rcon(std::make_unique<RconShell>(*this)), m_hostname(config.hostname), m_map(config.startMap.toLatin1())
+    : QObject(parent), m_config(config),
+      m_rng(config.seed ? config.seed : QRandomGenerator::system()->generate()),
+      m_rcon(std::make_unique<RconShell>(*this)), m_hostname(config.hostname),
+      m_map(config.startMap.toLatin1())
 {
     m_maxPlayers = qMin(SimulatorConfig::kMaxPlayers, qMax(32, (config.players + 7) / 8 * 8));
     m_gameTimeBase = uniform(600.0, 5000.0);
@@ -485,7 +487,9 @@ void GameWorld::sendSnapshot(IMessageSink& out) const
     out.send(map);
 
     SVC_StatusMessage welcome;
-    setUtf8Field(welcome.text, tr("Simulated server: %1 players on %2\n").arg(playerCount()).arg(QString::fromLatin1(m_map)));
+    setUtf8Field(
+        welcome.text,
+        tr("Simulated server: %1 players on %2\n").arg(playerCount()).arg(QString::fromLatin1(m_map)));
     out.send(welcome);
 
     QList<int> admins;

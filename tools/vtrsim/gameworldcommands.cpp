@@ -70,10 +70,13 @@ bool GameWorld::banPlayer(int slot, int banType, int duration, const QString& re
         m_bannedAddresses.insert(p.address);
     else
         m_bannedIds.insert(p.steamId);
-    const QString term = duration > 0 ? QStringLiteral("for %1 minutes").arg(duration) : QStringLiteral("permanently");
-    log(QStringLiteral("Banid: %1 was banned \"%2\" by \"%3\" (reason \"%4\")").arg(token(p), term, admin, reason));
+    const QString term =
+        duration > 0 ? QStringLiteral("for %1 minutes").arg(duration) : QStringLiteral("permanently");
+    log(QStringLiteral("Banid: %1 was banned \"%2\" by \"%3\" (reason \"%4\")")
+            .arg(token(p), term, admin, reason));
     sendChat(-1, kChatUnattributed, QString(), tr("%1 was banned.").arg(p.name));
-    removePlayer(slot, reason.isEmpty() ? QStringLiteral("Banned") : QStringLiteral("Banned: %1").arg(reason));
+    removePlayer(slot,
+                 reason.isEmpty() ? QStringLiteral("Banned") : QStringLiteral("Banned: %1").arg(reason));
     return true;
 }
 
@@ -83,8 +86,8 @@ bool GameWorld::gagPlayer(int slot, const QString& admin, QString* error)
         return false;
     SimPlayer& p = m_players[slot];
     p.gagged = !p.gagged;
-    log(QStringLiteral("%1 was %2 by \"%3\"").arg(token(p), p.gagged ? QStringLiteral("gagged") : QStringLiteral("ungagged"),
-                                                   admin));
+    log(QStringLiteral("%1 was %2 by \"%3\"")
+            .arg(token(p), p.gagged ? QStringLiteral("gagged") : QStringLiteral("ungagged"), admin));
     sendPlayerUpdate(slot);
     return true;
 }
@@ -120,7 +123,8 @@ void GameWorld::adminSays(const QString& admin, int sayMode, int team, const QSt
         flags |= kChatTeam;
     sendChat(-1, flags, admin, text);
     const char* verb = sayMode == 1 ? "csay" : (sayMode == 2 ? "bsay" : "say");
-    QString event = QStringLiteral("\"%1<0><Console><Console>\" %2 \"%3\"").arg(admin, QLatin1String(verb), text);
+    QString event =
+        QStringLiteral("\"%1<0><Console><Console>\" %2 \"%3\"").arg(admin, QLatin1String(verb), text);
     if (sayMode == 3)
         event += QStringLiteral(" (team \"%1\")").arg(teamName(team));
     log(event);

@@ -16,12 +16,32 @@ using namespace WorldRules;
 namespace {
 
 // The order chat lines take turns in, so that every chat flag shows up within a few lines.
-enum class ChatKind { Say, TeamSay, DeadSay, Console, SpectatorSay, Admin, Emote, Announcement, DeadTeamSay,
-                      AdminAnnouncement, SpectatorTeamSay };
-const ChatKind kChatTurns[] = {ChatKind::Say,          ChatKind::TeamSay,    ChatKind::DeadSay,
-                               ChatKind::Console,      ChatKind::SpectatorSay, ChatKind::Admin,
-                               ChatKind::Emote,        ChatKind::Say,        ChatKind::Announcement,
-                               ChatKind::DeadTeamSay,  ChatKind::AdminAnnouncement, ChatKind::SpectatorTeamSay};
+enum class ChatKind
+{
+    Say,
+    TeamSay,
+    DeadSay,
+    Console,
+    SpectatorSay,
+    Admin,
+    Emote,
+    Announcement,
+    DeadTeamSay,
+    AdminAnnouncement,
+    SpectatorTeamSay
+};
+const ChatKind kChatTurns[] = {ChatKind::Say,
+                               ChatKind::TeamSay,
+                               ChatKind::DeadSay,
+                               ChatKind::Console,
+                               ChatKind::SpectatorSay,
+                               ChatKind::Admin,
+                               ChatKind::Emote,
+                               ChatKind::Say,
+                               ChatKind::Announcement,
+                               ChatKind::DeadTeamSay,
+                               ChatKind::AdminAnnouncement,
+                               ChatKind::SpectatorTeamSay};
 
 const char* const kEmotes[] = {"waves at everyone", "does a little dance", "is taunting the other team",
                                "salutes"};
@@ -75,7 +95,8 @@ void GameWorld::chatEvent()
         break;
     }
 
-    bool team = kind == ChatKind::TeamSay || kind == ChatKind::DeadTeamSay || kind == ChatKind::SpectatorTeamSay;
+    bool team =
+        kind == ChatKind::TeamSay || kind == ChatKind::DeadTeamSay || kind == ChatKind::SpectatorTeamSay;
     int slot = -1;
     if (kind == ChatKind::DeadSay || kind == ChatKind::DeadTeamSay)
         slot = randomSlot(isDeadFighter);
@@ -105,7 +126,8 @@ void GameWorld::chatEvent()
     if (team)
         flags |= kChatTeam;
     sendChat(slot, flags, QString(), text);
-    log(QStringLiteral("%1 %2 \"%3\"").arg(token(p), team ? QStringLiteral("say_team") : QStringLiteral("say"), text));
+    log(QStringLiteral("%1 %2 \"%3\"")
+            .arg(token(p), team ? QStringLiteral("say_team") : QStringLiteral("say"), text));
 }
 
 void GameWorld::classChangeEvent()
@@ -138,7 +160,8 @@ void GameWorld::captureEvent()
     if (slot < 0)
         return;
     const int cp = pick(int(sizeof kPointNames / sizeof kPointNames[0]));
-    log(QStringLiteral("Team \"%1\" triggered \"pointcaptured\" (cp \"%2\") (cpname \"%3\") (numcappers \"%4\")")
+    log(QStringLiteral(
+            "Team \"%1\" triggered \"pointcaptured\" (cp \"%2\") (cpname \"%3\") (numcappers \"%4\")")
             .arg(teamName(m_players[slot].team))
             .arg(cp)
             .arg(QString::fromLatin1(kPointNames[cp]))

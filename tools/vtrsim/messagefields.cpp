@@ -31,7 +31,10 @@ QJsonObject clientMessageFields(const IVTRNetMessage& msg)
         return {{"text", text(static_cast<const CLC_AdminChat&>(msg).text)}};
     case CLC_BanPlayer::kType: {
         const auto& m = static_cast<const CLC_BanPlayer&>(msg);
-        return {{"userId", m.userId}, {"banType", m.banType}, {"duration", m.duration}, {"reason", text(m.reason)}};
+        return {{"userId", m.userId},
+                {"banType", m.banType},
+                {"duration", m.duration},
+                {"reason", text(m.reason)}};
     }
     case CLC_PlayerChat::kType: {
         const auto& m = static_cast<const CLC_PlayerChat&>(msg);

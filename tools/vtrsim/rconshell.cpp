@@ -64,7 +64,9 @@ QStringList RconShell::status() const
         out(QStringLiteral("version : simulated")),
         out(QStringLiteral("udp/ip  : 127.0.0.1:27015")),
         out(QStringLiteral("map     : %1 at: 0 x, 0 y, 0 z").arg(QString::fromLatin1(m_world.mapName()))),
-        out(QStringLiteral("players : %1 humans, 0 bots (%2 max)").arg(m_world.playerCount()).arg(m_world.maxPlayers())),
+        out(QStringLiteral("players : %1 humans, 0 bots (%2 max)")
+                .arg(m_world.playerCount())
+                .arg(m_world.maxPlayers())),
         out(QStringLiteral("# userid name                uniqueid            connected ping loss state")),
     };
     const double now = m_world.now();
@@ -103,17 +105,20 @@ QStringList RconShell::variable(const QString& name, const QStringList& args)
     if (name == QLatin1String("mp_timelimit")) {
         if (set && ok)
             m_world.setTimeLimit(number);
-        return set ? QStringList() : QStringList{quotedVariable(name, QString::number(m_world.timeLimit()), "30")};
+        return set ? QStringList()
+                   : QStringList{quotedVariable(name, QString::number(m_world.timeLimit()), "30")};
     }
     if (name == QLatin1String("mp_winlimit")) {
         if (set && ok)
             m_world.setWinLimit(number);
-        return set ? QStringList() : QStringList{quotedVariable(name, QString::number(m_world.winLimit()), "3")};
+        return set ? QStringList()
+                   : QStringList{quotedVariable(name, QString::number(m_world.winLimit()), "3")};
     }
     if (name == QLatin1String("mp_friendlyfire")) {
         if (set && ok)
             m_world.setFriendlyFire(number != 0);
-        return set ? QStringList() : QStringList{quotedVariable(name, m_world.friendlyFire() ? "1" : "0", "0")};
+        return set ? QStringList()
+                   : QStringList{quotedVariable(name, m_world.friendlyFire() ? "1" : "0", "0")};
     }
     if (name == QLatin1String("sv_gravity")) {
         if (set && ok)

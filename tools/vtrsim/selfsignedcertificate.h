@@ -11,6 +11,7 @@ public:
     // EC P-256 key, SHA-256 signature, valid from an hour ago for one year. False with *error set on failure.
     static bool generate(QByteArray* certPem, QByteArray* keyPem, QString* error);
 
-    // "sha256:" + lower-case hex of the SHA-256 of the certificate's DER form; empty when pem is no certificate.
+    // "sha256:" + lower-case hex of the SHA-256 of the certificate's DER form; empty when pem is no
+    // certificate.
     static QString fingerprint(const QByteArray& certPem);
 };

@@ -15,12 +15,58 @@ QList<QString> fromUtf8(std::initializer_list<const char*> items)
 const QList<QString>& SimContent::playerNames()
 {
     static const QList<QString> names = fromUtf8({
-        "Pickle Baron", "Zoë", "Grünfink", "Señor Chispa", "Дмитрий", "さくら", "Ωmega Ray", "Łukasz", "Ærlig Ølbrygger",
-        "Björk Bucket", "MooseOnTheLoose", "xX_Turnip_Xx", "Captain Crumpet", "Núñez", "Čaj s mlékem", "Jörmungandr",
-        "李小龙粉丝", "Γιώργος", "Kiwi 🥝", "sneaky beaky", "Dr. Wobble", "Frau Holle", "ÉcureuilFou", "İsmail",
-        "The Quiet One", "Sir Loin", "Fenna ♥", "Bot Whisperer", "Noodle Arms", "Åsa", "Yusuf", "Mister Fahrenheit",
-        "Pavlova", "Kāne", "Oğuz", "Rosa Wolke", "Biscuit", "Thorvald", "Maëlle", "Ünal", "Gizmo", "Крокодил",
-        "Wren", "Tamsin", "Olek", "Sprocket", "Haruto", "Ines", "Boris the Blade", "Quentin", "Dalia", "Piotr",
+        "Pickle Baron",
+        "Zoë",
+        "Grünfink",
+        "Señor Chispa",
+        "Дмитрий",
+        "さくら",
+        "Ωmega Ray",
+        "Łukasz",
+        "Ærlig Ølbrygger",
+        "Björk Bucket",
+        "MooseOnTheLoose",
+        "xX_Turnip_Xx",
+        "Captain Crumpet",
+        "Núñez",
+        "Čaj s mlékem",
+        "Jörmungandr",
+        "李小龙粉丝",
+        "Γιώργος",
+        "Kiwi 🥝",
+        "sneaky beaky",
+        "Dr. Wobble",
+        "Frau Holle",
+        "ÉcureuilFou",
+        "İsmail",
+        "The Quiet One",
+        "Sir Loin",
+        "Fenna ♥",
+        "Bot Whisperer",
+        "Noodle Arms",
+        "Åsa",
+        "Yusuf",
+        "Mister Fahrenheit",
+        "Pavlova",
+        "Kāne",
+        "Oğuz",
+        "Rosa Wolke",
+        "Biscuit",
+        "Thorvald",
+        "Maëlle",
+        "Ünal",
+        "Gizmo",
+        "Крокодил",
+        "Wren",
+        "Tamsin",
+        "Olek",
+        "Sprocket",
+        "Haruto",
+        "Ines",
+        "Boris the Blade",
+        "Quentin",
+        "Dalia",
+        "Piotr",
     });
     return names;
 }
@@ -37,9 +83,24 @@ QString SimContent::playerName(int n)
 const QList<QString>& SimContent::chatLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "gg", "anyone got a spare medic?", "that was close", "lol", "nice shot!", "who keeps stealing my sentry spot",
-        "brb coffee", "wie viele Runden noch?", "¡vamos!", "ну и карта", "push now!", "defend the last point",
-        "report the spy at our spawn", "ok ok ok", "こんにちは", "ça roule", "thanks for the heal ♥", "ez",
+        "gg",
+        "anyone got a spare medic?",
+        "that was close",
+        "lol",
+        "nice shot!",
+        "who keeps stealing my sentry spot",
+        "brb coffee",
+        "wie viele Runden noch?",
+        "¡vamos!",
+        "ну и карта",
+        "push now!",
+        "defend the last point",
+        "report the spy at our spawn",
+        "ok ok ok",
+        "こんにちは",
+        "ça roule",
+        "thanks for the heal ♥",
+        "ez",
     });
     return lines;
 }
@@ -47,8 +108,14 @@ const QList<QString>& SimContent::chatLines()
 const QList<QString>& SimContent::teamChatLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "spy sapping the tele", "I have uber, go go go", "need a dispenser at B", "flank left",
-        "sniper on the balcony", "hold here until they come through", "medic! 🩹", "falls back to second",
+        "spy sapping the tele",
+        "I have uber, go go go",
+        "need a dispenser at B",
+        "flank left",
+        "sniper on the balcony",
+        "hold here until they come through",
+        "medic! 🩹",
+        "falls back to second",
     });
     return lines;
 }
@@ -56,7 +123,11 @@ const QList<QString>& SimContent::teamChatLines()
 const QList<QString>& SimContent::deadChatLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "how did that hit me", "respawn is so long", "rip", "I was lagging", "that rocket came out of nowhere",
+        "how did that hit me",
+        "respawn is so long",
+        "rip",
+        "I was lagging",
+        "that rocket came out of nowhere",
     });
     return lines;
 }
@@ -64,8 +135,10 @@ const QList<QString>& SimContent::deadChatLines()
 const QList<QString>& SimContent::consoleLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "Server will restart at 04:00 local time.", "Please keep chat friendly.",
-        "Friendly fire is off on this server.", "Visit our forum for the event schedule.",
+        "Server will restart at 04:00 local time.",
+        "Please keep chat friendly.",
+        "Friendly fire is off on this server.",
+        "Visit our forum for the event schedule.",
     });
     return lines;
 }
@@ -73,8 +146,10 @@ const QList<QString>& SimContent::consoleLines()
 const QList<QString>& SimContent::announcementLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "Round time extended by 2 minutes.", "The next map will be chosen by vote.",
-        "Teams have been auto-balanced.", "Setup ends in 30 seconds.",
+        "Round time extended by 2 minutes.",
+        "The next map will be chosen by vote.",
+        "Teams have been auto-balanced.",
+        "Setup ends in 30 seconds.",
     });
     return lines;
 }
@@ -82,8 +157,11 @@ const QList<QString>& SimContent::announcementLines()
 const QList<QString>& SimContent::adminLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "Please stop spawn camping.", "Map vote in five minutes.", "Welcome, everyone!",
-        "Keep voice chat for callouts, thanks.", "Bitte nicht spammen.",
+        "Please stop spawn camping.",
+        "Map vote in five minutes.",
+        "Welcome, everyone!",
+        "Keep voice chat for callouts, thanks.",
+        "Bitte nicht spammen.",
     });
     return lines;
 }
@@ -91,8 +169,12 @@ const QList<QString>& SimContent::adminLines()
 const QList<QString>& SimContent::adminChatLines()
 {
     static const QList<QString> lines = fromUtf8({
-        "anyone watching the chat?", "I'll take a look at the spawn camper", "the new map works fine",
-        "going afk for ten minutes", "player in slot 7 looks suspicious", "thanks, got it",
+        "anyone watching the chat?",
+        "I'll take a look at the spawn camper",
+        "the new map works fine",
+        "going afk for ten minutes",
+        "player in slot 7 looks suspicious",
+        "thanks, got it",
     });
     return lines;
 }
@@ -131,8 +213,8 @@ const char* const kWeapons[10][3] = {
 
 const int kMaxHealth[10] = {100, 125, 125, 200, 175, 150, 300, 175, 125, 125};
 const int kSpeed[10] = {250, 400, 300, 240, 280, 320, 230, 300, 320, 300};
-const char* const kClassLogNames[10] = {"", "scout", "sniper", "soldier", "demoman", "medic", "heavyweapons",
-                                        "pyro", "spy", "engineer"};
+const char* const kClassLogNames[10] = {"",      "scout",        "sniper", "soldier", "demoman",
+                                        "medic", "heavyweapons", "pyro",   "spy",     "engineer"};
 
 int classIndex(int playerClass)
 {

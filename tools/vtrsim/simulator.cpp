@@ -27,10 +27,18 @@ bool readFile(const QString& name, QByteArray* contents, QString* error)
 } // namespace
 
 Simulator::Simulator(const SimulatorConfig& config, QObject* parent)
-    : QObject(parent), m_config(config), m_world(m_config), m_server(LinkContext{&m_config, &m_world, &m_recorder, &m_udp, nullptr})
+    : QObject(parent), m_config(config), m_world(m_config),
+      m_server(LinkContext{&m_config, &m_world, &m_recorder, &m_udp, nullptr})
 {
     m_world.setOutputs(&m_server, m_server.loggedInSink());
     connect(&m_world, &GameWorld::ticked, &m_server, &SimServer::sendMapUpdates);
+}
+
+Simulator::~Simulator()
+{
+    // The links go before the world and tell it so; the world must not answer through a server being torn
+    // down.
+    m_world.setOutputs(nullptr, nullptr);
 }
 
 bool Simulator::loadCertificate(QSslCertificate* certificate, QSslKey* key, QString* error)

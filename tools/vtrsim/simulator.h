@@ -15,6 +15,7 @@ class Simulator : public QObject
 
 public:
     explicit Simulator(const SimulatorConfig& config, QObject* parent = nullptr);
+    ~Simulator() override;
 
     // Listens and starts the game; false with *error when something cannot be set up.
     bool start(QString* error);

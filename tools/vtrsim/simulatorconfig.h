@@ -14,20 +14,20 @@ struct SimulatorConfig
 {
     static constexpr int kMaxPlayers = 128;
 
-    quint16 port = 2375;                 // 0 picks a free port
+    quint16 port = 2375; // 0 picks a free port
     QList<SimulatorAccount> accounts{{QStringLiteral("demo"), QStringLiteral("demo")}};
-    QString certFile;                    // both empty: a fresh self-signed certificate
+    QString certFile; // both empty: a fresh self-signed certificate
     QString keyFile;
     QString game = QStringLiteral("tf"); // game directory reported in the server information
     QString hostname = QStringLiteral("Vantor Demo Server");
     QString startMap = QStringLiteral("cp_saltworks");
-    int players = 24;                    // players on the server at start, 0..kMaxPlayers
-    int mapPlayerUpdateType = 'F';       // 'M' for the monitor
-    QString recordFile;                  // empty: no record
+    int players = 24;              // players on the server at start, 0..kMaxPlayers
+    int mapPlayerUpdateType = 'F'; // 'M' for the monitor
+    QString recordFile;            // empty: no record
     bool voice = true;
-    double dropAfter = 0.0;              // seconds after a login the link is closed; 0 = never
-    double eventRate = 1.0;              // multiplies how often game events happen
-    quint32 seed = 0;                    // 0: a different game every run
+    double dropAfter = 0.0; // seconds after a login the link is closed; 0 = never
+    double eventRate = 1.0; // multiplies how often game events happen
+    quint32 seed = 0;       // 0: a different game every run
     bool quiet = false;
 
     bool accepts(const QString& user, const QString& password) const;

@@ -15,28 +15,33 @@ QString tr(const char* text)
 void SimulatorOptions::addTo(QCommandLineParser& parser)
 {
     const SimulatorConfig defaults;
-    parser.setApplicationDescription(
-        tr("Simulated game server with the Vantor administration plugin. It listens with TLS on 127.0.0.1, "
-           "prints \"listening on PORT\" and the certificate's \"sha256:\" fingerprint as its first two lines, "
-           "and plays a live game for every console that logs in."));
+    parser.setApplicationDescription(tr(
+        "Simulated game server with the Vantor administration plugin. It listens with TLS on 127.0.0.1, "
+        "prints \"listening on PORT\" and the certificate's \"sha256:\" fingerprint as its first two lines, "
+        "and plays a live game for every console that logs in."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("port"), tr("TCP port to listen on (0 picks a free one). Default %1.").arg(defaults.port),
-         tr("port"), QString::number(defaults.port)},
+        {QStringLiteral("port"),
+         tr("TCP port to listen on (0 picks a free one). Default %1.").arg(defaults.port), tr("port"),
+         QString::number(defaults.port)},
         {QStringLiteral("user"),
          tr("Accepted user name; repeat with --password for several accounts. Default \"%1\".")
              .arg(defaults.accounts.first().user),
          tr("name")},
         {QStringLiteral("password"),
-         tr("Password of the --user at the same position. Default \"%1\".").arg(defaults.accounts.first().password),
+         tr("Password of the --user at the same position. Default \"%1\".")
+             .arg(defaults.accounts.first().password),
          tr("password")},
-        {QStringLiteral("cert"), tr("PEM certificate to present (needs --key). Default: a fresh self-signed one."),
-         tr("file")},
+        {QStringLiteral("cert"),
+         tr("PEM certificate to present (needs --key). Default: a fresh self-signed one."), tr("file")},
         {QStringLiteral("key"), tr("PEM private key of --cert."), tr("file")},
-        {QStringLiteral("game"), tr("Game directory reported to consoles. Default \"%1\".").arg(defaults.game),
-         tr("dir"), defaults.game},
+        {QStringLiteral("game"),
+         tr("Game directory reported to consoles. Default \"%1\".").arg(defaults.game), tr("dir"),
+         defaults.game},
         {QStringLiteral("players"),
-         tr("Players on the server at start, 0 to %1. Default %2.").arg(SimulatorConfig::kMaxPlayers).arg(defaults.players),
+         tr("Players on the server at start, 0 to %1. Default %2.")
+             .arg(SimulatorConfig::kMaxPlayers)
+             .arg(defaults.players),
          tr("count"), QString::number(defaults.players)},
         {QStringLiteral("map-type"),
          tr("Type byte of the map player updates: F for the console, M for the monitor. Default F."),
@@ -44,7 +49,8 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
         {QStringLiteral("record"),
          tr("Write every message received from a console to this file, one JSON object per line: "
             "{\"time\": seconds since start, \"via\": \"tcp\" or \"udp\", \"name\": message name, "
-            "\"fields\": {...}}. The login request is recorded as \"login\" with its user name and password."),
+            "\"fields\": {...}}. The login request is recorded as \"login\" with its user name and "
+            "password."),
          tr("file")},
         {QStringLiteral("voice"), tr("Players talk (on) or stay silent (off). Default on."), tr("on|off"),
          QStringLiteral("on")},
@@ -56,7 +62,7 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
          QStringLiteral("1")},
         {QStringLiteral("seed"), tr("Testing: seed of the game's random events (0 = random). Default 0."),
          tr("number"), QStringLiteral("0")},
-        {QStringLiteral("quiet"), tr("Print nothing after the two start-up lines.")},
+        {QStringLiteral("quiet"), tr("Print only warnings after the two start-up lines.")},
     });
 }
 

@@ -58,8 +58,8 @@ void UdpChannel::readPending()
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
         if (bytes.size() < kMinDatagramSize)
             continue;
-        const uint32_t key = (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) |
-                             uint32_t(data[3]);
+        const uint32_t key = (uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) |
+                             (uint32_t(data[2]) << 8) | uint32_t(data[3]);
         ConsoleLink* link = m_links.value(key);
         int type = 0;
         ByteBufRead reader(nullptr, 0);
