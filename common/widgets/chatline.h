@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QDateTime>
+#include <QString>
+
+class SessionState;
+class SVC_PlayerChat;
+
+// One received chat message laid out as the game shows it: markers for dead and spectating senders and for
+// team chat, the sender in its colour, then the text. Built once as coloured pieces for a view and as the
+// plain string for a log file.
+namespace chat {
+
+// The fixed colours of chat lines.
+QColor chatColor();        // (255, 170, 0): markers, separators, text, non-player senders
+QColor timeStampColor();   // (128, 128, 128)
+QColor consoleColor();     // (128, 255, 128)
+QColor adminMarkerColor(); // (62, 255, 62)
+QColor adminNameColor();   // (154, 255, 154)
+
+struct Piece
+{
+    QString text;
+    QColor color; // invalid for a team outside 0..5; the view decides how to show it
+};
+
+struct Line
+{
+    // Marker, team marker, up to three sender pieces and the text.
+    static constexpr int kMaxPieces = 6;
+
+    QString timeStamp; // "[hh:mm:ss] ", for views that show time stamps
+    Piece pieces[kMaxPieces];
+    int pieceCount = 0;
+    bool italic = false; // flag 0x04: the whole line, time stamp included
+    // "[MM/dd/yyyy hh:mm:ss] " followed by the pieces' texts; ends with "\n" like the last piece.
+    QString logText;
+
+    void add(const QString& text, const QColor& color);
+};
+
+// The sender is looked up in `state` when the message names a player slot (0..127) and is neither from the
+// console nor unattributed. `now` is the local time of arrival.
+Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const QDateTime& now);
+
+} // namespace chat

@@ -1,0 +1,58 @@
+#include "followingtextview.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextEdit>
+
+FollowingAppend::FollowingAppend(QPlainTextEdit* view, int followSlack) : m_plain(view), m_slack(followSlack)
+{
+    m_userCursor = view->textCursor();
+    m_end = QTextCursor(view->document());
+    m_fallback = view->palette().color(QPalette::Text);
+    begin(view->verticalScrollBar());
+}
+
+FollowingAppend::FollowingAppend(QTextEdit* view, int followSlack) : m_rich(view), m_slack(followSlack)
+{
+    m_userCursor = view->textCursor();
+    m_end = QTextCursor(view->document());
+    m_fallback = view->palette().color(QPalette::Text);
+    begin(view->verticalScrollBar());
+}
+
+void FollowingAppend::begin(QScrollBar* bar)
+{
+    m_end.movePosition(QTextCursor::End);
+    m_bar = bar;
+    m_value = bar->value();
+    m_maximum = bar->maximum();
+}
+
+void FollowingAppend::add(const QString& text, const QColor& color, bool italic)
+{
+    QTextCharFormat format;
+    format.setForeground(color.isValid() ? color : m_fallback);
+    format.setFontItalic(italic);
+    m_end.insertText(text, format);
+}
+
+FollowingAppend::~FollowingAppend()
+{
+    const bool stay = m_userCursor.hasSelection() || m_value < m_maximum - m_slack;
+    if (stay) {
+        // Lines trimmed from the top move the user's text up; the scroll value stays what the user left.
+        if (m_plain)
+            m_plain->setTextCursor(m_userCursor);
+        else
+            m_rich->setTextCursor(m_userCursor);
+        m_bar->setValue(m_value);
+        return;
+    }
+    if (m_plain) {
+        m_plain->setTextCursor(m_end);
+        m_plain->ensureCursorVisible();
+    } else {
+        m_rich->setTextCursor(m_end);
+        m_rich->ensureCursorVisible();
+    }
+}

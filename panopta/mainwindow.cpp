@@ -1,0 +1,437 @@
+#include "mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "chatline.h"
+#include "cwavout.h"
+#include "followingtextview.h"
+#include "qtablestyle.h"
+#include "savedserverlist.h"
+#include "server.h"
+#include "tablecells.h"
+#include "util.h"
+#include "voicepath.h"
+
+#include <QBrush>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+const char kSettingsOrganization[] = "Vantor";
+const char kSettingsApplication[] = "Panopta";
+const char kChatLineLimitKey[] = "settings/chatLineLimit";
+
+constexpr int kDefaultAdminPort = 2375;
+
+enum ServerColumn
+{
+    ColIndex,
+    ColIp,
+    ColName,
+    ColGame,
+    ColMap,
+    ColPlayers,
+    ColPing,
+    ServerColumns
+};
+enum PlayerColumn
+{
+    PColSlot,
+    PColName,
+    PColSteamId,
+    PColFrags,
+    PColDeaths,
+    PColTeam,
+    PColClass,
+    PColTime
+};
+enum TalkingColumn
+{
+    TColNumber,
+    TColName,
+    TColServer,
+    TColTeam,
+    TColSteamId
+};
+
+int effectivePort(int savedPort)
+{
+    // 0 means "not set" in the saved list, as in the console.
+    return savedPort > 0 && savedPort <= 65535 ? savedPort : kDefaultAdminPort;
+}
+
+QString latin1(const char* field)
+{
+    return QString::fromLatin1(field);
+}
+
+void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
+{
+    if (item->data(role) != value)
+        item->setData(role, value);
+}
+
+QString timeLeftText(int s)
+{
+    if (s < 0)
+        s = 0;
+    const int days = s / 86400;
+    const int hours = s / 3600 - days * 24;
+    const int minutes = s / 60 - (s / 3600) * 60;
+    const int seconds = s - (s / 60) * 60;
+    if (days > 0)
+        return QString::asprintf("%id:%ih:%02im:%02is", days, hours, minutes, seconds);
+    if (hours > 0)
+        return QString::asprintf("%ih:%02im:%02is", hours, minutes, seconds);
+    return QString::asprintf("%02im:%02is", minutes, seconds);
+}
+
+} // namespace
+
+MainWindow::MainWindow(const SavedServerList& savedServers, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_savedServers(savedServers)
+{
+    ui->setupUi(this);
+    m_lastChatServer = nullptr;
+    m_defaultTextColor = ui->txtChat->palette().color(QPalette::Text);
+
+    // A monitor runs for days: the merged chat keeps only its newest lines.
+    const QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+    bool ok = false;
+    const int limit = settings.value(QLatin1String(kChatLineLimitKey), kDefaultChatLineLimit).toInt(&ok);
+    m_chatLineLimit = ok && limit > 0 ? limit : kDefaultChatLineLimit;
+    // Every line ends with a line break, so the document also holds an empty last block.
+    ui->txtChat->document()->setMaximumBlockCount(m_chatLineLimit + 1);
+
+    setupTables();
+    connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
+    m_voiceTimer.start(kVoiceTickMs);
+    connect(ui->tblServers, &QTableWidget::itemSelectionChanged, this, &MainWindow::serverSelectionChanged);
+
+    createServers();
+    updateServerList();
+    updateServerInfo();
+}
+
+MainWindow::~MainWindow()
+{
+    m_voiceTimer.stop();
+    // The servers go with the QObject base, after the form; nothing they say may reach this window then.
+    for (Server* server : qAsConst(m_servers))
+        server->disconnect(this);
+    for (const QMetaObject::Connection& c : qAsConst(m_selectedConnections))
+        disconnect(c);
+}
+
+void MainWindow::setupTables()
+{
+    const int rowHeight = fontMetrics().height();
+    const auto setup = [rowHeight](QTableWidget* table, const QStringList& labels, const int* widths) {
+        tablecells::setColumns(table, labels, widths);
+        table->sortByColumn(0, Qt::AscendingOrder);
+        tablecells::setupRowHeader(table, 9, rowHeight);
+        QTableStyle::install(table, QTableStyle::NoFocusFrame);
+    };
+    const QString number = QStringLiteral("#");
+
+    static const int serverWidths[] = {20, 120, 250, 50, 70, 50, 100};
+    setup(ui->tblServers, {number, tr("IP"), tr("Name"), tr("Game"), tr("Map"), tr("Players"), tr("Ping")},
+          serverWidths);
+
+    static const int playerWidths[] = {20, 130, 120, 43, 43, 50, 50, 95};
+    setup(ui->tblServerPlayers,
+          {number, tr("Name"), tr("SteamID"), tr("Frags"), tr("Deaths"), tr("Team"), tr("Class"),
+           tr("Time on Server")},
+          playerWidths);
+
+    static const int talkingWidths[] = {20, 130, 250, 50, 120};
+    setup(ui->tblTalkingPlayers, {number, tr("Name"), tr("Server"), tr("Team"), tr("SteamID")},
+          talkingWidths);
+}
+
+void MainWindow::createServers()
+{
+    QTableWidget* table = ui->tblServers;
+    table->setUpdatesEnabled(false);
+    table->setSortingEnabled(false);
+    table->setRowCount(m_savedServers.entries.size());
+    // Each connect reports its first steps at once; one table rebuild at the end covers them all.
+    m_creatingServers = true;
+    for (const SavedServer& entry : m_savedServers.entries) {
+        auto* server =
+            new Server(entry.ip, quint16(effectivePort(entry.port)), entry.username, entry.password, this);
+        connect(server, &Server::statusChanged, this, &MainWindow::handleStatusChanged);
+        connect(server, &Server::socketStateChanged, this, &MainWindow::handleSocketStateChanged);
+        connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
+        connect(server, &Server::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
+        connect(server, &Server::updatedServerData, this, &MainWindow::updateServerList);
+        server->connectToServer();
+        m_servers.append(server);
+    }
+    m_creatingServers = false;
+    table->resizeRowsToContents();
+    table->setSortingEnabled(true);
+    table->setUpdatesEnabled(true);
+}
+
+void MainWindow::handleStatusChanged(const QString&)
+{
+    updateServerList();
+}
+
+void MainWindow::handleSocketStateChanged(QAbstractSocket::SocketState)
+{
+    updateServerList();
+}
+
+void MainWindow::updateServerList()
+{
+    if (m_creatingServers)
+        return;
+    QTableWidget* table = ui->tblServers;
+    m_rebuildingServerTable = true;
+    table->setUpdatesEnabled(false);
+    table->setSortingEnabled(false);
+
+    const int n = std::min(m_servers.size(), m_savedServers.entries.size());
+    table->setRowCount(n);
+    const QVariant downBackground = QBrush(QColor(255, 229, 229));
+    const QVariant full = QBrush(QColor(255, 0, 0));
+    const QVariant busy = QBrush(QColor(0, 128, 0));
+    for (int i = 0; i < n; ++i) {
+        const Server* server = m_servers.at(i);
+        const SavedServer& entry = m_savedServers.entries.at(i);
+        const bool connected = server->isConnected();
+
+        setIfChanged(tablecells::cellAt(table, i, ColIndex), Qt::DisplayRole, i);
+        setIfChanged(tablecells::cellAt(table, i, ColIp), Qt::DisplayRole,
+                     entry.ip + QLatin1Char(':') + QString::number(effectivePort(entry.port)));
+        setIfChanged(tablecells::cellAt(table, i, ColName), Qt::DisplayRole, entry.name);
+        setIfChanged(tablecells::cellAt(table, i, ColGame), Qt::DisplayRole, latin1(server->state.gameDir));
+        setIfChanged(tablecells::cellAt(table, i, ColMap), Qt::DisplayRole, latin1(server->state.mapName));
+
+        QTableWidgetItem* players = tablecells::cellAt(table, i, ColPlayers);
+        setIfChanged(players, Qt::DisplayRole,
+                     QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
+        const QVariant playersColor = server->players() >= server->maxplayers() ? full
+                                      : server->players() >= 1                  ? busy
+                                                                                : QVariant();
+        setIfChanged(players, Qt::ForegroundRole, playersColor);
+
+        const QString ping =
+            connected
+                ? tr("%1ms, Avg: %2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
+                : server->statusText();
+        setIfChanged(tablecells::cellAt(table, i, ColPing), Qt::DisplayRole, ping);
+
+        for (int c = 0; c < ServerColumns; ++c)
+            setIfChanged(table->item(i, c), Qt::BackgroundRole, connected ? QVariant() : downBackground);
+    }
+
+    table->resizeRowsToContents();
+    table->setSortingEnabled(true);
+    reselectRowOf(m_selected);
+    table->setUpdatesEnabled(true);
+    m_rebuildingServerTable = false;
+}
+
+int MainWindow::serverIndexOfRow(int row) const
+{
+    const QTableWidgetItem* item = ui->tblServers->item(row, ColIndex);
+    return item ? item->data(Qt::DisplayRole).toInt() : -1;
+}
+
+void MainWindow::reselectRowOf(Server* server)
+{
+    // Rows are written by position and then sorted, so the selection may now sit on another server's row.
+    const int index = m_servers.indexOf(server);
+    if (index < 0)
+        return;
+    QTableWidget* table = ui->tblServers;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (serverIndexOfRow(row) != index)
+            continue;
+        const QList<QTableWidgetItem*> selected = table->selectedItems();
+        if (selected.isEmpty() || selected.first()->row() != row)
+            table->selectRow(row);
+        return;
+    }
+}
+
+void MainWindow::serverSelectionChanged()
+{
+    if (m_rebuildingServerTable)
+        return;
+    const QList<QTableWidgetItem*> selected = ui->tblServers->selectedItems();
+    const int index = selected.isEmpty() ? -1 : serverIndexOfRow(selected.first()->row());
+    selectServer(index >= 0 && index < m_servers.size() ? m_servers.at(index) : nullptr);
+}
+
+void MainWindow::selectServer(Server* server)
+{
+    if (server == m_selected)
+        return;
+    for (const QMetaObject::Connection& c : qAsConst(m_selectedConnections))
+        disconnect(c);
+    m_selectedConnections.clear();
+    m_selected = server;
+    if (server) {
+        m_selectedConnections = {
+            connect(server, &Server::updatedServerData, this, &MainWindow::updateServerInfo),
+            connect(server, &Server::pingAnswered, this, &MainWindow::updateServerInfo),
+            connect(server, &Server::statusChanged, this, &MainWindow::updateServerInfo),
+            connect(server, &Server::socketStateChanged, this, &MainWindow::updateServerInfo),
+            connect(server, &Server::playerDataUpdated, this, &MainWindow::updateServerPlayers),
+            connect(server, &Server::gameChanged, this, &MainWindow::updateServerPlayers),
+        };
+    }
+    updateServerInfo();
+    updateServerPlayers();
+}
+
+void MainWindow::updateServerInfo()
+{
+    const Server* server = m_selected;
+    if (!server) {
+        ui->lblServerName->setText(tr("Server Name"));
+        ui->lblPing->setText(tr("00ms, Avg: 00ms"));
+        ui->lblGame->clear();
+        ui->lblPlayers->clear();
+        ui->lblMap->clear();
+        ui->lblLimits->clear();
+        return;
+    }
+    const SessionState& s = server->state;
+    const int index = m_servers.indexOf(const_cast<Server*>(server));
+    const QString savedName = index >= 0 && index < m_savedServers.entries.size()
+                                  ? m_savedServers.entries.at(index).name
+                                  : server->host();
+    ui->lblServerName->setText(s.hostname.isEmpty() ? savedName : s.hostname);
+    ui->lblPing->setText(
+        server->isConnected()
+            ? tr("%1ms, Avg: %2ms").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
+            : server->statusText());
+    ui->lblGame->setText(latin1(s.gameDir));
+    ui->lblPlayers->setText(QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
+    ui->lblMap->setText(latin1(s.mapName));
+
+    QString limits = s.timeLimit != 0 ? tr("%1 min (%2 left)").arg(s.timeLimit).arg(timeLeftText(s.timeLeft))
+                                      : tr("No time limit");
+    if (s.maxRounds != 0)
+        limits += tr(", %1 rounds").arg(s.maxRounds);
+    if (s.teamScoreLimit != 0)
+        limits += tr(", %1 team score").arg(s.teamScoreLimit);
+    if (s.fragLimit != 0)
+        limits += tr(", %1 frags (%2 remaining)").arg(s.fragLimit).arg(s.fragsLeft);
+    ui->lblLimits->setText(limits);
+}
+
+void MainWindow::updateServerPlayers()
+{
+    QTableWidget* table = ui->tblServerPlayers;
+    const int before = table->rowCount();
+    table->setUpdatesEnabled(false);
+    table->setSortingEnabled(false);
+    int row = 0;
+    if (const Server* server = m_selected) {
+        const SessionState& s = server->state;
+        for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+            const Player& p = s.players[slot];
+            if (!p.inUse)
+                continue;
+            if (row == table->rowCount())
+                table->setRowCount(row + 1);
+            setIfChanged(tablecells::cellAt(table, row, PColSlot), Qt::DisplayRole, slot + 1);
+            setIfChanged(tablecells::cellAt(table, row, PColName), Qt::DisplayRole, s.playerNames[slot]);
+            setIfChanged(tablecells::cellAt(table, row, PColSteamId), Qt::DisplayRole,
+                         latin1(p.steamId3Text));
+            setIfChanged(tablecells::cellAt(table, row, PColFrags), Qt::DisplayRole, p.frags);
+            setIfChanged(tablecells::cellAt(table, row, PColDeaths), Qt::DisplayRole, p.deaths);
+            QTableWidgetItem* team = tablecells::cellAt(table, row, PColTeam);
+            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
+            const QColor color = s.teamColor(p.team);
+            setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+            setIfChanged(tablecells::cellAt(table, row, PColClass), Qt::DisplayRole,
+                         s.className(p.playerClass));
+            setIfChanged(tablecells::cellAt(table, row, PColTime), Qt::DisplayRole,
+                         tablecells::timeOnServerText(p.timeOnServer));
+            ++row;
+        }
+    }
+    if (row != before) {
+        table->setRowCount(row);
+        table->resizeRowsToContents();
+    }
+    table->setSortingEnabled(true);
+    table->setUpdatesEnabled(true);
+}
+
+void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
+{
+    if (!server || !message)
+        return;
+    FollowingAppend append(ui->txtChat, kChatFollowSlack);
+    append.setFallbackColor(m_defaultTextColor);
+    if (server != m_lastChatServer) {
+        m_lastChatServer = server;
+        const QString name = server->state.hostname.isEmpty()
+                                 ? server->host() + QLatin1Char(':') + QString::number(server->port())
+                                 : server->state.hostname;
+        append.add(name + QLatin1Char('\n'), QColor(0, 0, 0));
+    }
+    const chat::Line line = chat::buildLine(*message, server->state, QDateTime::currentDateTime());
+    append.add(line.timeStamp, chat::timeStampColor(), line.italic);
+    for (int i = 0; i < line.pieceCount; ++i)
+        append.add(line.pieces[i].text, line.pieces[i].color, line.italic);
+}
+
+void MainWindow::voiceFrame()
+{
+    const double now = getcurtime();
+    int started = 0;
+    for (Server* server : qAsConst(m_servers))
+        started += voice::startDueOutputs(server->state.playerWavOuts, now);
+    if (started > 0)
+        updateTalkingPlayers();
+}
+
+void MainWindow::playerVoiceFinished(Server*, int)
+{
+    updateTalkingPlayers();
+}
+
+void MainWindow::updateTalkingPlayers()
+{
+    QTableWidget* table = ui->tblTalkingPlayers;
+    const int before = table->rowCount();
+    table->setUpdatesEnabled(false);
+    table->setSortingEnabled(false);
+    int k = 0;
+    for (const Server* server : qAsConst(m_servers)) {
+        const SessionState& s = server->state;
+        for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+            const CWavOut* output = s.playerWavOuts[slot].get();
+            if (!output || !output->isPlaying())
+                continue;
+            if (k == table->rowCount())
+                table->setRowCount(k + 1);
+            const Player& p = s.players[slot];
+            setIfChanged(tablecells::cellAt(table, k, TColNumber), Qt::DisplayRole, k + 1);
+            setIfChanged(tablecells::cellAt(table, k, TColName), Qt::DisplayRole, s.playerNames[slot]);
+            setIfChanged(tablecells::cellAt(table, k, TColServer), Qt::DisplayRole, s.hostname);
+            QTableWidgetItem* team = tablecells::cellAt(table, k, TColTeam);
+            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
+            const QColor color = s.teamColor(p.team);
+            setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+            setIfChanged(tablecells::cellAt(table, k, TColSteamId), Qt::DisplayRole, latin1(p.steamId3Text));
+            ++k;
+        }
+    }
+    if (k != before) {
+        table->setRowCount(k);
+        table->resizeRowsToContents();
+    }
+    table->setSortingEnabled(true);
+    table->setUpdatesEnabled(true);
+}

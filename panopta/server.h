@@ -1,0 +1,122 @@
+#pragma once
+
+#include "iremoteservermessagehandler.h"
+#include "ivtrnetchannel.h"
+#include "messagetable.h"
+#include "serverconnection.h"
+#include "sessionstate.h"
+#include "svc_adminchat.h"
+#include "svc_authcomplete.h"
+#include "svc_playerchat.h"
+#include "voicedecoderpool.h"
+
+#include <QAbstractSocket>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// One watched server: its connection, login, session state, voice outputs and message handlers. It pings
+// every 2 s while logged in and reconnects on its own 5 s after any disconnect, for ever. No dialogs: a
+// server seen for the first time has its certificate pinned, a changed certificate is refused every time.
+class Server : public QObject, public IRemoteServerMessageHandler, public IVTRNetChannel
+{
+    Q_OBJECT
+
+    // Before the state: its voice outputs hand their codecs back to the pool until they are destroyed.
+    VoiceDecoderPool m_pool;
+
+public:
+    static constexpr int kPingIntervalMs = 2000;
+    static constexpr int kReconnectDelayMs = 5000;
+
+    Server(const QString& host, quint16 port, const QString& user, const QString& password,
+           QObject* parent = nullptr);
+    ~Server() override;
+
+    // This server's players, admins, server information, clock anchor, ping history and voice outputs.
+    SessionState state{SessionState::Variant::Monitor};
+
+    QString statusText() const { return m_statusText; }
+    QString host() const { return m_host; }
+    quint16 port() const { return m_port; }
+    bool isConnected() const { return m_connection.socketState() == QAbstractSocket::ConnectedState; }
+    // The figures of the last ping answer; 0 until the first, kept while disconnected.
+    double lastPing() const { return m_lastPing; }       // milliseconds
+    double averagePing() const { return m_averagePing; } // milliseconds
+    int players() const { return m_players; }
+    int maxplayers() const { return m_maxplayers; }
+    bool pingTimerActive() const { return m_pingTimer.isActive(); }
+    bool reconnectTimerActive() const { return m_reconnectTimer.isActive(); }
+
+    const ServerConnection& connection() const { return m_connection; }
+    ServerConnection& connection() { return m_connection; }
+
+    // IVTRNetChannel: straight to the connection.
+    void SendDatagram(ByteBufWrite& payload) override;
+    void SendFrame(ByteBufWrite& payload) override;
+    void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
+
+    // IRemoteServerMessageHandler
+    bool ProcessPlayerUpdate(SVC_PlayerUpdate* msg) override;
+    bool ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg) override;
+    bool ProcessServerInfo(SVC_ServerInfo* msg) override;
+    bool ProcessLogData(SVC_LogData* msg) override;
+    bool ProcessVoiceData(SVC_VoiceData* msg) override;
+    bool ProcessStatusMessage(SVC_StatusMessage* msg) override;
+    bool ProcessPingResponse(SVC_PingResponse* msg) override;
+    bool ProcessMapPlayerUpdate(SVC_MapPlayerUpdate* msg) override;
+    bool ProcessMapChange(SVC_MapChange* msg) override;
+    bool ProcessPlayerChat(SVC_PlayerChat* msg) override;
+    bool ProcessAdminChat(SVC_AdminChat* msg) override;
+    bool ProcessAdminUpdate(SVC_AdminUpdate* msg) override;
+    bool ProcessAdminDisconnect(SVC_AdminDisconnect* msg) override;
+    bool ProcessMapList(SVC_MapList* msg) override;
+
+public slots:
+    void connectToServer();
+    void abortConnection();
+    void reconnect();
+    void sendPing();
+    void pingResponse(int players, int maxplayers);
+    void handleSocketStateChanged(QAbstractSocket::SocketState state);
+    void statusUpdated(const QString& status);
+    void authenticationSuccessful(SVC_AuthComplete* authcomplete);
+    void findPacketHandler(int type, ByteBufRead& buf);
+    void handlePlayerVoiceFinished(int player);
+
+signals:
+    void statusChanged(const QString& text);
+    void socketStateChanged(QAbstractSocket::SocketState state);
+    void gameChanged();
+    void playerDataUpdated();
+    void adminDataUpdated();
+    void adminChatArrived(SVC_AdminChat* message);
+    void chatArrived(Server* server, SVC_PlayerChat* message);
+    void logTextArrived(const QString& text);
+    void updatedServerData();
+    void mapChanged(const QString& oldMap, const QString& newMap);
+    void gotMapListItem(uint requestNumber, const QString& mapname);
+    void playerVoiceFinished(Server* server, int player);
+    // A ping answer changed the figures. The server table does not listen (it redraws on its own
+    // occasions); the information panel of the selected server does.
+    void pingAnswered();
+
+private slots:
+    void setStatus(const QString& status);
+
+private:
+    void certificateRefused(const QString& host, int port, const QString& pinned, const QString& presented);
+
+    MessageList m_messages;
+    QString m_statusText;
+    QString m_host;
+    quint16 m_port;
+    ServerConnection m_connection;
+    QTimer m_reconnectTimer;
+    QTimer m_pingTimer;
+    double m_pingSentTime = 0.0;
+    double m_lastPing = 0.0;
+    double m_averagePing = 0.0;
+    int32_t m_players = 0;
+    int32_t m_maxplayers = 0;
+};
