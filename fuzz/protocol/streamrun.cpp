@@ -1,0 +1,174 @@
+#include "streamrun.h"
+
+#include "fuzzcheck.h"
+#include "fuzzplan.h"
+#include "messagedecoders.h"
+
+#include <algorithm>
+
+namespace {
+
+uint8_t g_frameCopy[2 + 0xFFFF];
+uint8_t g_read[FrameReassembler::kCapacity];
+
+} // namespace
+
+uint8_t* StreamRun::Model::grow(size_t n)
+{
+    if (m_head > 0 && m_head >= m_bytes.size() / 2) {
+        m_bytes.erase(m_bytes.begin(), m_bytes.begin() + std::ptrdiff_t(m_head));
+        m_head = 0;
+    }
+    m_bytes.resize(m_bytes.size() + n);
+    return m_bytes.data() + m_bytes.size() - n;
+}
+
+void StreamRun::Model::consume(size_t n)
+{
+    FUZZ_CHECK(n <= size());
+    m_head += n;
+}
+
+void StreamRun::Model::clear()
+{
+    m_bytes.clear();
+    m_head = 0;
+}
+
+StreamRun::StreamRun(FrameReassembler& reassembler, MessageDecoders& decoders, const uint8_t* body,
+                     size_t size, uint8_t reads, uint8_t options)
+    : m_reassembler(reassembler), m_decoders(decoders), m_body(body), m_bodySize(size),
+      m_total(size * size_t(planRepeats(options))), m_maxRead(kReadSizes[reads & 7]),
+      m_rng((uint32_t(reads >> 3) + 1) * 0x9E3779B9u), m_options(options)
+{
+}
+
+size_t StreamRun::nextReadSize()
+{
+    const size_t left = m_total - m_fed;
+    if (m_maxRead == 0)
+        return left;
+    m_rng ^= m_rng << 13;
+    m_rng ^= m_rng >> 17;
+    m_rng ^= m_rng << 5;
+    return std::min(left, size_t(1 + m_rng % uint32_t(m_maxRead)));
+}
+
+void StreamRun::copyStream(size_t from, size_t n, uint8_t* dst) const
+{
+    while (n > 0) {
+        const size_t offset = from % m_bodySize;
+        const size_t k = std::min(n, m_bodySize - offset);
+        std::memcpy(dst, m_body + offset, k);
+        dst += k;
+        from += k;
+        n -= k;
+    }
+}
+
+void StreamRun::clearBoth()
+{
+    m_reassembler.clear();
+    m_model.clear();
+    ++m_clears;
+}
+
+// One socket read.
+void StreamRun::feedOne()
+{
+    const size_t n = nextReadSize();
+    if (n == 0)
+        return;
+    constexpr int kCapacity = FrameReassembler::kCapacity;
+    const int want = n > size_t(kCapacity) ? kCapacity + 1 : int(n);
+    // Reads alternate between filling reserved room in place and appending a copy.
+    const bool inPlace = (m_reads++ & 1) == 0;
+    uint8_t* dst = nullptr;
+    if (inPlace) {
+        dst = m_reassembler.reserve(want);
+    } else if (n <= size_t(kCapacity)) {
+        copyStream(m_fed, n, g_read);
+        if (m_reassembler.append(g_read, want))
+            dst = g_read;
+    }
+    if (!dst) {
+        // Refused only when the bytes cannot fit, or while a pass holds the data in place.
+        FUZZ_CHECK(m_reassembler.draining() || m_reassembler.buffered() > kCapacity - want);
+        // The connection aborts and the read is lost; the next connect empties the buffer.
+        m_fed += n;
+        clearBoth();
+        return;
+    }
+    copyStream(m_fed, n, m_model.grow(n));
+    if (inPlace) {
+        copyStream(m_fed, n, dst);
+        m_reassembler.commit(want);
+    }
+    m_fed += n;
+    FUZZ_CHECK(size_t(m_reassembler.buffered()) == m_model.size());
+}
+
+bool StreamRun::onFrame(int type, ByteBufRead& reader)
+{
+    ++m_frames;
+    FUZZ_CHECK(m_model.size() >= 2);
+    const uint8_t* expected = m_model.data();
+    const int length = (expected[0] << 8) | expected[1];
+    FUZZ_CHECK(m_model.size() >= size_t(length) + 2);
+    // The handler sees all held data from its frame on, positioned after the type byte.
+    FUZZ_CHECK(reader.size == int(m_model.size()));
+    FUZZ_CHECK(std::memcmp(reader.data, expected, size_t(length) + 2) == 0);
+    FUZZ_CHECK(type == (m_model.size() > 2 ? expected[2] : 0));
+    FUZZ_CHECK(reader.pos == (m_model.size() > 2 ? 3 : 2));
+    // Nothing moves during a pass: each frame starts where the previous one ended.
+    FUZZ_CHECK(!m_nextFrame || reader.data == m_nextFrame);
+
+    m_decoders.decode(type, reader);
+
+    const int clearsBefore = m_clears;
+    if ((m_options & kNestedRead) && m_fed < m_total) {
+        std::memcpy(g_frameCopy, reader.data, size_t(length) + 2);
+        feedOne();
+        // A nested read only appends: the frame under the handler stays where it is.
+        if (m_clears == clearsBefore)
+            FUZZ_CHECK(std::memcmp(g_frameCopy, reader.data, size_t(length) + 2) == 0);
+    }
+    if ((m_options & kClearMidPass) && m_frames == 3)
+        clearBoth();
+    if (m_clears == clearsBefore) {
+        m_model.consume(size_t(length) + 2);
+        m_nextFrame = reader.data + length + 2;
+    } else {
+        m_nextFrame = nullptr;
+    }
+    return !((m_options & kStopPass) && m_frames % 5 == 0);
+}
+
+int StreamRun::drainOnce()
+{
+    m_nextFrame = nullptr;
+    const int frames =
+        m_reassembler.drain([this](int type, ByteBufRead& reader) { return onFrame(type, reader); });
+    FUZZ_CHECK(!m_reassembler.draining());
+    FUZZ_CHECK(size_t(m_reassembler.buffered()) == m_model.size());
+    return frames;
+}
+
+void StreamRun::run()
+{
+    clearBoth();
+    if (m_bodySize == 0)
+        return;
+    int reads = 0;
+    while (m_fed < m_total) {
+        feedOne();
+        if (!(m_options & kLazyDrain) || ++reads % 4 == 0 || m_fed == m_total)
+            drainOnce();
+    }
+    while (drainOnce() > 0) {
+    }
+    // Whatever is left is less than one frame.
+    const size_t left = m_model.size();
+    if (left >= 2)
+        FUZZ_CHECK(left < size_t((m_model.data()[0] << 8) | m_model.data()[1]) + 2);
+}
