@@ -619,18 +619,29 @@ void TestVtrsim::rconAnswersWithLogLines_data()
 {
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("echo") << QByteArray("echo hello world") << QStringLiteral("hello world\n");
-    QTest::newRow("status") << QByteArray("status") << QStringLiteral("hostname: Vantor Demo Server\n");
+    QTest::addColumn<QByteArray>("mapAfter"); // empty: the map stays
+    QTest::newRow("echo") << QByteArray("echo hello world") << QStringLiteral("hello world\n")
+                          << QByteArray();
+    QTest::newRow("status") << QByteArray("status") << QStringLiteral("hostname: Vantor Demo Server\n")
+                            << QByteArray();
     QTest::newRow("variable") << QByteArray("mp_timelimit")
-                              << QStringLiteral("\"mp_timelimit\" = \"30\" ( def. \"30\" )\n");
+                              << QStringLiteral("\"mp_timelimit\" = \"30\" ( def. \"30\" )\n")
+                              << QByteArray();
     QTest::newRow("unknown") << QByteArray("frobnicate now")
-                             << QStringLiteral("Unknown command \"frobnicate\"\n");
+                             << QStringLiteral("Unknown command \"frobnicate\"\n") << QByteArray();
+    QTest::newRow("change map") << QByteArray("changelevel cp_ferngrit")
+                                << QStringLiteral("Changing level to cp_ferngrit\n")
+                                << QByteArray("cp_ferngrit");
+    QTest::newRow("map not installed")
+        << QByteArray("changelevel de_nowhere")
+        << QStringLiteral("changelevel failed: de_nowhere not found\n") << QByteArray();
 }
 
 void TestVtrsim::rconAnswersWithLogLines()
 {
     QFETCH(QByteArray, command);
     QFETCH(QString, expected);
+    QFETCH(QByteArray, mapAfter);
     START_SIM(sim, "--event-rate", "0.01");
     JOIN(client, sim);
     QVERIFY(client.waitFor('F') >= 0);
@@ -646,6 +657,15 @@ void TestVtrsim::rconAnswersWithLogLines()
         logTexts(client, from)
             .join(QString())
             .contains(QStringLiteral("rcon from \"demo\": command \"%1\"").arg(QString::fromUtf8(command))));
+
+    const int change = client.waitFor(SVC_MapChange::kType, from, mapAfter.isEmpty() ? 300 : 3000);
+    if (mapAfter.isEmpty()) {
+        QCOMPARE(change, -1);
+    } else {
+        QVERIFY(change >= 0);
+        QCOMPARE(QByteArray(decode<SVC_MapChange>(client.received.at(change))->mapName), mapAfter);
+        QVERIFY(client.waitFor(SVC_ServerInfo::kType, change, 3000) > change); // time left starts again
+    }
 }
 
 void TestVtrsim::mapListComesInBatches_data()
