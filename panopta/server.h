@@ -105,6 +105,8 @@ private slots:
     void setStatus(const QString& status);
 
 private:
+    // Every reset makes new outputs; their end of playback becomes this server's playerVoiceFinished.
+    void connectOutputs();
     void certificateRefused(const QString& host, int port, const QString& pinned, const QString& presented);
 
     MessageList m_messages;

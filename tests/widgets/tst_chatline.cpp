@@ -1,0 +1,128 @@
+#include "tst_widgets.h"
+
+#include "chatline.h"
+#include "sessionstate.h"
+#include "svc_playerchat.h"
+
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+// Colours by the names a reader of the expected lines knows them by.
+QString colourName(const QColor& c)
+{
+    if (!c.isValid())
+        return QStringLiteral("invalid");
+    const struct
+    {
+        QColor colour;
+        const char* name;
+    } known[] = {
+        {QColor(255, 170, 0), "chat"},        {QColor(128, 255, 128), "console"},
+        {QColor(62, 255, 62), "adminMarker"}, {QColor(154, 255, 154), "adminName"},
+        {QColor(255, 61, 61), "red"},         {QColor(205, 205, 205), "grey"},
+    };
+    for (const auto& k : known) {
+        if (k.colour == c)
+            return QLatin1String(k.name);
+    }
+    return c.name();
+}
+
+// "text{colour}" for every piece, in order.
+QString render(const chat::Line& line)
+{
+    QString out;
+    for (int i = 0; i < line.pieceCount; ++i)
+        out += line.pieces[i].text + QLatin1Char('{') + colourName(line.pieces[i].color) + QLatin1Char('}');
+    return out;
+}
+
+} // namespace
+
+void TestChatLine::pieces_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("spectator"); // the sender slot's isSpectator
+    QTest::addColumn<int>("team");
+    QTest::addColumn<QByteArray>("adminName");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("italic");
+
+    const int dead = 0x01, team = 0x02, italic = 0x04, console = 0x08, unattributed = 0x10, admin = 0x20;
+    // Team 3 is "Red" in the default tables, team 1 "Spectator".
+    QTest::newRow("living player, team chat")
+        << 4 << team << false << 3 << QByteArray() << "(TEAM) {chat}Bob{red}:  {chat}hi\n{chat}" << false;
+    QTest::newRow("dead player, team chat")
+        << 4 << (dead | team) << false << 3 << QByteArray()
+        << "*DEAD* {chat}(TEAM) {chat}Bob{red}:  {chat}hi\n{chat}" << false;
+    QTest::newRow("spectator to all")
+        << 4 << dead << true << 1 << QByteArray() << "*SPEC* {chat}Bob{grey}:  {chat}hi\n{chat}" << false;
+    QTest::newRow("spectator to the team, no SPEC marker")
+        << 4 << (dead | team) << true << 1 << QByteArray() << "(Spectator) {chat}Bob{grey}:  {chat}hi\n{chat}"
+        << false;
+    QTest::newRow("console on a valid slot uses no team colour")
+        << 4 << console << false << 3 << QByteArray() << "Console{console}:  {chat}hi\n{chat}" << false;
+    QTest::newRow("console and unattributed: text only")
+        << 4 << (console | unattributed) << false << 3 << QByteArray() << "hi\n{chat}" << false;
+    QTest::newRow("admin, unattributed")
+        << 200 << (unattributed | admin) << false << 0 << QByteArray("Jos\xc3\xa9")
+        << QString::fromUtf8("(ADMIN) {adminMarker}José{adminName}:  {chat}hi\n{chat}") << false;
+    QTest::newRow("unattributed alone")
+        << 4 << unattributed << false << 3 << QByteArray() << "hi\n{chat}" << false;
+    QTest::newRow("team line from no slot")
+        << 200 << team << false << 0 << QByteArray() << "(TEAM) {chat}hi\n{chat}" << false;
+    QTest::newRow("negative index is no slot")
+        << -1 << 0 << false << 0 << QByteArray() << "hi\n{chat}" << false;
+    QTest::newRow("team outside the tables")
+        << 4 << 0 << false << 9 << QByteArray() << "Bob{invalid}:  {chat}hi\n{chat}" << false;
+    QTest::newRow("italic line") << 4 << italic << false << 3 << QByteArray() << "Bob{red}:  {chat}hi\n{chat}"
+                                 << true;
+}
+
+void TestChatLine::pieces()
+{
+    QFETCH(int, index);
+    QFETCH(int, flags);
+    QFETCH(bool, spectator);
+    QFETCH(int, team);
+    QFETCH(QByteArray, adminName);
+    QFETCH(QString, expected);
+    QFETCH(bool, italic);
+
+    SessionState state;
+    state.players[4].inUse = true;
+    state.players[4].team = team;
+    state.players[4].isSpectator = spectator;
+    state.playerNames[4] = QStringLiteral("Bob");
+
+    SVC_PlayerChat message;
+    message.index = int16_t(index);
+    message.flags = flags;
+    qstrncpy(message.adminName, adminName.constData(), sizeof message.adminName);
+    qstrncpy(message.text, "hi", sizeof message.text);
+
+    const chat::Line line =
+        chat::buildLine(message, state, QDateTime(QDate(2025, 12, 31), QTime(23, 59, 58)));
+    QCOMPARE(render(line), expected);
+    QCOMPARE(line.italic, italic);
+}
+
+void TestChatLine::timeStampAndLogString()
+{
+    SessionState state;
+    state.players[4].team = 3;
+    state.playerNames[4] = QStringLiteral("Bob");
+    SVC_PlayerChat message;
+    message.index = 4;
+    message.flags = 0x02;
+    qstrncpy(message.text, "h\xc3\xa9", sizeof message.text);
+
+    const chat::Line line = chat::buildLine(message, state, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+    QCOMPARE(line.timeStamp, QStringLiteral("[05:06:07] "));
+    // The log line carries the full date once and no second time stamp.
+    QCOMPARE(line.logText, QString::fromUtf8("[03/04/2025 05:06:07] (TEAM) Bob:  hé\n"));
+}
