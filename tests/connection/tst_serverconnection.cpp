@@ -80,6 +80,7 @@ private slots:
     void reassembly_data();
     void reassembly();
     void nestedReadOnlyAppends();
+    void handlerMayAbortTheConnection();
     void overflowAbortsAndKeepsBufferedBytes();
     void datagrams_data();
     void datagrams();
@@ -245,6 +246,23 @@ void TestServerConnection::nestedReadOnlyAppends()
     QCOMPARE(types, (QVector<int>{'A', 'C', 'B'}));
     QCOMPARE(deepest, 1);
     QCOMPARE(h->conn.bufferedBytes(), 0);
+}
+
+void TestServerConnection::handlerMayAbortTheConnection()
+{
+    QVERIFY(h->login(1));
+    h->onMessage = [&](int type, ByteBufRead&) {
+        if (type == 'A')
+            h->conn.abortConnection(); // as a dispatcher does when a message cannot be handled
+    };
+    h->server.send(frame('A', "a") + frame('B', "b"));
+    QVERIFY(h->waitForMessages(2));
+    // The pass goes on over what is buffered; the fresh socket is unconnected and can connect again.
+    QCOMPARE(h->messages[1].type, int('B'));
+    QCOMPARE(h->conn.socketState(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(h->states.last(), QAbstractSocket::UnconnectedState);
+    h->onMessage = nullptr;
+    QVERIFY(h->login(2));
 }
 
 void TestServerConnection::overflowAbortsAndKeepsBufferedBytes()
