@@ -1,0 +1,363 @@
+// The console's whole receive path without a socket, next to the bare decode of the same bytes, in one run.
+//
+//   bench_console [google benchmark flags]         timings as JSON on stdout (--benchmark_format=console for
+//                                                  a table), the ratios on stderr
+//   bench_console --case=NAME --iterations=N       N steps of one case, instrumentation on only around them:
+//   valgrind --tool=callgrind --instr-atstart=no bench_console --case=ingest_mixed --iterations=100
+//                                                  (bench/console/callgrind.sh runs every case)
+//   bench_console --list                           the case names, each with its baseline (or -)
+//
+// Cases:
+//   decode_mixed, ingest_mixed   one second of traffic per step, as one read into the receive buffer: a
+//                                64-player update, 20 map updates of 64 players, 5 chat lines. decode =
+//                                reassembly and ReadFields only; ingest = reassembly, then the main window's
+//                                findPacketHandler, handlers, session state and signals
+//   update_info                  one updatedServerData(): the status window rewrites map, limits and
+//                                friendly fire
+//   ping_response                one status window pingResponse: round trip, ping history, two labels
+//
+// Settings go to a temporary folder; the stats service is switched off, so nothing leaves the machine.
+
+#include "consolesettings.h"
+#include "framereassembler.h"
+#include "iloginhandback.h"
+#include "mainwindow.h"
+#include "messagetable.h"
+#include "sessionstate.h"
+#include "statuswindow.h"
+#include "svc_mapplayerupdate.h"
+#include "svc_playerchat.h"
+#include "svc_playerupdate.h"
+#include "util.h"
+
+#include <benchmark/benchmark.h>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kPlayers = 64;
+constexpr int kMapUpdatesPerSecond = 20;
+constexpr int kChatLines = 5;
+constexpr double kMapInterval = 1.0 / kMapUpdatesPerSecond;
+
+class NoLogin : public ILoginHandBack
+{
+public:
+    void setAttemptingReconnect(bool) override {}
+    void attachToLogin() override {}
+    void updateControls() override {}
+    void login() override {}
+    void destroyMainWindow() override {}
+    QWidget* loginWidget() override { return &m_widget; }
+
+private:
+    QWidget m_widget;
+};
+
+// A map update stands for 50 ms of game and local time, so the movement history holds what it holds on a
+// live server and the clock anchor stays put. Each reading adds a nanosecond, as a counter would.
+struct SimulatedClock
+{
+    static inline int64_t ticks = 0;
+
+    static void install()
+    {
+        vtrclock::setCounterSource({frequency, read, wallClock});
+        getcurtime();
+    }
+    static double now() { return double(ticks) / 1e9; }
+    static void advance(double seconds) { ticks += int64_t(seconds * 1e9); }
+
+private:
+    static bool frequency(int64_t* ticksPerSecond)
+    {
+        *ticksPerSecond = 1000000000;
+        return true;
+    }
+    static int64_t read() { return ++ticks; }
+    static int64_t wallClock() { return 0; }
+};
+
+void appendFrame(std::vector<uint8_t>& stream, const IVTRNetMessage& m)
+{
+    uint8_t payload[16384];
+    ByteBufWrite w(payload, int32_t(sizeof payload));
+    w.writeU8(uint32_t(m.GetType()));
+    m.WriteFields(w);
+    stream.push_back(uint8_t(w.pos >> 8));
+    stream.push_back(uint8_t(w.pos));
+    stream.insert(stream.end(), payload, payload + w.pos);
+}
+
+// One second of a busy server, and where the game time of each map update sits in it.
+struct MixedStream
+{
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> gameTimeOffsets;
+    int messages = 0;
+
+    MixedStream()
+    {
+        SVC_PlayerUpdate players;
+        players.count = kPlayers;
+        for (int i = 0; i < kPlayers; ++i) {
+            PlayerEntry& e = players.entries[i];
+            e.index = uint16_t(i);
+            std::snprintf(e.name, sizeof e.name, "Player number %d", i);
+            e.steamId = 0x0110000100000000ULL + uint64_t(i * 2);
+            e.frags = i;
+            e.deaths = i / 2;
+            e.team = uint16_t(2 + i % 2);
+            e.playerClass = uint16_t(1 + i % 9);
+            e.address = 0x0100000AU + uint32_t(i);
+            e.timeOnServer = 600 + i;
+        }
+        appendFrame(bytes, players);
+        ++messages;
+
+        for (int tick = 0; tick < kMapUpdatesPerSecond; ++tick) {
+            SVC_MapPlayerUpdate map;
+            map.count = kPlayers;
+            for (int i = 0; i < kPlayers; ++i) {
+                MapPlayerEntry& e = map.entries[i];
+                e.index = uint16_t(i);
+                e.flags = kMapPosition | kMapVelocity | kMapHealth | (tick == 0 ? kMapAlive | kMapMaxHealth : 0);
+                e.alive = true;
+                e.x = int16_t(i * 40 + tick * 5);
+                e.y = int16_t(-i * 30 + tick * 3);
+                e.vx = 100;
+                e.vy = 60;
+                e.health = int16_t(100 - tick);
+                e.maxHealth = 125;
+            }
+            // The game time is the first field: length (2), type (1), then the double.
+            gameTimeOffsets.push_back(bytes.size() + 3);
+            appendFrame(bytes, map);
+            ++messages;
+            if (tick % (kMapUpdatesPerSecond / kChatLines) == 0) {
+                SVC_PlayerChat chat;
+                chat.index = int16_t(tick);
+                std::strcpy(chat.text, "push the cart, everyone on the cart please");
+                appendFrame(bytes, chat);
+                ++messages;
+            }
+        }
+    }
+
+    // Stamps the map updates of the coming step with the times the simulated clock will show for them.
+    void stamp(double start)
+    {
+        for (size_t k = 0; k < gameTimeOffsets.size(); ++k) {
+            const double t = start + double(k + 1) * kMapInterval;
+            std::memcpy(&bytes[gameTimeOffsets[k]], &t, sizeof t); // little-endian on the wire and here
+        }
+    }
+};
+
+struct BenchCase
+{
+    std::string name;
+    std::string baseline;
+    int messages = 1;
+    std::function<void()> step;
+};
+
+struct Fixture
+{
+    NoLogin login;
+    SessionState session;
+    std::unique_ptr<MainWindow> window;
+    MessageList bareMessages = createRegisteredMessages(nullptr);
+    MixedStream stream;
+    std::unique_ptr<FrameReassembler> buffer = std::make_unique<FrameReassembler>();
+
+    Fixture() : window(std::make_unique<MainWindow>(&login, session)) { std::strcpy(session.mapName, "cp_saltworks"); }
+
+    template <typename OnMessage>
+    void feed(OnMessage&& onMessage)
+    {
+        stream.stamp(SimulatedClock::now());
+        buffer->append(stream.bytes.data(), int(stream.bytes.size()));
+        buffer->drain([&](int type, ByteBufRead& reader) {
+            if (type == SVC_MapPlayerUpdate::kType)
+                SimulatedClock::advance(kMapInterval);
+            onMessage(type, reader);
+            return true;
+        });
+    }
+};
+
+std::vector<BenchCase> makeCases(Fixture& f)
+{
+    std::vector<BenchCase> cases;
+    const int mixed = f.stream.messages;
+    cases.push_back({"decode_mixed", "", mixed, [&f] {
+                         f.feed([&f](int type, ByteBufRead& reader) {
+                             for (const auto& msg : f.bareMessages) {
+                                 if (msg->GetType() == type)
+                                     benchmark::DoNotOptimize(msg->ReadFields(reader));
+                             }
+                         });
+                     }});
+    cases.push_back({"ingest_mixed", "decode_mixed", mixed, [&f] {
+                         f.feed([&f](int type, ByteBufRead& reader) { f.window->findPacketHandler(type, reader); });
+                     }});
+    cases.push_back({"update_info", "", 1, [&f] {
+                         f.session.timeLeft = f.session.timeLeft > 0 ? f.session.timeLeft - 1 : 1800;
+                         emit f.window->updatedServerData();
+                     }});
+    cases.push_back({"ping_response", "", 1, [&f] {
+                         SimulatedClock::advance(0.04);
+                         f.window->statusWindow()->pingResponse(24, 32);
+                     }});
+    return cases;
+}
+
+int runIterations(BenchCase& c, long iterations)
+{
+    c.step(); // warm caches and lazily bound symbols outside the measurement
+    CALLGRIND_START_INSTRUMENTATION;
+    for (long i = 0; i < iterations; ++i)
+        c.step();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("%s: %ld iterations, %d messages per iteration, %ld messages\n", c.name.c_str(), iterations,
+                c.messages, iterations * c.messages);
+    return 0;
+}
+
+const char* optionValue(const char* arg, const char* option)
+{
+    const size_t n = std::strlen(option);
+    return std::strncmp(arg, option, n) == 0 && arg[n] == '=' ? arg + n + 1 : nullptr;
+}
+
+// Shows the chosen display and keeps the fastest time per step of each case for the ratios at the end.
+class RatioReporter : public benchmark::BenchmarkReporter
+{
+public:
+    RatioReporter(benchmark::BenchmarkReporter* display, const std::vector<BenchCase>& cases)
+        : m_display(display), m_cases(cases)
+    {
+    }
+    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+                continue;
+            const double seconds = run.real_accumulated_time / double(run.iterations);
+            auto it = m_seconds.find(run.run_name.function_name);
+            if (it == m_seconds.end() || seconds < it->second)
+                m_seconds[run.run_name.function_name] = seconds;
+        }
+        m_display->ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        m_display->Finalize();
+        std::fprintf(stderr, "\n%-16s %12s %12s %11s\n", "case", "us per step", "ns per msg", "x baseline");
+        for (const BenchCase& c : m_cases) {
+            auto it = m_seconds.find(c.name);
+            if (it == m_seconds.end())
+                continue;
+            std::fprintf(stderr, "%-16s %12.2f %12.1f", c.name.c_str(), it->second * 1e6,
+                         it->second * 1e9 / c.messages);
+            auto base = m_seconds.find(c.baseline);
+            if (base != m_seconds.end())
+                std::fprintf(stderr, " %11.2f", it->second / base->second);
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+private:
+    benchmark::BenchmarkReporter* m_display;
+    const std::vector<BenchCase>& m_cases;
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir settingsDir;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}.setValue(
+        QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    SimulatedClock::install();
+
+    Fixture fixture;
+    std::vector<BenchCase> cases = makeCases(fixture);
+
+    const char* caseName = nullptr;
+    long iterations = 100;
+    bool formatGiven = false;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (const char* v = optionValue(argv[i], "--case")) {
+            caseName = v;
+        } else if (const char* v = optionValue(argv[i], "--iterations")) {
+            iterations = std::strtol(v, nullptr, 10);
+        } else if (std::strcmp(argv[i], "--list") == 0) {
+            for (const BenchCase& c : cases)
+                std::printf("%s %s\n", c.name.c_str(), c.baseline.empty() ? "-" : c.baseline.c_str());
+            return 0;
+        } else {
+            formatGiven = formatGiven || std::strncmp(argv[i], "--benchmark_format", 18) == 0;
+            rest.push_back(argv[i]);
+        }
+    }
+
+    if (caseName) {
+        for (BenchCase& c : cases) {
+            if (c.name == caseName)
+                return runIterations(c, iterations > 0 ? iterations : 1);
+        }
+        std::fprintf(stderr, "no case %s (see --list)\n", caseName);
+        return 2;
+    }
+
+    static char jsonFormat[] = "--benchmark_format=json";
+    if (!formatGiven)
+        rest.insert(rest.begin() + 1, jsonFormat);
+    int restCount = int(rest.size());
+    rest.push_back(nullptr);
+    benchmark::Initialize(&restCount, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
+        return 2;
+    for (BenchCase& c : cases) {
+        BenchCase* raw = &c;
+        benchmark::RegisterBenchmark(raw->name.c_str(), [raw](benchmark::State& state) {
+            for (auto _ : state)
+                raw->step();
+            state.SetItemsProcessed(state.iterations() * raw->messages);
+            state.counters["messages"] = raw->messages;
+        })->Unit(benchmark::kMicrosecond);
+    }
+    std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
+    RatioReporter reporter(display.get(), cases);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
