@@ -1,0 +1,358 @@
+#include "loginwindow.h"
+#include "ui_loginwindow.h"
+
+#include "changedcertificatedialog.h"
+#include "knownhosts.h"
+#include "mainwindow.h"
+#include "servereditor.h"
+#include "svc_authcomplete.h"
+#include "unknowncertificatedialog.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPalette>
+
+namespace {
+
+constexpr int kDefaultPort = 2375;
+
+QString certificateKey(const QString& host, int port, const QString& fingerprint)
+{
+    return KnownHosts::key(host, port) + QLatin1Char('|') + fingerprint;
+}
+
+} // namespace
+
+LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::frmLogin), m_list(list)
+{
+    ui->setupUi(this);
+    ui->progressBar->hide();
+    ui->lblStatus->hide();
+
+    connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this, &LoginWindow::indexChanged);
+    connect(ui->cmdExit, &QPushButton::clicked, this, &LoginWindow::exitClicked);
+    connect(ui->cmdLogin, &QPushButton::clicked, this, &LoginWindow::login);
+    connect(ui->cmdServerEdit, &QPushButton::clicked, this, &LoginWindow::serverEditClicked);
+    connect(this, &LoginWindow::needReconnect, this, &LoginWindow::reconnect, Qt::QueuedConnection);
+    connect(&m_retryTimer, &QTimer::timeout, this, &LoginWindow::retryTick);
+    m_connection.setCertificateDecider(
+        [this](const ServerConnection::UnknownCertificate& unknown) { return decideCertificate(unknown); });
+    attachToLogin();
+
+    m_suppressIndexChange = true;
+    m_attemptingReconnect = false;
+    populateServerListBox();
+    // A selection beyond the list (a damaged store) would leave the combo box on one entry and the form on
+    // none; show nothing instead.
+    int selected = m_list->selected;
+    if (selected >= ui->cmbServers->count())
+        selected = -1;
+    ui->cmbServers->setCurrentIndex(selected);
+    m_suppressIndexChange = false;
+    indexChanged(selected);
+}
+
+LoginWindow::~LoginWindow()
+{
+    m_retryTimer.stop();
+    // Before the connection it borrows goes.
+    m_mainWindow.reset();
+    delete editor;
+}
+
+// --- the form --------------------------------------------------------------------------------------------
+
+void LoginWindow::populateServerListBox()
+{
+    ui->cmbServers->clear();
+    for (int i = 0; i < m_list->entries.size(); ++i)
+        ui->cmbServers->addItem(m_list->entries.at(i).name, i);
+}
+
+void LoginWindow::indexChanged(int index)
+{
+    if (m_suppressIndexChange)
+        return;
+    bool ok = false;
+    const int entry = index >= 0 ? ui->cmbServers->itemData(index).toInt(&ok) : -1;
+    if (index != -1 && !m_list->entries.isEmpty() && ok && entry >= 0 && entry < m_list->entries.size()) {
+        const SavedServer& server = m_list->entries.at(entry);
+        ui->txtIP->setText(server.ip);
+        ui->txtPassword->setText(server.password);
+        ui->txtPort->setValue(server.port == 0 ? kDefaultPort : server.port);
+        ui->txtUsername->setText(server.username);
+        m_list->selected = index;
+    } else {
+        ui->txtIP->clear();
+        ui->txtUsername->clear();
+        ui->txtPassword->clear();
+        ui->txtPort->setValue(kDefaultPort);
+    }
+}
+
+void LoginWindow::updateControls()
+{
+    const bool busy = m_connection.socketState() != QAbstractSocket::UnconnectedState;
+    const bool editable = !busy && !m_attemptingReconnect;
+    for (QWidget* input : std::initializer_list<QWidget*>{ui->cmbServers, ui->cmdServerEdit, ui->txtIP,
+                                                          ui->txtPort, ui->txtUsername, ui->txtPassword})
+        input->setEnabled(editable);
+    ui->cmdLogin->setEnabled(!m_attemptingReconnect);
+    if (busy) {
+        ui->progressBar->setMaximum(0);
+        ui->progressBar->setValue(-1);
+        ui->progressBar->show();
+        ui->cmdLogin->setText(QCoreApplication::translate("frmLogin", "Cancel"));
+    } else {
+        ui->cmdLogin->setText(QCoreApplication::translate("frmLogin", "Login"));
+        ui->progressBar->hide();
+    }
+}
+
+bool LoginWindow::validateForm()
+{
+    const char* problem = nullptr;
+    if (ui->txtIP->text().isEmpty())
+        problem = QT_TR_NOOP("You must enter an IP address.");
+    else if (ui->txtPort->value() < 1 || ui->txtPort->value() > 65535)
+        problem = QT_TR_NOOP("You must enter a valid port.");
+    else if (ui->txtUsername->text().isEmpty())
+        problem = QT_TR_NOOP("You must enter a username.");
+    else if (ui->txtPassword->text().isEmpty())
+        problem = QT_TR_NOOP("You must enter a password.");
+    if (!problem)
+        return true;
+    QMessageBox::critical(this, tr("Validation Error"), tr(problem));
+    return false;
+}
+
+// --- connecting ------------------------------------------------------------------------------------------
+
+void LoginWindow::login()
+{
+    if (m_mainWindow && !m_attemptingReconnect)
+        return;
+    if (m_connection.socketState() != QAbstractSocket::UnconnectedState) {
+        ui->lblStatus->setText(tr("User cancelled"));
+        m_connection.abortConnection();
+        updateControls();
+        return;
+    }
+    // An attempt now replaces whatever wait was counting down.
+    stopRetryWait();
+    if (!validateForm())
+        return;
+    m_lastStatus.clear();
+    ui->lblStatus->setText(tr("Connecting"));
+    ui->lblStatus->show();
+    secureConnect();
+}
+
+void LoginWindow::secureConnect()
+{
+    m_connection.setIP(ui->txtIP->text());
+    m_connection.setPort(ui->txtPort->value());
+    m_connection.setUsername(ui->txtUsername->text());
+    m_connection.setPassword(ui->txtPassword->text());
+    m_connection.connectToServer();
+    updateControls();
+}
+
+void LoginWindow::attachToLogin()
+{
+    connect(&m_connection, &ServerConnection::socketStateChanged, this, &LoginWindow::socketStateChanged);
+    connect(&m_connection, &ServerConnection::statusUpdated, this, &LoginWindow::statusUpdated);
+    connect(&m_connection, &ServerConnection::authenticationSuccessful, this,
+            &LoginWindow::authenticationSuccessful);
+    connect(&m_connection, &ServerConnection::certificateChanged, this, &LoginWindow::certificateChanged);
+}
+
+void LoginWindow::statusUpdated(const QString& status)
+{
+    m_lastStatus = status;
+    ui->lblStatus->setText(status);
+}
+
+void LoginWindow::socketStateChanged(QAbstractSocket::SocketState state)
+{
+    updateControls();
+    if (state != QAbstractSocket::UnconnectedState)
+        return;
+    ui->txtIP->setPalette(QPalette());
+    ui->txtIP->setFocus();
+    if (m_attemptingReconnect)
+        startRetryWait();
+}
+
+void LoginWindow::authenticationSuccessful(SVC_AuthComplete*)
+{
+    stopRetryWait();
+    m_backoff.reset();
+    if (!m_mainWindow)
+        m_mainWindow = std::make_unique<MainWindow>(this);
+    m_mainWindow->attachConnection(&m_connection);
+    disconnect(&m_connection, nullptr, this, nullptr);
+    m_mainWindow->startSession();
+    hide();
+    m_mainWindow->show();
+    m_mainWindow->activateWindow();
+    m_mainWindow->setFocus();
+}
+
+// --- giving the connection back --------------------------------------------------------------------------
+
+void LoginWindow::setAttemptingReconnect(bool reconnect)
+{
+    const bool wasReconnecting = m_attemptingReconnect;
+    m_attemptingReconnect = reconnect;
+    if (reconnect || !wasReconnecting)
+        return;
+    // Logout while the loop runs: stop it, including an attempt under way, which would otherwise log in
+    // after the user asked to leave.
+    if (m_retryTimer.isActive()) {
+        stopRetryWait();
+        ui->lblStatus->setText(m_lastStatus);
+    }
+    m_backoff.reset();
+    if (m_connection.socketState() != QAbstractSocket::UnconnectedState) {
+        ui->lblStatus->setText(tr("User cancelled"));
+        m_connection.abortConnection();
+    }
+}
+
+void LoginWindow::reconnect()
+{
+    login();
+}
+
+void LoginWindow::destroyMainWindow()
+{
+    if (m_mainWindow)
+        m_mainWindow.release()->deleteLater();
+}
+
+void LoginWindow::exitClicked()
+{
+    stopRetryWait();
+    m_mainWindow.reset();
+    done(0);
+}
+
+// --- the reconnect loop's wait ---------------------------------------------------------------------------
+
+void LoginWindow::startRetryWait()
+{
+    // One failure can report its end more than once; it still earns one wait.
+    if (m_retryTimer.isActive())
+        return;
+    m_retryWaitSeconds = m_backoff.nextWaitSeconds();
+    m_retryRemaining = m_retryWaitSeconds;
+    showRetryWait();
+    m_retryTimer.start(m_retrySecondMs);
+}
+
+void LoginWindow::stopRetryWait()
+{
+    m_retryTimer.stop();
+    m_retryWaitSeconds = 0;
+    m_retryRemaining = 0;
+}
+
+void LoginWindow::showRetryWait()
+{
+    const QString wait = tr("Next attempt in %1 s").arg(m_retryRemaining);
+    ui->lblStatus->setText(m_lastStatus.isEmpty() ? wait : m_lastStatus + QLatin1Char('\n') + wait);
+    ui->lblStatus->show();
+}
+
+void LoginWindow::retryTick()
+{
+    // Held while the user is reading a certificate warning: the next attempt would raise it again.
+    if (m_certificateQuestionOpen)
+        return;
+    if (--m_retryRemaining > 0) {
+        showRetryWait();
+        return;
+    }
+    stopRetryWait();
+    emit needReconnect();
+}
+
+// --- certificates ----------------------------------------------------------------------------------------
+
+ServerConnection::CertificateTrust
+LoginWindow::decideCertificate(const ServerConnection::UnknownCertificate& unknown)
+{
+    const QString key = certificateKey(unknown.host, unknown.port, unknown.fingerprint);
+    if (m_attemptingReconnect && m_refusedCertificates.contains(key))
+        return ServerConnection::CertificateTrust::Refuse;
+
+    QStringList reasons;
+    for (const QSslError& error : unknown.errors)
+        reasons << error.errorString();
+    reasons.removeDuplicates();
+
+    UnknownCertificateDialog dialog(KnownHosts::key(unknown.host, unknown.port), unknown.fingerprint, reasons,
+                                    this);
+    m_certificateQuestionOpen = true;
+    const bool trusted = dialog.exec() == QDialog::Accepted;
+    m_certificateQuestionOpen = false;
+    if (!trusted) {
+        m_refusedCertificates.insert(key);
+        return ServerConnection::CertificateTrust::Refuse;
+    }
+    m_refusedCertificates.remove(key);
+    return ServerConnection::CertificateTrust::TrustAndPin;
+}
+
+void LoginWindow::certificateChanged(const QString& host, int port, const QString& pinned,
+                                     const QString& presented)
+{
+    const QString key = certificateKey(host, port, presented);
+    if (m_attemptingReconnect && m_refusedCertificates.contains(key))
+        return;
+
+    ChangedCertificateDialog dialog(KnownHosts::key(host, port), pinned, presented, this);
+    m_certificateQuestionOpen = true;
+    const bool replace = dialog.exec() == QDialog::Accepted;
+    m_certificateQuestionOpen = false;
+    if (!replace) {
+        m_refusedCertificates.insert(key);
+        return;
+    }
+
+    m_refusedCertificates.remove(key);
+    KnownHosts().replacePin(host, port, presented);
+    // The user has just decided to go on: try again now rather than at the end of a wait (or never, when
+    // this was a Login from the form).
+    stopRetryWait();
+    emit needReconnect();
+}
+
+// --- the server editor -----------------------------------------------------------------------------------
+
+void LoginWindow::serverEditClicked()
+{
+    if (editor)
+        return;
+    editor = new ServerEditor(m_list);
+    connect(editor, &ServerEditor::editorClosing, this, &LoginWindow::serverEditorClosed);
+    editor->show();
+}
+
+void LoginWindow::serverEditorClosed(int result)
+{
+    if (result) {
+        const qint32 selected = m_list->selected;
+        m_suppressIndexChange = true;
+        populateServerListBox();
+        m_list->selected = selected;
+        ui->cmbServers->setCurrentIndex(selected < ui->cmbServers->count() ? selected : -1);
+        m_suppressIndexChange = false;
+        indexChanged(selected);
+    }
+    if (editor) {
+        editor->deleteLater();
+        editor = nullptr;
+    }
+}

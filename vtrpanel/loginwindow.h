@@ -1,0 +1,101 @@
+#pragma once
+
+#include "iloginhandback.h"
+#include "reconnectbackoff.h"
+#include "savedserverlist.h"
+#include "serverconnection.h"
+
+#include <QAbstractSocket>
+#include <QDialog>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+class MainWindow;
+class ServerEditor;
+class SVC_AuthComplete;
+
+namespace Ui {
+class frmLogin;
+}
+
+// The console's first window. It owns the one connection, checks the form, shows how the connection is
+// getting on and, once logged in, lends the connection to the main window. It gets the connection back on a
+// reconnect (and then retries until a login succeeds) or on Logout.
+class LoginWindow : public QDialog, public ILoginHandBack
+{
+    Q_OBJECT
+
+public:
+    // The list is borrowed; the program's own one unless a test brings another.
+    explicit LoginWindow(SavedServerList* list = savedServers);
+    ~LoginWindow() override;
+
+    ServerConnection& connection() { return m_connection; }
+    MainWindow* mainWindow() const { return m_mainWindow.get(); }
+    bool attemptingReconnect() const { return m_attemptingReconnect; }
+
+    // The connection's socketStateChanged, statusUpdated, authenticationSuccessful (and certificateChanged)
+    // to the slots of the same names.
+    void attachToLogin() override;
+    void updateControls() override;
+    QWidget* loginWidget() override { return this; }
+
+    // Every wait of the reconnect loop lasts this many milliseconds per second shown; tests shorten it.
+    void setRetrySecondLength(int milliseconds) { m_retrySecondMs = milliseconds; }
+    // The wait, in seconds, that the loop announced last (0 while it is not waiting).
+    int retryWaitSeconds() const { return m_retryWaitSeconds; }
+
+signals:
+    void needReconnect();
+
+public slots:
+    void destroyMainWindow() override;
+    void login() override;
+    void setAttemptingReconnect(bool reconnect) override;
+
+private slots:
+    void indexChanged(int index);
+    void exitClicked();
+    void serverEditClicked();
+    void serverEditorClosed(int result);
+    void populateServerListBox();
+    void secureConnect();
+    void socketStateChanged(QAbstractSocket::SocketState state);
+    void statusUpdated(const QString& status);
+    void authenticationSuccessful(SVC_AuthComplete* authcomplete);
+    void reconnect();
+    void certificateChanged(const QString& host, int port, const QString& pinned, const QString& presented);
+    void retryTick();
+
+private:
+    ServerConnection::CertificateTrust decideCertificate(const ServerConnection::UnknownCertificate& unknown);
+    void startRetryWait();
+    void stopRetryWait();
+    void showRetryWait();
+    bool validateForm();
+
+    std::unique_ptr<Ui::frmLogin> ui;
+    ServerEditor* editor = nullptr; // deleted when closed
+    std::unique_ptr<MainWindow> m_mainWindow;
+    ServerConnection m_connection;
+    bool m_suppressIndexChange = false;
+    bool m_attemptingReconnect = false;
+
+    SavedServerList* m_list;
+    QString m_lastStatus;
+
+    // Waits of the reconnect loop, counted down a second at a time in the status label.
+    ReconnectBackoff m_backoff;
+    QTimer m_retryTimer;
+    int m_retrySecondMs = 1000;
+    int m_retryWaitSeconds = 0;
+    int m_retryRemaining = 0;
+    bool m_certificateQuestionOpen = false;
+
+    // Certificates ("host:port|fingerprint") the user turned down this run; the reconnect loop does not ask
+    // about them again on every attempt.
+    QSet<QString> m_refusedCertificates;
+};
