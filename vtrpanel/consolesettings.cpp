@@ -9,8 +9,9 @@ namespace {
 QUrl readBase(const char* key, const char* fallback)
 {
     QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
-    const QUrl url(s.value(QStringLiteral("settings/") + QLatin1String(key), QLatin1String(fallback)).toString(),
-                   QUrl::StrictMode);
+    const QUrl url(
+        s.value(QStringLiteral("settings/") + QLatin1String(key), QLatin1String(fallback)).toString(),
+        QUrl::StrictMode);
     return isWebUrl(url) ? url : QUrl();
 }
 
@@ -29,8 +30,8 @@ QUrl productSiteBase()
 bool isWebUrl(const QUrl& url)
 {
     const QString scheme = url.scheme();
-    return url.isValid() && !url.host().isEmpty()
-           && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 } // namespace ConsoleSettings

@@ -11,7 +11,9 @@ class QWidget;
 //                        login()
 //   Logout:              setAttemptingReconnect(false), attachToLogin(), updateControls(), show and focus
 //                        loginWidget(), destroyMainWindow()
-// By then the main window has already disconnected itself from the connection and forgotten it.
+// By then the main window has already disconnected itself from the connection and forgotten it. A Logout
+// while no connection is lent (the login window is already retrying) skips attachToLogin, so the login
+// window's own connections are never made twice.
 class ILoginHandBack
 {
 public:

@@ -40,17 +40,16 @@ public:
 
 QSettings consoleStore()
 {
-    return QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
+    return QSettings{QLatin1String(ConsoleSettings::kOrganization),
+                     QLatin1String(ConsoleSettings::kApplication)};
 }
 
 } // namespace
 
 MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
-    : QMainWindow(nullptr)
-    , m_login(login)
-    , m_session(session)
-    , m_voicePool(std::make_unique<VoiceDecoderPool>())
-    , m_voiceSettings(std::make_unique<ConsoleVoiceSettings>())
+    : QMainWindow(nullptr), m_login(login), m_session(session),
+      m_voicePool(std::make_unique<VoiceDecoderPool>()),
+      m_voiceSettings(std::make_unique<ConsoleVoiceSettings>())
 {
     m_voicePool->setSettings(m_voiceSettings.get());
     m_voicePool->initialise();
@@ -80,6 +79,15 @@ MainWindow::~MainWindow()
     hideStatusWindow();
     delete m_statusWindow;
     m_statusWindow = nullptr;
+    // A lookup in flight would otherwise answer into a half-destroyed window when the finder goes with the
+    // children.
+    if (m_statsReply) {
+        QNetworkReply* reply = m_statsReply;
+        m_statsReply = nullptr;
+        reply->abort();
+    }
+    delete m_statsFinder;
+    m_statsFinder = nullptr;
     registeredMessages.clear();
 
     // The outputs are made on this window's decoder pool, which goes with it; the session outlives the
@@ -148,8 +156,8 @@ void MainWindow::buildForm()
     actionConnect = makeAction("actionConnect", tr("&Connect"), QString(), nullptr);
     actionClose = makeAction("actionClose", tr("&Close"), tr("Closes your current connection"), nullptr);
     actionClose->setIconText(tr("Close"));
-    actionLogout = makeAction("actionLogout", tr("&Logout"), tr("Logs you out and returns you to the login window"),
-                              nullptr);
+    actionLogout = makeAction("actionLogout", tr("&Logout"),
+                              tr("Logs you out and returns you to the login window"), nullptr);
     actionAuto_Reconnect = makeAction("actionAuto_Reconnect", tr("&Auto Reconnect"),
                                       tr("Auto reconnect when connection to server is lost"), nullptr);
     actionAuto_Reconnect->setCheckable(true);
@@ -164,7 +172,8 @@ void MainWindow::buildForm()
     actionAdmins = makeAction("actionAdmins", tr("Admins"), QString(), ":/images/images/Admins.ico");
     actionChat = makeAction("actionChat", tr("Chat"), QString(), ":/images/images/Chat.ico");
     actionChat->setCheckable(false);
-    actionAdmin_Chat = makeAction("actionAdmin_Chat", tr("Admin Chat"), QString(), ":/images/images/AdminChat.ico");
+    actionAdmin_Chat =
+        makeAction("actionAdmin_Chat", tr("Admin Chat"), QString(), ":/images/images/AdminChat.ico");
     actionShow_Map = makeAction("actionShow_Map", tr("Show Map"), QString(), ":/images/images/maps.ico");
     actionMap_List = makeAction("actionMap_List", tr("Map List"), QString(), ":/images/images/maplist.ico");
     actionSettings = makeAction("actionSettings", tr("Settings"), QString(), ":/images/images/settings.ico");
@@ -441,8 +450,8 @@ void MainWindow::connectMenu_Play()
     QUrl url;
     url.setScheme(QStringLiteral("steam"));
     url.setHost(QStringLiteral("connect"));
-    url.setPath(QLatin1Char('/') + m_connection->peerHost() + QLatin1Char(':')
-                + QString::number(m_session.serverPort));
+    url.setPath(QLatin1Char('/') + m_connection->peerHost() + QLatin1Char(':') +
+                QString::number(m_session.serverPort));
     QDesktopServices::openUrl(url);
 }
 
@@ -478,7 +487,8 @@ void MainWindow::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
 void MainWindow::startStatsLookup()
 {
     const QString address = m_connection ? m_connection->peerAddress().toString() : QString();
-    const QUrl url = StatsLookup::searchUrl(ConsoleSettings::statsServiceBase(), address, m_session.serverPort);
+    const QUrl url =
+        StatsLookup::searchUrl(ConsoleSettings::statsServiceBase(), address, m_session.serverPort);
     if (!url.isValid()) {
         // No usable service: the lookup is over before it began, exactly as if it had failed.
         m_session.statsLookupStarted = false;

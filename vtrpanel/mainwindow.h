@@ -44,7 +44,8 @@ public:
 
     // Remembers the connection (not owned) and connects its signals to this window.
     void attachConnection(ServerConnection* connection);
-    // After attachConnection: menus, "Successfully authenticated.", mode selection, session reset, first ping.
+    // After attachConnection: menus, "Successfully authenticated.", mode selection, session reset, first
+    // ping.
     void startSession();
 
     ServerConnection* connection() const { return m_connection; }

@@ -44,15 +44,14 @@ int MainWindow::unhandledMessageCount()
 
 void MainWindow::findPacketHandler(int type, ByteBufRead& buf)
 {
-    const int matched = dispatchMessage(registeredMessages, type, buf,
-                                        [this](DispatchFailure failure, const IVTRNetMessage& msg) {
-                                            reportDispatchFailure(failure, msg);
-                                        });
+    const int matched = dispatchMessage(
+        registeredMessages, type, buf,
+        [this](DispatchFailure failure, const IVTRNetMessage& msg) { reportDispatchFailure(failure, msg); });
     if (matched != 0)
         return;
     if (g_unhandledCount < kUnhandledShown)
-        m_statusWindow->addErrorText(tr("Unhandled message") + QLatin1Char(' ') + QString::number(type)
-                                     + QLatin1Char('\n'));
+        m_statusWindow->addErrorText(tr("Unhandled message") + QLatin1Char(' ') + QString::number(type) +
+                                     QLatin1Char('\n'));
     else if (g_unhandledCount == kUnhandledShown)
         m_statusWindow->addErrorText(tr("Further unhandled messages will not be displayed.\n"));
     ++g_unhandledCount;

@@ -18,7 +18,8 @@ QUrl searchUrl(const QUrl& serviceBase, const QString& address, int gamePort)
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("masterlist_order"), QStringLiteral("act_players"));
     query.addQueryItem(QStringLiteral("masterlist_order_type"), QStringLiteral("desc"));
-    query.addQueryItem(QStringLiteral("masterlist_filter"), address + QLatin1Char(':') + QString::number(gamePort));
+    query.addQueryItem(QStringLiteral("masterlist_filter"),
+                       address + QLatin1Char(':') + QString::number(gamePort));
     query.addQueryItem(QStringLiteral("masterlist_filter_type"), QStringLiteral("address"));
     url.setQuery(query);
     return url;

@@ -18,10 +18,7 @@ const QString kGeometryName = QStringLiteral("status");
 } // namespace
 
 StatusWindow::StatusWindow(IVTRNetChannel* channel, SessionState* session, QWidget* parent)
-    : QWidget(parent)
-    , ui(std::make_unique<Ui::StatusWindow>())
-    , m_channel(channel)
-    , m_session(session)
+    : QWidget(parent), ui(std::make_unique<Ui::StatusWindow>()), m_channel(channel), m_session(session)
 {
     ui->setupUi(this);
     ui->textEdit->document()->setUndoRedoEnabled(false);
@@ -47,11 +44,11 @@ void StatusWindow::pingResponse(int players, int maxplayers)
     m_session->addPingSample(roundTrip);
 
     const QString ms = tr("ms");
-    ui->lblPing->setText(tr("Ping:") + QLatin1Char(' ') + QString::asprintf("%0.2f", roundTrip * 1000.0) + ms
-                         + tr(", ") + tr("Avg: ") + QString::asprintf("%0.2f", m_session->averagePing * 1000.0)
-                         + ms);
-    ui->lblPlayers->setText(tr("Players:") + QLatin1Char(' ') + QString::number(players) + QLatin1Char('/')
-                            + QString::number(maxplayers));
+    ui->lblPing->setText(tr("Ping:") + QLatin1Char(' ') + QString::asprintf("%0.2f", roundTrip * 1000.0) +
+                         ms + tr(", ") + tr("Avg: ") +
+                         QString::asprintf("%0.2f", m_session->averagePing * 1000.0) + ms);
+    ui->lblPlayers->setText(tr("Players:") + QLatin1Char(' ') + QString::number(players) + QLatin1Char('/') +
+                            QString::number(maxplayers));
 }
 
 QString StatusWindow::formatTimeLeft(int s)
@@ -75,8 +72,8 @@ QString StatusWindow::limitsText(const SessionState& session)
     const QChar space(QLatin1Char(' '));
     QString text;
     if (session.timeLimit != 0) {
-        text = QString::number(session.timeLimit) + space + tr("min") + QStringLiteral(" (")
-               + formatTimeLeft(session.timeLeft) + space + tr("left") + QLatin1Char(')');
+        text = QString::number(session.timeLimit) + space + tr("min") + QStringLiteral(" (") +
+               formatTimeLeft(session.timeLeft) + space + tr("left") + QLatin1Char(')');
     } else {
         text = tr("No time limit");
     }
@@ -85,8 +82,8 @@ QString StatusWindow::limitsText(const SessionState& session)
     if (session.teamScoreLimit != 0)
         text += sep + QString::number(session.teamScoreLimit) + space + tr("team score");
     if (session.fragLimit != 0) {
-        text += sep + QString::number(session.fragLimit) + space + tr("frags") + QStringLiteral(" (")
-                + QString::number(session.fragsLeft) + space + tr("remaining") + QLatin1Char(')');
+        text += sep + QString::number(session.fragLimit) + space + tr("frags") + QStringLiteral(" (") +
+                QString::number(session.fragsLeft) + space + tr("remaining") + QLatin1Char(')');
     }
     return text;
 }
@@ -96,7 +93,8 @@ void StatusWindow::updateInfo()
     const QChar space(QLatin1Char(' '));
     ui->lblMap->setText(tr("Map:") + space + QString::fromLatin1(m_session->mapName));
     ui->lblLimits->setText(tr("Limits:") + space + limitsText(*m_session));
-    ui->lblFriendlyFire->setText(tr("Friendly Fire:") + space + (m_session->friendlyFire ? tr("Yes") : tr("No")));
+    ui->lblFriendlyFire->setText(tr("Friendly Fire:") + space +
+                                 (m_session->friendlyFire ? tr("Yes") : tr("No")));
 }
 
 void StatusWindow::addStatusText(const QString& text)

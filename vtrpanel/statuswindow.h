@@ -57,8 +57,8 @@ private:
     friend class MainWindow; // connects the private slots to the outputs and the server data signal
 
     std::unique_ptr<Ui::StatusWindow> ui;
-    IVTRNetChannel* m_channel;  // not owned
-    SessionState* m_session;    // not owned
+    IVTRNetChannel* m_channel; // not owned
+    SessionState* m_session;   // not owned
     QColor m_defaultTextColor;
     QColor m_textColor;
     QTimer m_pingTimer;

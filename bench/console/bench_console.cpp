@@ -139,7 +139,8 @@ struct MixedStream
             for (int i = 0; i < kPlayers; ++i) {
                 MapPlayerEntry& e = map.entries[i];
                 e.index = uint16_t(i);
-                e.flags = kMapPosition | kMapVelocity | kMapHealth | (tick == 0 ? kMapAlive | kMapMaxHealth : 0);
+                e.flags =
+                    kMapPosition | kMapVelocity | kMapHealth | (tick == 0 ? kMapAlive | kMapMaxHealth : 0);
                 e.alive = true;
                 e.x = int16_t(i * 40 + tick * 5);
                 e.y = int16_t(-i * 30 + tick * 3);
@@ -189,10 +190,12 @@ struct Fixture
     MixedStream stream;
     std::unique_ptr<FrameReassembler> buffer = std::make_unique<FrameReassembler>();
 
-    Fixture() : window(std::make_unique<MainWindow>(&login, session)) { std::strcpy(session.mapName, "cp_saltworks"); }
+    Fixture() : window(std::make_unique<MainWindow>(&login, session))
+    {
+        std::strcpy(session.mapName, "cp_saltworks");
+    }
 
-    template <typename OnMessage>
-    void feed(OnMessage&& onMessage)
+    template <typename OnMessage> void feed(OnMessage&& onMessage)
     {
         stream.stamp(SimulatedClock::now());
         buffer->append(stream.bytes.data(), int(stream.bytes.size()));
@@ -217,9 +220,10 @@ std::vector<BenchCase> makeCases(Fixture& f)
                              }
                          });
                      }});
-    cases.push_back({"ingest_mixed", "decode_mixed", mixed, [&f] {
-                         f.feed([&f](int type, ByteBufRead& reader) { f.window->findPacketHandler(type, reader); });
-                     }});
+    cases.push_back(
+        {"ingest_mixed", "decode_mixed", mixed, [&f] {
+             f.feed([&f](int type, ByteBufRead& reader) { f.window->findPacketHandler(type, reader); });
+         }});
     cases.push_back({"update_info", "", 1, [&f] {
                          f.session.timeLeft = f.session.timeLeft > 0 ? f.session.timeLeft - 1 : 1800;
                          emit f.window->updatedServerData();
@@ -301,8 +305,8 @@ int main(int argc, char** argv)
     QTemporaryDir settingsDir;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}.setValue(
-        QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     SimulatedClock::install();

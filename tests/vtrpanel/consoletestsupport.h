@@ -54,16 +54,14 @@ inline QByteArray payloadOf(const IVTRNetMessage& msg)
 }
 
 // Hands a payload to a dispatcher exactly as messageReady would: the reader just after the type byte.
-template <typename Dispatcher>
-void feedPayload(Dispatcher& dispatcher, const QByteArray& payload)
+template <typename Dispatcher> void feedPayload(Dispatcher& dispatcher, const QByteArray& payload)
 {
     ByteBufRead reader(reinterpret_cast<const uint8_t*>(payload.constData()), payload.size());
     const int type = reader.readU8();
     dispatcher.findPacketHandler(type, reader);
 }
 
-template <typename Dispatcher>
-void feed(Dispatcher& dispatcher, const IVTRNetMessage& msg)
+template <typename Dispatcher> void feed(Dispatcher& dispatcher, const IVTRNetMessage& msg)
 {
     feedPayload(dispatcher, payloadOf(msg));
 }
@@ -139,6 +137,7 @@ public:
 
     int status = 200;
     QByteArray body;
+    bool answers = true; // false: take the request and never reply
     QStringList requestLines;
 
 protected:
@@ -152,10 +151,12 @@ protected:
             if (!request->contains("\r\n\r\n"))
                 return;
             requestLines << QString::fromLatin1(request->left(request->indexOf("\r\n")));
+            if (!answers)
+                return;
             const QByteArray reason = status == 200 ? "OK" : "Not Found";
-            socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
-                          + "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: "
-                          + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+            socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+                          "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
+                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
             socket->disconnectFromHost();
         });
         QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);

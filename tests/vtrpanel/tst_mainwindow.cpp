@@ -36,7 +36,8 @@ namespace {
 
 QSettings store()
 {
-    return QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
+    return QSettings{QLatin1String(ConsoleSettings::kOrganization),
+                     QLatin1String(ConsoleSettings::kApplication)};
 }
 
 QString statusLog(const MainWindow& window)
@@ -91,6 +92,7 @@ private slots:
     void forwardingHandlers();
     void statsLookup_data();
     void statsLookup();
+    void statsLookupStartsAgainAfterLogin();
     void play();
     void onlineHelp_data();
     void onlineHelp();
@@ -173,15 +175,15 @@ void TestMainWindow::clockCorrection_data()
     QTest::addColumn<double>("ahead"); // seconds the local estimate is ahead of the message's time
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("0.3 s fast, tolerance 0.05") << 0.010 << 0.3
-                                                << "Game timer clock too fast. Subtracting: 0.3s\n";
+    QTest::newRow("0.3 s fast, tolerance 0.05")
+        << 0.010 << 0.3 << "Game timer clock too fast. Subtracting: 0.3s\n";
     QTest::newRow("0.3 s slow") << 0.010 << -0.3 << "Game timer clock too slow. Adding: 0.3s\n";
     QTest::newRow("0.04 s slow is within 0.05") << 0.010 << -0.04 << QString();
     QTest::newRow("0.15 s fast is within 2 x 100 ms") << 0.100 << 0.15 << QString();
     QTest::newRow("0.25 s fast is beyond 2 x 100 ms")
         << 0.100 << 0.25 << "Game timer clock too fast. Subtracting: 0.25s\n";
-    QTest::newRow("six significant digits") << 0.010 << 123456.789
-                                            << "Game timer clock too fast. Subtracting: 123457s\n";
+    QTest::newRow("six significant digits")
+        << 0.010 << 123456.789 << "Game timer clock too fast. Subtracting: 123457s\n";
 }
 
 void TestMainWindow::clockCorrection()
@@ -290,7 +292,8 @@ void TestMainWindow::serverInfo()
     QCOMPARE(gameChanged.count(), 1);
     QCOMPARE(serverData.count(), 2);
     QCOMPARE(m_session->serverPort, 27015);
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Caf\u00e9 Night - Vantor Administration Control Panel"));
+    QCOMPARE(m_window->windowTitle(),
+             QStringLiteral("Caf\u00e9 Night - Vantor Administration Control Panel"));
     QCOMPARE(m_window->statusWindow()->windowTitle(), QStringLiteral("Status: Caf\u00e9 Night"));
     // The status window is told through updatedServerData.
     QCOMPARE(m_window->statusWindow()->findChild<QLabel*>(QStringLiteral("lblLimits"))->text(),
@@ -300,11 +303,13 @@ void TestMainWindow::serverInfo()
 void TestMainWindow::forwardingHandlers()
 {
     QStringList heard;
-    connect(m_window.get(), &MainWindow::updatedServerData, [&] { heard << QStringLiteral("updatedServerData"); });
+    connect(m_window.get(), &MainWindow::updatedServerData,
+            [&] { heard << QStringLiteral("updatedServerData"); });
     connect(m_window.get(), &MainWindow::mapChanged,
             [&](const QString& from, const QString& to) { heard << from + QStringLiteral(" -> ") + to; });
-    connect(m_window.get(), &MainWindow::gotMapListItem,
-            [&](unsigned request, const QString& name) { heard << QString::number(request) + QLatin1Char(' ') + name; });
+    connect(m_window.get(), &MainWindow::gotMapListItem, [&](unsigned request, const QString& name) {
+        heard << QString::number(request) + QLatin1Char(' ') + name;
+    });
     connect(m_window.get(), &MainWindow::logTextArrived, [&](const QString& text) { heard << text; });
     SVC_PlayerChat* chat = nullptr;
     connect(m_window.get(), &MainWindow::chatArrived, [&](SVC_PlayerChat* m) { chat = m; });
@@ -334,8 +339,8 @@ void TestMainWindow::forwardingHandlers()
     std::strcpy(said.text, "hello");
     feed(*m_window, said);
 
-    QCOMPARE(heard, QStringList({"updatedServerData", " -> cp_one", "updatedServerData", "cp_one -> ctf_tw\u00f6",
-                                 "7 cp_a", "7 cp_b", "L \u00e9t\u00e9"}));
+    QCOMPARE(heard, QStringList({"updatedServerData", " -> cp_one", "updatedServerData",
+                                 "cp_one -> ctf_tw\u00f6", "7 cp_a", "7 cp_b", "L \u00e9t\u00e9"}));
     QCOMPARE(statusLog(*m_window), QStringLiteral("no line end"));
     QVERIFY(chat);
     QCOMPARE(chat->text, "hello");
@@ -351,11 +356,11 @@ void TestMainWindow::statsLookup_data()
     const QByteArray first = "<small>Webpage:</small>&nbsp;<a href=\"http://";
     QTest::newRow("both markers") << 200 << "<p>" + first + "stats.example.net/tf/42\" title=\"x\">" << true
                                   << "stats.example.net/tf/42";
-    QTest::newRow("first marker only") << 200 << "<p>" + first + "stats.example.net/tf/42\">" << false << QString();
+    QTest::newRow("first marker only")
+        << 200 << "<p>" + first + "stats.example.net/tf/42\">" << false << QString();
     QTest::newRow("second marker only before the first")
         << 200 << "\" title " + first + "stats.example.net" << false << QString();
-    QTest::newRow("service error") << 404 << first + "a\" title" << false
-                                   << QString();
+    QTest::newRow("service error") << 404 << first + "a\" title" << false << QString();
 }
 
 void TestMainWindow::statsLookup()
@@ -382,10 +387,39 @@ void TestMainWindow::statsLookup()
     feed(*m_window, makeServerInfo("host", "tf", 27016));
     QTest::qWait(50);
     QCOMPARE(http.requestLines.size(), 1);
-    QVERIFY2(http.requestLines[0].startsWith(QStringLiteral(
-                 "GET /gameservers?masterlist_order=act_players&masterlist_order_type=desc&masterlist_filter=")),
-             qPrintable(http.requestLines[0]));
+    QVERIFY2(
+        http.requestLines[0].startsWith(QStringLiteral(
+            "GET /gameservers?masterlist_order=act_players&masterlist_order_type=desc&masterlist_filter=")),
+        qPrintable(http.requestLines[0]));
     QVERIFY(http.requestLines[0].contains(QStringLiteral(":27016&masterlist_filter_type=address ")));
+}
+
+void TestMainWindow::statsLookupStartsAgainAfterLogin()
+{
+    LocalHttpServer http;
+    QVERIFY(http.start());
+    http.answers = false;
+    store().setValue(QStringLiteral("settings/statsServiceHost"), http.baseUrl());
+    feed(*m_window, makeServerInfo("old host", "tf", 27016));
+    QTRY_COMPARE_WITH_TIMEOUT(http.requestLines.size(), 1, 5000);
+
+    // The next login forgets the unanswered lookup and asks again for the new server.
+    m_window->startSession();
+    QVERIFY(!m_session->statsLookupStarted && !m_session->statsLookupDone);
+    http.answers = true;
+    http.body = "<small>Webpage:</small>&nbsp;<a href=\"http://new.example.net\" title";
+    feed(*m_window, makeServerInfo("new host", "tf", 27017));
+    QTRY_VERIFY_WITH_TIMEOUT(m_session->statsLookupDone, 5000);
+    QCOMPARE(http.requestLines.size(), 2);
+    QCOMPARE(m_session->statsAddress, QStringLiteral("new.example.net"));
+
+    // A window that goes while its lookup is out takes the lookup with it.
+    http.answers = false;
+    m_window->startSession();
+    feed(*m_window, makeServerInfo("new host", "tf", 27017));
+    QTRY_COMPARE_WITH_TIMEOUT(http.requestLines.size(), 3, 5000);
+    m_window.reset();
+    QTest::qWait(20);
 }
 
 void TestMainWindow::play()
@@ -411,7 +445,8 @@ void TestMainWindow::onlineHelp_data()
     QTest::addColumn<QString>("site");
     QTest::addColumn<QString>("opened");
     QTest::newRow("default") << QString() << "https://vantor.example.org/wiki/Remote_Client";
-    QTest::newRow("plain http") << "http://127.0.0.1:8080" << "http://127.0.0.1:8080/wiki/Remote_Client";
+    QTest::newRow("plain http") << "http://127.0.0.1:8080"
+                                << "http://127.0.0.1:8080/wiki/Remote_Client";
     QTest::newRow("not a web address") << "file:///etc" << QString();
 }
 
@@ -430,8 +465,8 @@ void TestMainWindow::onlineHelp()
 
 void TestMainWindow::actionsOfMissingWindowsAreDisabled()
 {
-    for (const char* name : {"actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat", "actionShow_Map",
-                             "actionMap_List", "actionSettings", "actionRcon"}) {
+    for (const char* name : {"actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat",
+                             "actionShow_Map", "actionMap_List", "actionSettings", "actionRcon"}) {
         QAction* action = m_window->findChild<QAction*>(QLatin1String(name));
         QVERIFY2(action, name);
         QVERIFY2(!action->isEnabled(), name);

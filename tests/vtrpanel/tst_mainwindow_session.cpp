@@ -73,8 +73,8 @@ void TestMainWindowSession::initTestCase()
 void TestMainWindowSession::init()
 {
     m_settings = std::make_unique<IsolatedSettings>();
-    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}.setValue(
-        QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
     h = std::make_unique<ConnectionHarness>();
     QString error;
     QVERIFY2(h->start(&error), qPrintable(error));
@@ -105,15 +105,23 @@ void TestMainWindowSession::startSessionSelectsModeAndPings()
     startSession();
     const int loginBytes = ConnectionHarness::demoLoginRequest().size();
     QVERIFY(h->server.waitForReceived(loginBytes + 4));
-    QCOMPARE(h->server.received().mid(loginBytes), QByteArray("\x00\x02" "1\x00", 4));
+    QCOMPARE(h->server.received().mid(loginBytes), QByteArray("\x00\x02"
+                                                              "1\x00",
+                                                              4));
     // The first ping goes at once, as a datagram: key, length 1, 'P'.
-    QCOMPARE(h->server.waitForDatagram(), be32(kUdpKey) + QByteArray("\x00\x01" "P", 3));
+    QCOMPARE(h->server.waitForDatagram(), be32(kUdpKey) + QByteArray("\x00\x01"
+                                                                     "P",
+                                                                     3));
     QVERIFY(log().startsWith(QStringLiteral("Successfully authenticated.\n")));
     QVERIFY(action("actionClose")->isVisible());
     QVERIFY(!action("actionConnect")->isVisible());
 
     // The answer comes back over UDP and fills the labels.
-    h->server.sendDatagram(be32(kUdpKey) + QByteArray("\x00\x09" "R", 3) + be32(5) + be32(24));
+    h->server.sendDatagram(be32(kUdpKey) +
+                           QByteArray("\x00\x09"
+                                      "R",
+                                      3) +
+                           be32(5) + be32(24));
     QLabel* players = m_window->statusWindow()->findChild<QLabel*>(QStringLiteral("lblPlayers"));
     QTRY_COMPARE_WITH_TIMEOUT(players->text(), QStringLiteral("Players: 5/24"), 5000);
     QCOMPARE(m_session->pingSampleCount, 1);
@@ -131,8 +139,8 @@ void TestMainWindowSession::serverDropReconnectsFromTheEventQueue()
     h->server.client()->disconnectFromHost();
     QTRY_VERIFY_WITH_TIMEOUT(!m_login->calls.isEmpty(), 5000);
     QCOMPARE(callsDuringNotification, 0);
-    QCOMPARE(m_login->calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls", "show",
-                                          "login"}));
+    QCOMPARE(m_login->calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls",
+                                          "show", "login"}));
     QVERIFY(log().endsWith(QStringLiteral("Connection closed.\nReconnecting.\n")));
     QCOMPARE(m_window->connection(), nullptr);
     // Given back: the connection's news no longer reach this window.
@@ -153,11 +161,12 @@ void TestMainWindowSession::closeDoesNotReconnect()
 
     // The ping cycle goes on; the connection refuses, in red.
     m_window->statusWindow()->sendPing();
-    QVERIFY(log().endsWith(QStringLiteral("Cannot send message clc_ping because socket is not connected.\n")));
+    QVERIFY(
+        log().endsWith(QStringLiteral("Cannot send message clc_ping because socket is not connected.\n")));
 
     action("actionConnect")->trigger();
-    QCOMPARE(m_login->calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls", "show",
-                                          "login"}));
+    QCOMPARE(m_login->calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls",
+                                          "show", "login"}));
     QVERIFY(!log().contains(QStringLiteral("Reconnecting.")));
     QCOMPARE(m_window->connection(), nullptr);
 }
@@ -169,12 +178,12 @@ void TestMainWindowSession::logoutHandsBackWithoutRetrying()
     action("actionLogout")->trigger();
 
     QCOMPARE(h->conn.socketState(), QAbstractSocket::UnconnectedState);
-    QCOMPARE(m_login->calls, QStringList({"setAttemptingReconnect(false)", "attachToLogin", "updateControls", "show",
-                                          "destroyMainWindow"}));
+    QCOMPARE(m_login->calls, QStringList({"setAttemptingReconnect(false)", "attachToLogin", "updateControls",
+                                          "show", "destroyMainWindow"}));
     QCOMPARE(needReconnect.count(), 0);
     QCOMPARE(m_window->connection(), nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(h->server.client() == nullptr || h->server.client()->state()
-                                                                   != QAbstractSocket::ConnectedState,
+    QTRY_VERIFY_WITH_TIMEOUT(h->server.client() == nullptr ||
+                                 h->server.client()->state() != QAbstractSocket::ConnectedState,
                              5000);
 }
 
@@ -203,8 +212,8 @@ void TestMainWindowSession::statsLookupAsksForThePeerAddress()
 {
     LocalHttpServer http;
     QVERIFY(http.start());
-    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}.setValue(
-        QStringLiteral("settings/statsServiceHost"), http.baseUrl());
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/statsServiceHost"), http.baseUrl());
     startSession();
 
     SVC_ServerInfo info;

@@ -51,8 +51,8 @@ void TestMainWindowSim::initTestCase()
 {
     QVERIFY(m_settings.isValid());
     vtrInitResources();
-    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}.setValue(
-        QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
 }
 
 bool TestMainWindowSim::logIn(SimulatorProcess& sim, Session& s)
@@ -91,16 +91,16 @@ void TestMainWindowSim::liveGame()
     QVERIFY(logIn(sim, s));
     MainWindow& w = *s.window;
 
-    QTRY_COMPARE_WITH_TIMEOUT(w.windowTitle(),
-                              QStringLiteral("Vantor Demo Server - Vantor Administration Control Panel"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w.windowTitle(), QStringLiteral("Vantor Demo Server - Vantor Administration Control Panel"), 10000);
     QLabel* map = w.statusWindow()->findChild<QLabel*>(QStringLiteral("lblMap"));
     QTRY_COMPARE_WITH_TIMEOUT(map->text(), QStringLiteral("Map: cp_saltworks"), 10000);
     QCOMPARE(QString::fromLatin1(s.state.gameDir), QStringLiteral("tf"));
     QTRY_VERIFY_WITH_TIMEOUT(s.state.countPlayers() > 0, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(s.state.syncLocalTime != 0.0, 10000); // map updates arrive and anchor the clock
     QLabel* players = w.statusWindow()->findChild<QLabel*>(QStringLiteral("lblPlayers"));
-    QTRY_VERIFY_WITH_TIMEOUT(players->text().startsWith(QStringLiteral("Players: ")) && players->text().size() > 9,
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        players->text().startsWith(QStringLiteral("Players: ")) && players->text().size() > 9, 10000);
     // Voice reaches the outputs and the voice tick starts playback.
     QTRY_VERIFY_WITH_TIMEOUT(s.sound.devicesCreated > 0, 20000);
 
@@ -117,8 +117,8 @@ void TestMainWindowSim::simulatorDropStartsReconnect()
     Session s;
     QVERIFY(logIn(sim, s));
     QTRY_VERIFY_WITH_TIMEOUT(!s.login.calls.isEmpty(), 10000);
-    QCOMPARE(s.login.calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls", "show",
-                                         "login"}));
+    QCOMPARE(s.login.calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls",
+                                         "show", "login"}));
     QVERIFY(log(*s.window).endsWith(QStringLiteral("Connection closed.\nReconnecting.\n")));
     QCOMPARE(s.window->connection(), nullptr);
 }

@@ -35,7 +35,8 @@ public:
 
 QSettings store()
 {
-    return QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
+    return QSettings{QLatin1String(ConsoleSettings::kOrganization),
+                     QLatin1String(ConsoleSettings::kApplication)};
 }
 
 } // namespace
@@ -96,12 +97,13 @@ void TestStatusWindow::limits_data()
 
     QTest::newRow("none") << 0 << 0 << 0 << 0 << 0 << 0 << "Limits: No time limit";
     QTest::newRow("time over") << 20 << -5 << 0 << 0 << 0 << 0 << "Limits: 20 min (00m:00s left)";
-    QTest::newRow("time and team score") << 30 << 725 << 0 << 3 << 0 << 0
-                                         << "Limits: 30 min (12m:05s left), 3 team score";
-    QTest::newRow("rounds before frags") << 0 << 0 << 5 << 0 << 50 << 17
-                                         << "Limits: No time limit, 5 rounds, 50 frags (17 remaining)";
-    QTest::newRow("all, in order") << 45 << 3725 << 2 << 4 << 30 << 9
-                                   << "Limits: 45 min (1h:02m:05s left), 2 rounds, 4 team score, 30 frags (9 remaining)";
+    QTest::newRow("time and team score")
+        << 30 << 725 << 0 << 3 << 0 << 0 << "Limits: 30 min (12m:05s left), 3 team score";
+    QTest::newRow("rounds before frags")
+        << 0 << 0 << 5 << 0 << 50 << 17 << "Limits: No time limit, 5 rounds, 50 frags (17 remaining)";
+    QTest::newRow("all, in order")
+        << 45 << 3725 << 2 << 4 << 30 << 9
+        << "Limits: 45 min (1h:02m:05s left), 2 rounds, 4 team score, 30 frags (9 remaining)";
 }
 
 void TestStatusWindow::limits()
@@ -126,8 +128,8 @@ void TestStatusWindow::limits()
 
     QCOMPARE(label("lblLimits")->text(), text);
     QCOMPARE(label("lblMap")->text(), QStringLiteral("Map: ctf_tw\u00f6"));
-    QCOMPARE(label("lblFriendlyFire")->text(), fragLimit ? QStringLiteral("Friendly Fire: Yes")
-                                                         : QStringLiteral("Friendly Fire: No"));
+    QCOMPARE(label("lblFriendlyFire")->text(),
+             fragLimit ? QStringLiteral("Friendly Fire: Yes") : QStringLiteral("Friendly Fire: No"));
 }
 
 void TestStatusWindow::timeLeft_data()
@@ -254,7 +256,8 @@ void TestStatusWindow::geometry_data()
     QTest::newRow("all four") << QVariantList{320, 240, 30, 40} << QRect(30, 40, 320, 240);
     QTest::newRow("size only") << QVariantList{320, 240, QVariant(), QVariant()} << QRect(5, 6, 320, 240);
     QTest::newRow("a zero width keeps the size") << QVariantList{0, 240, 30, 40} << QRect(30, 40, 250, 150);
-    QTest::newRow("x at 0 is a position") << QVariantList{QVariant(), QVariant(), 0, 40} << QRect(0, 40, 250, 150);
+    QTest::newRow("x at 0 is a position")
+        << QVariantList{QVariant(), QVariant(), 0, 40} << QRect(0, 40, 250, 150);
     QTest::newRow("one coordinate missing") << QVariantList{320, 240, -99999, 40} << QRect(5, 6, 320, 240);
 }
 
@@ -288,7 +291,8 @@ void TestStatusWindow::geometry()
     m_window->saveState();
     QSettings s = store();
     s.beginGroup(SubWindowGeometry::group(QStringLiteral("status")));
-    QCOMPARE(QRect(s.value("x").toInt(), s.value("y").toInt(), s.value("width").toInt(), s.value("height").toInt()),
+    QCOMPARE(QRect(s.value("x").toInt(), s.value("y").toInt(), s.value("width").toInt(),
+                   s.value("height").toInt()),
              QRect(11, 12, 213, 114));
     s.endGroup();
 
