@@ -18,7 +18,7 @@ enum PlanOption : uint8_t
     kStopPass = 0x02,     // every fifth frame ends its pass early
     kClearMidPass = 0x04, // the third frame's handler empties the buffer, as a reconnect does
     kLazyDrain = 0x08,    // frames are cut only after every fourth read, so the buffer fills up
-    kRepeatShift = 4,     // bits 4-5: the body arrives 1, 4, 16 or 64 times in a row
+    kRepeatShift = 4,     // bits 4-5: the body arrives 1, 4, 16 or 64 times in a row (at most 256 KiB)
     kRepeatMask = 0x30,
 };
 

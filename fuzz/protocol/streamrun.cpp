@@ -8,6 +8,10 @@
 
 namespace {
 
+// Enough to overflow the buffer in one read, and few enough reads that an input stays quick to run.
+constexpr size_t kMaxStream = 2 * FrameReassembler::kCapacity;
+constexpr size_t kMaxReads = 4096;
+
 uint8_t g_frameCopy[2 + 0xFFFF];
 uint8_t g_read[FrameReassembler::kCapacity];
 
@@ -38,8 +42,8 @@ void StreamRun::Model::clear()
 StreamRun::StreamRun(FrameReassembler& reassembler, MessageDecoders& decoders, const uint8_t* body,
                      size_t size, uint8_t reads, uint8_t options)
     : m_reassembler(reassembler), m_decoders(decoders), m_body(body), m_bodySize(size),
-      m_total(size * size_t(planRepeats(options))), m_maxRead(kReadSizes[reads & 7]),
-      m_rng((uint32_t(reads >> 3) + 1) * 0x9E3779B9u), m_options(options)
+      m_total(std::min(size * size_t(planRepeats(options)), kMaxStream)), m_minRead(m_total / kMaxReads),
+      m_maxRead(kReadSizes[reads & 7]), m_rng((uint32_t(reads >> 3) + 1) * 0x9E3779B9u), m_options(options)
 {
 }
 
@@ -51,7 +55,7 @@ size_t StreamRun::nextReadSize()
     m_rng ^= m_rng << 13;
     m_rng ^= m_rng >> 17;
     m_rng ^= m_rng << 5;
-    return std::min(left, size_t(1 + m_rng % uint32_t(m_maxRead)));
+    return std::min(left, std::max(m_minRead, size_t(1 + m_rng % uint32_t(m_maxRead))));
 }
 
 void StreamRun::copyStream(size_t from, size_t n, uint8_t* dst) const

@@ -47,6 +47,7 @@ private:
     size_t m_bodySize;
     size_t m_total; // the body times its repeats
     size_t m_fed = 0;
+    size_t m_minRead; // keeps long streams to a bounded number of reads
     int m_maxRead;
     uint32_t m_rng;
     uint8_t m_options;
