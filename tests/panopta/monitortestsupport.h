@@ -1,0 +1,94 @@
+#pragma once
+
+#include "ivtrnetchannel.h"
+#include "server.h"
+#include "simulatorprocess.h"
+#include "sounddevicefactory.h"
+#include "testsoundsystem.h"
+#include "vtrresources.h"
+
+#include "clc_playerchat.h"
+#include "clc_rcon.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The sound devices of every test: buffers stay out until the test completes them.
+inline TestSoundSystem*& testSound()
+{
+    static TestSoundSystem* sound = nullptr;
+    return sound;
+}
+
+// Settings live in a temporary XDG_CONFIG_HOME set before the application exists, and voice plays into the
+// test sound system, so no test touches a user's settings or sound card.
+#define MONITOR_TEST_MAIN(TestClass)                                                                         \
+    int main(int argc, char* argv[])                                                                         \
+    {                                                                                                        \
+        QTemporaryDir config;                                                                                \
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                             \
+        QApplication app(argc, argv);                                                                        \
+        vtrInitResources();                                                                                  \
+        TestSoundSystem sound;                                                                               \
+        testSound() = &sound;                                                                                \
+        SoundDeviceFactory::setDefaultFactory(&sound);                                                       \
+        int rc = 0;                                                                                          \
+        {                                                                                                    \
+            TestClass test;                                                                                  \
+            rc = QTest::qExec(&test, argc, argv);                                                            \
+        }                                                                                                    \
+        SoundDeviceFactory::setDefaultFactory(nullptr);                                                      \
+        testSound() = nullptr;                                                                               \
+        return rc;                                                                                           \
+    }
+
+// Both settings stores the monitor reads: the console's (saved servers, pins) and its own.
+inline void clearSettingsStores()
+{
+    QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")).clear();
+    QSettings(QStringLiteral("Vantor"), QStringLiteral("Panopta")).clear();
+}
+
+// A loopback port nobody listens on.
+inline quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+// A simulator for the monitor (map updates under 'M'), quiet unless the test asks for events.
+inline std::unique_ptr<SimulatorProcess> startSimulator(QStringList args, QString* error)
+{
+    args << QStringLiteral("--map-type") << QStringLiteral("M") << QStringLiteral("--quiet");
+    auto sim = std::make_unique<SimulatorProcess>(args);
+    if (!sim->start()) {
+        *error = sim->errorString();
+        return nullptr;
+    }
+    return sim;
+}
+
+// Console commands and chat through a server's own channel: what the simulator answers is what the monitor
+// would see from a busy real server.
+inline void sendRcon(IVTRNetChannel& channel, const char* command)
+{
+    CLC_Rcon rcon;
+    qstrncpy(rcon.command, command, sizeof rcon.command);
+    channel.SendNetMessage(rcon, false);
+}
+
+inline void sendSay(IVTRNetChannel& channel, const char* text)
+{
+    CLC_PlayerChat say;
+    say.sayMode = 0;
+    qstrncpy(say.text, text, sizeof say.text);
+    channel.SendNetMessage(say, false);
+}

@@ -1,0 +1,430 @@
+#include "monitortestsupport.h"
+
+#include "clc_kickplayer.h"
+#include "cwavout.h"
+#include "mainwindow.h"
+#include "memorycredentialstore.h"
+#include "savedserverlist.h"
+#include "signalwait.h"
+#include "svc_playerchat.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTextBlock>
+
+#include <memory>
+
+// The monitor window over saved servers: real simulators where the table must show a live server, servers
+// that cannot be reached where only the window's own rules matter.
+class TestMonitorWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearSettingsStores(); }
+
+    void noSavedServersGivesEmptyTablesAndNoConnections();
+    void playersCell_data();
+    void playersCell();
+    void liveServerRowAndDetails();
+    void selectionStaysWithItsServer();
+    void chatHeadersWhenServersAlternate();
+    void talkingPlayersInServerAndSlotOrder();
+    void chatLineLimit_data();
+    void chatLineLimit();
+    void savedListWriteBack_data();
+    void savedListWriteBack();
+};
+
+namespace {
+
+const QRegularExpression kPingText(QStringLiteral("^\\d+\\.\\dms, Avg: \\d+\\.\\d$"));
+const QColor kDownBackground(255, 229, 229);
+
+SavedServer entry(const QString& name, quint16 port)
+{
+    SavedServer s;
+    s.name = name;
+    s.ip = QStringLiteral("127.0.0.1");
+    s.port = port;
+    s.username = QStringLiteral("demo");
+    s.password = QStringLiteral("demo");
+    return s;
+}
+
+// The saved list the window reads; nothing in these tests writes it back unless it says so.
+struct Fixture
+{
+    explicit Fixture(const QVector<SavedServer>& entries) : list(&store)
+    {
+        list.entries = entries;
+        window = std::make_unique<MainWindow>(list);
+        servers = window->findChild<QTableWidget*>(QStringLiteral("tblServers"));
+        talking = window->findChild<QTableWidget*>(QStringLiteral("tblTalkingPlayers"));
+        players = window->findChild<QTableWidget*>(QStringLiteral("tblServerPlayers"));
+        chat = window->findChild<QPlainTextEdit*>(QStringLiteral("txtChat"));
+    }
+    ~Fixture()
+    {
+        window.reset();
+        list.entries.clear(); // as loaded: nothing for the destructor to save
+        list.load();
+    }
+
+    QString label(const char* name) const { return window->findChild<QLabel*>(QLatin1String(name))->text(); }
+    // The row showing saved entry `index`, wherever sorting put it.
+    int rowOf(int index) const
+    {
+        for (int row = 0; row < servers->rowCount(); ++row) {
+            if (servers->item(row, 0) && servers->item(row, 0)->data(Qt::DisplayRole).toInt() == index)
+                return row;
+        }
+        return -1;
+    }
+    QTableWidgetItem* cell(int index, int column) const { return servers->item(rowOf(index), column); }
+
+    MemoryCredentialStore store;
+    SavedServerList list;
+    std::unique_ptr<MainWindow> window;
+    QTableWidget* servers = nullptr;
+    QTableWidget* talking = nullptr;
+    QTableWidget* players = nullptr;
+    QPlainTextEdit* chat = nullptr;
+};
+
+void feedChat(MainWindow& window, Server* server, const char* text)
+{
+    SVC_PlayerChat message;
+    message.index = 200;
+    message.flags = 0x10;
+    qstrncpy(message.text, text, sizeof message.text);
+    window.handleChat(server, &message);
+}
+
+QStringList chatLines(const QPlainTextEdit* chat)
+{
+    return chat->toPlainText().split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void TestMonitorWindow::noSavedServersGivesEmptyTablesAndNoConnections()
+{
+    Fixture f({});
+    QVERIFY(f.window->servers().isEmpty());
+    QCOMPARE(f.servers->rowCount(), 0);
+    QCOMPARE(f.talking->rowCount(), 0);
+    QCOMPARE(f.players->rowCount(), 0);
+    QCOMPARE(f.servers->columnCount(), 7);
+    QCOMPARE(f.window->findChildren<ServerConnection*>().size(), 0);
+    f.window->voiceFrame();
+    QCOMPARE(f.talking->rowCount(), 0);
+}
+
+void TestMonitorWindow::playersCell_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<int>("maxplayers");
+    QTest::addColumn<QColor>("colour"); // invalid: the default colour
+    QTest::newRow("full") << 24 << 24 << QColor(255, 0, 0);
+    QTest::newRow("over the limit") << 30 << 24 << QColor(255, 0, 0);
+    QTest::newRow("some players") << 5 << 24 << QColor(0, 128, 0);
+    QTest::newRow("empty server") << 0 << 24 << QColor();
+    QTest::newRow("before the first answer") << 0 << 0 << QColor(255, 0, 0);
+}
+
+void TestMonitorWindow::playersCell()
+{
+    QFETCH(int, players);
+    QFETCH(int, maxplayers);
+    QFETCH(QColor, colour);
+    Fixture f({entry(QStringLiteral("Down"), closedPort())});
+    // The colour follows the figures; first show a server at its limit so a stale colour would show.
+    f.window->servers().at(0)->pingResponse(8, 8);
+    f.window->updateServerList();
+    f.window->servers().at(0)->pingResponse(players, maxplayers);
+    f.window->updateServerList();
+
+    const QTableWidgetItem* cell = f.cell(0, 5);
+    QCOMPARE(cell->text(), QStringLiteral("%1 / %2").arg(players).arg(maxplayers));
+    const QVariant foreground = cell->data(Qt::ForegroundRole);
+    QCOMPARE(foreground.isValid() ? foreground.value<QBrush>().color() : QColor(), colour);
+    // Not connected: every cell light red and the status text in place of the ping.
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(f.cell(0, c)->background().color(), kDownBackground);
+    QVERIFY(!kPingText.match(f.cell(0, 6)->text()).hasMatch());
+    QCOMPARE(f.cell(0, 6)->text(), f.window->servers().at(0)->statusText());
+}
+
+void TestMonitorWindow::liveServerRowAndDetails()
+{
+    QString error;
+    auto sim = startSimulator({"--players", "5", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    const quint16 down = closedPort();
+    Fixture f({entry(QStringLiteral("Live"), sim->port()), entry(QStringLiteral("Down"), down)});
+    Server* live = f.window->servers().at(0);
+
+    QVERIFY(waitUntil([&] { return live->statusText() == QLatin1String("Authenticated"); }, 10000));
+    f.window->updateServerList();
+    // Connected before the first ping answer: both figures 0.
+    QCOMPARE(f.cell(0, 5)->text(), QStringLiteral("0 / 0"));
+    QCOMPARE(f.cell(0, 6)->text(), QStringLiteral("0.0ms, Avg: 0.0"));
+
+    QSignalSpy pings(live, &Server::pingAnswered);
+    QVERIFY(pings.wait(4000));
+    f.window->updateServerList();
+    QCOMPARE(f.cell(0, 0)->data(Qt::DisplayRole), QVariant(0));
+    QCOMPARE(f.cell(0, 1)->text(), QStringLiteral("127.0.0.1:%1").arg(sim->port()));
+    QCOMPARE(f.cell(0, 2)->text(), QStringLiteral("Live"));
+    QCOMPARE(f.cell(0, 3)->text(), QStringLiteral("tf"));
+    QVERIFY(!f.cell(0, 4)->text().isEmpty());
+    QCOMPARE(f.cell(0, 5)->text(), QStringLiteral("5 / %1").arg(live->maxplayers()));
+    QCOMPARE(f.cell(0, 5)->foreground().color(), QColor(0, 128, 0));
+    QVERIFY2(kPingText.match(f.cell(0, 6)->text()).hasMatch(), qPrintable(f.cell(0, 6)->text()));
+    QVERIFY(!f.cell(0, 6)->data(Qt::BackgroundRole).isValid());
+    // The unreachable one beside it shows where it is in its cycle, on light red.
+    QVERIFY(f.cell(1, 6)->text().contains(QLatin1String("reconnect")) ||
+            f.cell(1, 6)->text() == QLatin1String("Connecting"));
+    QCOMPARE(f.cell(1, 2)->background().color(), kDownBackground);
+
+    // Selecting the row fills both docks, and they follow the server's updates.
+    f.servers->selectRow(f.rowOf(0));
+    QCOMPARE(f.window->selectedServer(), live);
+    QCOMPARE(f.label("lblServerName"), QStringLiteral("Vantor Demo Server"));
+    QCOMPARE(f.label("lblGame"), QStringLiteral("tf"));
+    QVERIFY(kPingText.match(f.label("lblPing").chopped(2)).hasMatch());
+    QCOMPARE(f.players->rowCount(), 5);
+    sendRcon(*live, "hostname Renamed Live");
+    QVERIFY(waitUntil([&] { return f.label("lblServerName") == QLatin1String("Renamed Live"); }, 3000));
+    CLC_KickPlayer kick;
+    for (int slot = SessionState::MAX_PLAYERS - 1; slot >= 0; --slot) {
+        if (live->state.players[slot].inUse)
+            kick.userId = uint16_t(slot + 1);
+    }
+    live->SendNetMessage(kick, false);
+    QVERIFY(waitUntil([&] { return f.players->rowCount() == 4; }, 3000));
+
+    // Down: the status text replaces the ping figures, on light red.
+    sim->stop();
+    QVERIFY(waitUntil([&] { return f.cell(0, 6)->text() == QLatin1String("Waiting to reconnect"); }, 5000));
+    QCOMPARE(f.cell(0, 2)->background().color(), kDownBackground);
+    QCOMPARE(f.label("lblPing"), QStringLiteral("Waiting to reconnect"));
+}
+
+void TestMonitorWindow::selectionStaysWithItsServer()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort()),
+               entry(QStringLiteral("C"), closedPort())});
+    f.servers->sortByColumn(2, Qt::DescendingOrder);
+    QCOMPARE(f.rowOf(2), 0);
+    f.servers->selectRow(0);
+    QCOMPARE(f.window->selectedServer(), f.window->servers().at(2));
+
+    // Rows are rewritten by position and sorted again; the selection must not move to another server.
+    f.window->updateServerList();
+    const QList<QTableWidgetItem*> selected = f.servers->selectedItems();
+    QVERIFY(!selected.isEmpty());
+    QCOMPARE(f.servers->item(selected.first()->row(), 2)->text(), QStringLiteral("C"));
+    QCOMPARE(f.window->selectedServer(), f.window->servers().at(2));
+}
+
+void TestMonitorWindow::chatHeadersWhenServersAlternate()
+{
+    QString error;
+    auto simA = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(simA, qPrintable(error));
+    auto simB = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(simB, qPrintable(error));
+    Fixture f({entry(QStringLiteral("A"), simA->port()), entry(QStringLiteral("B"), simB->port())});
+    Server* a = f.window->servers().at(0);
+    Server* b = f.window->servers().at(1);
+    QVERIFY(waitUntil(
+        [&] {
+            return a->statusText() == QLatin1String("Authenticated") &&
+                   b->statusText() == QLatin1String("Authenticated");
+        },
+        10000));
+    sendRcon(*a, "hostname Alpha");
+    sendRcon(*b, "hostname Beta");
+    QVERIFY(waitUntil(
+        [&] {
+            return a->state.hostname == QLatin1String("Alpha") && b->state.hostname == QLatin1String("Beta");
+        },
+        3000));
+
+    const struct
+    {
+        Server* server;
+        const char* text;
+    } says[] = {{a, "one"}, {a, "two"}, {b, "three"}, {a, "four"}};
+    for (const auto& say : says) {
+        sendSay(*say.server, say.text);
+        QVERIFY(waitUntil([&] { return f.chat->toPlainText().contains(QLatin1String(say.text)); }, 3000));
+    }
+
+    const QString line = QStringLiteral("^\\[\\d\\d:\\d\\d:\\d\\d\\] \\(ADMIN\\) demo:  %1$");
+    const QStringList lines = chatLines(f.chat);
+    const QStringList expected{QStringLiteral("Alpha"), line.arg("one"),   line.arg("two"),
+                               QStringLiteral("Beta"),  line.arg("three"), QStringLiteral("Alpha"),
+                               line.arg("four"),        QString()};
+    QCOMPARE(lines.size(), expected.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (expected[i].startsWith(QLatin1Char('^')))
+            QVERIFY2(QRegularExpression(expected[i]).match(lines[i]).hasMatch(), qPrintable(lines[i]));
+        else
+            QCOMPARE(lines[i], expected[i]);
+    }
+    // Headers in black, time stamps in grey.
+    QTextCursor c(f.chat->document()->findBlockByNumber(0));
+    c.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(0, 0, 0));
+    c = QTextCursor(f.chat->document()->findBlockByNumber(1));
+    c.movePosition(QTextCursor::NextCharacter);
+    QCOMPARE(c.charFormat().foreground().color(), QColor(128, 128, 128));
+}
+
+void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort())});
+    Server* a = f.window->servers().at(0);
+    Server* b = f.window->servers().at(1);
+    a->state.hostname = QStringLiteral("Alpha");
+    b->state.hostname = QStringLiteral("Beta");
+    const struct
+    {
+        Server* server;
+        int slot;
+        const char* name;
+        int team;
+    } talkers[] = {{b, 0, "b0", 2}, {a, 7, "a7", 3}, {a, 2, "a2", 2}};
+    QByteArray voice(CWavOut::kQueueBytes, '\0');
+    for (const auto& t : talkers) {
+        t.server->state.players[t.slot].inUse = true;
+        t.server->state.players[t.slot].team = t.team;
+        t.server->state.playerNames[t.slot] = QLatin1String(t.name);
+        qstrncpy(t.server->state.players[t.slot].steamId3Text, "[U:1:2]", 24);
+        t.server->state.playerWavOuts[t.slot]->append(voice.constData(), voice.size());
+    }
+
+    f.window->voiceFrame();
+    QCOMPARE(f.talking->rowCount(), 3);
+    // Numbered from 1 in server order, then slot order; the table is sorted by that number.
+    const QStringList expected{QStringLiteral("1 a2 Alpha Blue"), QStringLiteral("2 a7 Alpha Red"),
+                               QStringLiteral("3 b0 Beta Blue")};
+    for (int row = 0; row < 3; ++row) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c)
+            cells << f.talking->item(row, c)->text();
+        QCOMPARE(cells.join(QLatin1Char(' ')), expected[row]);
+        QCOMPARE(f.talking->item(row, 4)->text(), QStringLiteral("[U:1:2]"));
+    }
+    QCOMPARE(f.talking->item(1, 3)->foreground().color(), QColor(255, 61, 61));
+
+    // When playback ends the rows go.
+    QVERIFY(testSound()->completeAll() > 0);
+    QCOMPARE(f.talking->rowCount(), 0);
+}
+
+void TestMonitorWindow::chatLineLimit_data()
+{
+    QTest::addColumn<QVariant>("setting");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("not set") << QVariant() << 5000;
+    QTest::newRow("three lines") << QVariant(3) << 3;
+    QTest::newRow("zero keeps the default") << QVariant(0) << 5000;
+    QTest::newRow("not a number") << QVariant(QStringLiteral("many")) << 5000;
+}
+
+void TestMonitorWindow::chatLineLimit()
+{
+    QFETCH(QVariant, setting);
+    QFETCH(int, limit);
+    if (setting.isValid())
+        QSettings(QStringLiteral("Vantor"), QStringLiteral("Panopta"))
+            .setValue("settings/chatLineLimit", setting);
+    Fixture f({entry(QStringLiteral("A"), closedPort())});
+    Server* a = f.window->servers().at(0);
+    a->state.hostname = QStringLiteral("Alpha");
+    QCOMPARE(f.window->chatLineLimit(), limit);
+
+    const char* texts[] = {"one", "two", "three", "four", "five"};
+    for (const char* text : texts)
+        feedChat(*f.window, a, text);
+    // Header and five lines, of which the newest `limit` stay.
+    const QStringList lines = chatLines(f.chat);
+    QCOMPARE(lines.size(), std::min(6, limit) + 1);
+    QVERIFY(lines.at(lines.size() - 2).endsWith(QLatin1String("five")));
+    if (limit == 3)
+        QVERIFY(lines.first().endsWith(QLatin1String("three")));
+}
+
+void TestMonitorWindow::savedListWriteBack_data()
+{
+    QTest::addColumn<bool>("legacyPassword");
+    QTest::addColumn<bool>("consoleEdits");
+    QTest::newRow("nothing to write, console added a server meanwhile") << false << true;
+    QTest::newRow("password to move, console added a server meanwhile") << true << true;
+    QTest::newRow("password to move, store unchanged") << true << false;
+}
+
+void TestMonitorWindow::savedListWriteBack()
+{
+    QFETCH(bool, legacyPassword);
+    QFETCH(bool, consoleEdits);
+    const QString org = QStringLiteral("Vantor"), app = QStringLiteral("Zodizi Rovav");
+    {
+        QSettings s(org, app);
+        s.beginGroup(QStringLiteral("servers"));
+        s.setValue("count", 1);
+        s.setValue("selected", 0);
+        s.setValue("0_name", "Alpha");
+        s.setValue("0_ip", "127.0.0.1");
+        s.setValue("0_port", int(closedPort()));
+        s.setValue("0_username", "demo");
+        if (legacyPassword)
+            s.setValue("0_password", "secret");
+    }
+    MemoryCredentialStore store;
+    QString fileName;
+    {
+        SavedServerList list(&store);
+        fileName = list.settingsFileName();
+        QCOMPARE(list.entries.size(), 1);
+        {
+            MainWindow window(list);
+            window.show();
+            QTest::qWait(50);
+            if (consoleEdits) {
+                QSettings s(org, app);
+                s.setValue("servers/count", 2);
+                s.setValue("servers/1_name", "Beta");
+                s.setValue("servers/1_ip", "127.0.0.2");
+            }
+        }
+        // The start-up routine lets the list write itself back here.
+    }
+
+    QSettings s(org, app);
+    s.beginGroup(QStringLiteral("servers"));
+    if (consoleEdits) {
+        // The console's edit survives, whatever the monitor had to write.
+        QCOMPARE(s.value("count").toInt(), 2);
+        QCOMPARE(s.value("1_name").toString(), QStringLiteral("Beta"));
+        QCOMPARE(s.contains("0_password"), legacyPassword);
+        QVERIFY(store.secrets().isEmpty());
+    } else {
+        // The monitor's one change: the password moves into the credential store.
+        QCOMPARE(s.value("count").toInt(), 1);
+        QVERIFY(!s.contains("0_password"));
+        QCOMPARE(store.secrets().value(SavedServerList::credentialKey(fileName, 0)),
+                 QStringLiteral("secret"));
+    }
+}
+
+MONITOR_TEST_MAIN(TestMonitorWindow)
+#include "tst_monitorwindow.moc"

@@ -1,0 +1,228 @@
+#include "monitortestsupport.h"
+
+#include "cwavout.h"
+#include "knownhosts.h"
+#include "signalwait.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+
+// One watched server against real simulators over TLS on loopback.
+class TestServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearSettingsStores(); }
+
+    void unreachableServerWalksTheRetryCycle();
+    void logsInPinsOnFirstSightAndPings();
+    void pinnedCertificate_data();
+    void pinnedCertificate();
+    void droppedServerLogsInAgainWithANewUdpKey();
+    void severalServersKeepSeparateState();
+};
+
+namespace {
+
+// Every status text a server goes through, in order.
+struct StatusLog
+{
+    explicit StatusLog(Server& server)
+    {
+        QObject::connect(&server, &Server::statusChanged, [this](const QString& text) {
+            texts << text;
+            times << clock.elapsed();
+        });
+        clock.start();
+    }
+    QStringList texts;
+    QList<qint64> times;
+    QElapsedTimer clock;
+};
+
+bool anyVoiceQueued(const Server& server)
+{
+    for (const auto& output : server.state.playerWavOuts) {
+        if (output && (output->queued() > 0 || output->isPlaying()))
+            return true;
+    }
+    return false;
+}
+
+const QString kConnecting = QStringLiteral("Connecting");
+const QString kAuthenticated = QStringLiteral("Authenticated");
+const QString kWaiting = QStringLiteral("Waiting to reconnect");
+const QString kAttempting = QStringLiteral("Attempting reconnect");
+const QString kRefused = QStringLiteral("Certificate changed, refused");
+
+} // namespace
+
+void TestServer::unreachableServerWalksTheRetryCycle()
+{
+    Server server(QStringLiteral("127.0.0.1"), closedPort(), QStringLiteral("demo"), QStringLiteral("demo"));
+    StatusLog log(server);
+    server.connectToServer();
+
+    QVERIFY(waitUntil([&] { return log.texts.size() >= 4; }, 9000));
+    QCOMPARE(log.texts.mid(0, 4), (QStringList{kConnecting, kWaiting, kAttempting, kWaiting}));
+    // The next attempt waits its 5 s (a coarse timer may fire up to 5 % early).
+    QVERIFY2(log.times[2] - log.times[1] >= 4700, qPrintable(QString::number(log.times[2] - log.times[1])));
+    QVERIFY(server.reconnectTimerActive());
+    QVERIFY(!server.pingTimerActive());
+    QVERIFY(!server.isConnected());
+}
+
+void TestServer::logsInPinsOnFirstSightAndPings()
+{
+    QString error;
+    auto sim = startSimulator({"--players", "5", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    QVERIFY(KnownHosts().pinnedFingerprint(QStringLiteral("127.0.0.1"), sim->port()).isEmpty());
+
+    Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    StatusLog log(server);
+    QSignalSpy pings(&server, &Server::pingAnswered);
+    server.connectToServer();
+    QVERIFY(waitUntil([&] { return server.statusText() == kAuthenticated; }, 10000));
+    QCOMPARE(KnownHosts().pinnedFingerprint(QStringLiteral("127.0.0.1"), sim->port()), sim->fingerprint());
+    QVERIFY(server.pingTimerActive());
+
+    // No ping at once; the first answer after about 2 s fills the figures.
+    QCOMPARE(server.players(), 0);
+    QVERIFY(pings.wait(4000));
+    QCOMPARE(server.players(), 5);
+    QVERIFY(server.maxplayers() >= 5);
+    QVERIFY(server.lastPing() > 0.0);
+    QVERIFY(server.averagePing() > 0.0);
+    QCOMPARE(server.state.countPlayers(), 5);
+    QCOMPARE(server.state.hostname, QStringLiteral("Vantor Demo Server"));
+    // Map updates come under 'M' and anchor this server's clock.
+    QVERIFY(waitUntil([&] { return server.state.syncLocalTime != 0.0; }, 3000));
+
+    // After a disconnect the figures stay and no more pings go out.
+    const double lastPing = server.lastPing();
+    sim->stop();
+    QVERIFY(waitUntil([&] { return server.statusText() == kWaiting; }, 5000));
+    QVERIFY(!server.pingTimerActive());
+    QCOMPARE(server.players(), 5);
+    QCOMPARE(server.lastPing(), lastPing);
+}
+
+void TestServer::pinnedCertificate_data()
+{
+    QTest::addColumn<bool>("pinTheSimulators");
+    QTest::newRow("pin made by the console is honoured") << true;
+    QTest::newRow("changed certificate is refused, and again on retry") << false;
+}
+
+void TestServer::pinnedCertificate()
+{
+    QFETCH(bool, pinTheSimulators);
+    QString error;
+    auto sim = startSimulator({"--players", "2", "--voice", "off"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    const QString pinned =
+        pinTheSimulators ? sim->fingerprint() : QStringLiteral("sha256:") + QString(64, QLatin1Char('0'));
+    QVERIFY(KnownHosts().pin(QStringLiteral("127.0.0.1"), sim->port(), pinned));
+
+    Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    StatusLog log(server);
+    server.connectToServer();
+    if (pinTheSimulators) {
+        QVERIFY(waitUntil([&] { return server.statusText() == kAuthenticated; }, 10000));
+    } else {
+        QVERIFY(waitUntil([&] { return log.texts.count(kRefused) >= 2; }, 12000));
+        QVERIFY(!log.texts.contains(kAuthenticated));
+        // Each refusal is followed by the next attempt 5 s later.
+        QCOMPARE(log.texts.mid(0, 6),
+                 (QStringList{kConnecting, kWaiting, kRefused, kAttempting, kWaiting, kRefused}));
+        QVERIFY(server.reconnectTimerActive());
+    }
+    // The pin is never replaced.
+    QCOMPARE(KnownHosts().pinnedFingerprint(QStringLiteral("127.0.0.1"), sim->port()), pinned);
+}
+
+void TestServer::droppedServerLogsInAgainWithANewUdpKey()
+{
+    QString error;
+    auto sim = startSimulator(
+        {"--players", "3", "--voice", "off", "--drop-after", "2.6", "--event-rate", "0.001"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+
+    Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    StatusLog log(server);
+    QList<quint32> keys;
+    QList<qint64> loginTimes;
+    connect(&server.connection(), &ServerConnection::authenticationSuccessful, this,
+            [&](SVC_AuthComplete* reply) {
+                keys << reply->udpKey;
+                loginTimes << log.clock.elapsed();
+            });
+    server.connectToServer();
+
+    QVERIFY(waitUntil([&] { return keys.size() >= 2; }, 14000));
+    QVERIFY(keys[0] != keys[1]);
+    // Dropped 2.6 s after the first login, back about 5 s after the drop.
+    const qint64 gap = loginTimes[1] - loginTimes[0];
+    QVERIFY2(gap >= 7000 && gap <= 10500, qPrintable(QString::number(gap)));
+    const int second = log.texts.lastIndexOf(kAuthenticated);
+    QVERIFY(second > 0);
+    QCOMPARE(log.texts.mid(second - 2, 3), (QStringList{kWaiting, kAttempting, kAuthenticated}));
+
+    // The new login works: its state was refilled, and the first ping (2 s in, before the next drop) is
+    // answered over the new key.
+    QSignalSpy pings(&server, &Server::pingAnswered);
+    QVERIFY(pings.wait(2500));
+    QCOMPARE(server.players(), 3);
+}
+
+void TestServer::severalServersKeepSeparateState()
+{
+    QString error;
+    auto simA =
+        startSimulator({"--game", "tf", "--players", "6", "--seed", "11", "--event-rate", "0.001"}, &error);
+    QVERIFY2(simA, qPrintable(error));
+    auto simB = startSimulator(
+        {"--game", "cstrike", "--players", "3", "--seed", "12", "--event-rate", "0.001"}, &error);
+    QVERIFY2(simB, qPrintable(error));
+
+    Server a(QStringLiteral("127.0.0.1"), simA->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    Server b(QStringLiteral("127.0.0.1"), simB->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    a.connectToServer();
+    b.connectToServer();
+    QVERIFY(waitUntil(
+        [&] {
+            return a.state.countPlayers() == 6 && b.state.countPlayers() == 3 &&
+                   a.state.syncLocalTime != 0.0 && b.state.syncLocalTime != 0.0;
+        },
+        10000));
+
+    // The same slot numbers on both servers, each with its own record and its own game's tables.
+    QVERIFY(a.state.players[0].inUse && b.state.players[0].inUse);
+    QVERIFY(!b.state.players[5].inUse);
+    QCOMPARE(a.state.teamName(2), QStringLiteral("Red"));
+    QCOMPARE(b.state.teamName(2), QStringLiteral("Blue"));
+
+    // Each clock anchor follows its own server's game time (the simulators' clocks start far apart).
+    const auto newestSample = [](const Server& s) {
+        double t = 0.0;
+        for (const Player& p : s.state.players)
+            t = std::max(t, p.newestFrameTime);
+        return t;
+    };
+    QVERIFY(std::abs(a.state.estimatedServerTime() - newestSample(a)) < 1.0);
+    QVERIFY(std::abs(b.state.estimatedServerTime() - newestSample(b)) < 1.0);
+    QVERIFY(std::abs(a.state.estimatedServerTime() - b.state.estimatedServerTime()) > 5.0);
+
+    // Both servers' players are heard, each through that server's own outputs.
+    QVERIFY(waitUntil([&] { return anyVoiceQueued(a) && anyVoiceQueued(b); }, 20000));
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+        const CWavOut* out = b.state.playerWavOuts[slot].get();
+        if (out->queued() > 0 || out->isPlaying())
+            QVERIFY2(b.state.players[slot].inUse, "voice for a slot that is free on its own server");
+    }
+}
+
+MONITOR_TEST_MAIN(TestServer)
+#include "tst_server.moc"
