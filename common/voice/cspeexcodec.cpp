@@ -16,10 +16,10 @@ bool CSpeexCodec::initialise(int /*quality: the stream is always quality 6*/)
         shutdown();
     m_decoder = speex_decoder_init(&speex_nb_mode);
     if (m_decoder) {
-        int quality = 6;
+        // No quality setting here: a narrowband decoder reads the mode from every frame, and libspeex
+        // answers the request only with a warning on stderr for each codec made.
         int rate = 8000;
         int enhance = 1;
-        speex_decoder_ctl(m_decoder, SPEEX_SET_QUALITY, &quality);
         speex_decoder_ctl(m_decoder, SPEEX_SET_SAMPLING_RATE, &rate);
         speex_decoder_ctl(m_decoder, SPEEX_SET_ENH, &enhance);
         speex_decoder_ctl(m_decoder, SPEEX_GET_FRAME_SIZE, &m_frameSize);
