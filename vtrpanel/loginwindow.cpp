@@ -170,7 +170,11 @@ void LoginWindow::attachToLogin()
 void LoginWindow::statusUpdated(const QString& status)
 {
     m_lastStatus = status;
-    ui->lblStatus->setText(status);
+    // A socket reports why it failed only after it has gone unconnected, so the wait may already show.
+    if (m_retryTimer.isActive())
+        showRetryWait();
+    else
+        ui->lblStatus->setText(status);
 }
 
 void LoginWindow::socketStateChanged(QAbstractSocket::SocketState state)
@@ -249,6 +253,7 @@ void LoginWindow::startRetryWait()
     m_retryRemaining = m_retryWaitSeconds;
     showRetryWait();
     m_retryTimer.start(m_retrySecondMs);
+    emit retryScheduled(m_retryWaitSeconds);
 }
 
 void LoginWindow::stopRetryWait()

@@ -50,6 +50,8 @@ public:
 
 signals:
     void needReconnect();
+    // The reconnect loop starts waiting this many seconds before its next attempt.
+    void retryScheduled(int seconds);
 
 public slots:
     void destroyMainWindow() override;

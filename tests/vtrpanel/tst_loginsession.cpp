@@ -1,0 +1,370 @@
+#include "changedcertificatedialog.h"
+#include "knownhosts.h"
+#include "loginharness.h"
+#include "mainwindow.h"
+#include "sessionstate.h"
+#include "signalwait.h"
+#include "simulatorprocess.h"
+#include "statuswindow.h"
+#include "unknowncertificatedialog.h"
+#include "vtrresources.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+const QString kHost = QStringLiteral("127.0.0.1");
+const QString kUser = QStringLiteral("admin");
+const QString kPassword = QStringLiteral("s3cret");
+constexpr int kLoginTimeoutMs = 15000;
+
+QStringList simulatorArgs(const QStringList& more = {})
+{
+    return QStringList{QStringLiteral("--quiet"), QStringLiteral("--voice"), QStringLiteral("off"),
+                       QStringLiteral("--players"), QStringLiteral("3"), QStringLiteral("--user"), kUser,
+                       QStringLiteral("--password"), kPassword}
+           + more;
+}
+
+QString statusLog(MainWindow* window)
+{
+    return window->statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
+}
+
+QAction* action(MainWindow* window, const char* name)
+{
+    return window->findChild<QAction*>(QLatin1String(name));
+}
+
+} // namespace
+
+// The login window against the real simulated server over TLS on loopback.
+class TestLoginSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { vtrInitResources(); }
+    void init() { m_fixture = std::make_unique<LoginFixture>(); }
+    void cleanup()
+    {
+        m_fixture.reset();
+        m_sim.reset();
+    }
+
+    void loginFromTheForm();
+    void wrongPasswordIsRefused();
+    void unknownCertificate_data();
+    void unknownCertificate();
+    void changedCertificate_data();
+    void changedCertificate();
+    void reconnectsAfterTheServerDropsTheLink();
+    void closeDoesNotReconnect();
+    void logoutReturnsToTheLoginWindow();
+    void retriesWaitLongerEachTime_data();
+    void retriesWaitLongerEachTime();
+
+private:
+    bool startSimulator(const QStringList& more = {});
+    void pinSimulator() { QVERIFY(KnownHosts().pin(kHost, m_sim->port(), m_sim->fingerprint())); }
+    void loginToSimulator(const QString& password = kPassword);
+    bool loggedIn();
+
+    std::unique_ptr<LoginFixture> m_fixture;
+    std::unique_ptr<SimulatorProcess> m_sim;
+};
+
+bool TestLoginSession::startSimulator(const QStringList& more)
+{
+    m_sim = std::make_unique<SimulatorProcess>(simulatorArgs(more));
+    if (!m_sim->start()) {
+        qWarning("%s", qPrintable(m_sim->errorString()));
+        return false;
+    }
+    return true;
+}
+
+void TestLoginSession::loginToSimulator(const QString& password)
+{
+    if (!m_fixture->window)
+        m_fixture->makeWindow();
+    m_fixture->fill(kHost, m_sim->port(), kUser, password);
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+}
+
+bool TestLoginSession::loggedIn()
+{
+    LoginWindow& window = *m_fixture->window;
+    return window.mainWindow() && window.mainWindow()->isVisible() && !window.isVisible()
+           && window.mainWindow()->connection() == &window.connection();
+}
+
+void TestLoginSession::loginFromTheForm()
+{
+    QVERIFY(startSimulator());
+    pinSimulator();
+    loginToSimulator();
+    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Cancel"));
+    QVERIFY(part<QLabel>(*m_fixture->window, "lblStatus")->isVisible());
+
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    MainWindow* main = m_fixture->window->mainWindow();
+    QCOMPARE(m_fixture->status(), QStringLiteral("Success"));
+    QVERIFY(statusLog(main).contains(QStringLiteral("Successfully authenticated.")));
+    // The session runs: the server's data reaches the main window, not the login window.
+    QVERIFY(waitUntil([main] { return main->session().serverPort != 0; }, kLoginTimeoutMs));
+}
+
+void TestLoginSession::wrongPasswordIsRefused()
+{
+    QVERIFY(startSimulator());
+    pinSimulator();
+    loginToSimulator(QStringLiteral("wrong"));
+    QVERIFY(waitUntil([this] { return m_fixture->status() == QStringLiteral("Invalid username or password"); },
+                      kLoginTimeoutMs));
+    QTest::qWait(200);
+    QVERIFY(!m_fixture->window->mainWindow());
+    QVERIFY(m_fixture->window->isVisible());
+}
+
+void TestLoginSession::unknownCertificate_data()
+{
+    QTest::addColumn<bool>("trust");
+    QTest::newRow("trusted: pinned and logged in") << true;
+    QTest::newRow("cancelled: refused, nothing pinned") << false;
+}
+
+void TestLoginSession::unknownCertificate()
+{
+    QFETCH(bool, trust);
+    QVERIFY(startSimulator());
+
+    QString shownPrint;
+    QString shownServer;
+    bool cancelIsDefault = false;
+    auto asked = answerNextModal<UnknownCertificateDialog>([&](UnknownCertificateDialog* dialog) {
+        shownPrint = part<QLineEdit>(*dialog, "txtFingerprint")->text();
+        shownServer = part<QLabel>(*dialog, "lblServer")->text();
+        cancelIsDefault = part<QPushButton>(*dialog, "cmdCancel")->isDefault();
+        QTest::mouseClick(part<QPushButton>(*dialog, trust ? "cmdTrust" : "cmdCancel"), Qt::LeftButton);
+    });
+    loginToSimulator();
+
+    QVERIFY(waitUntil([&] { return *asked; }, kLoginTimeoutMs));
+    QCOMPARE(shownPrint, m_sim->fingerprint());
+    QVERIFY2(shownServer.contains(KnownHosts::key(kHost, m_sim->port())), qPrintable(shownServer));
+    QVERIFY(cancelIsDefault);
+    if (trust) {
+        QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+        QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), m_sim->fingerprint());
+    } else {
+        QVERIFY(waitUntil([this] { return m_fixture->status().contains(QStringLiteral("not trusted")); },
+                          kLoginTimeoutMs));
+        QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
+        QVERIFY(!m_fixture->window->mainWindow());
+        QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), QString());
+    }
+}
+
+void TestLoginSession::changedCertificate_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Enter refuses") << false;
+    QTest::newRow("replaced deliberately") << true;
+}
+
+void TestLoginSession::changedCertificate()
+{
+    QFETCH(bool, replace);
+    QVERIFY(startSimulator());
+    const QString stale = QStringLiteral("sha256:") + QString(64, QLatin1Char('0'));
+    QVERIFY(KnownHosts().pin(kHost, m_sim->port(), stale));
+
+    QString shownPinned;
+    QString shownPresented;
+    bool replaceLockedAtFirst = false;
+    auto asked = answerNextModal<ChangedCertificateDialog>([&](ChangedCertificateDialog* dialog) {
+        shownPinned = part<QLineEdit>(*dialog, "txtPinned")->text();
+        shownPresented = part<QLineEdit>(*dialog, "txtPresented")->text();
+        auto* replaceButton = part<QPushButton>(*dialog, "cmdReplace");
+        replaceLockedAtFirst = !replaceButton->isEnabled();
+        if (replace) {
+            part<QCheckBox>(*dialog, "chkConfirm")->setChecked(true);
+            QTest::mouseClick(replaceButton, Qt::LeftButton);
+        } else {
+            QTest::keyClick(dialog, Qt::Key_Return);
+        }
+    });
+    loginToSimulator();
+
+    QVERIFY(waitUntil([&] { return *asked; }, kLoginTimeoutMs));
+    QCOMPARE(shownPinned, stale);
+    QCOMPARE(shownPresented, m_sim->fingerprint());
+    QVERIFY(replaceLockedAtFirst);
+    if (replace) {
+        QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+        QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), m_sim->fingerprint());
+    } else {
+        QVERIFY(m_fixture->status().contains(QStringLiteral("has changed")));
+        QTest::qWait(300);
+        QVERIFY(!m_fixture->window->mainWindow());
+        QCOMPARE(m_fixture->window->connection().socketState(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), stale);
+    }
+}
+
+void TestLoginSession::reconnectsAfterTheServerDropsTheLink()
+{
+    QVERIFY(startSimulator({QStringLiteral("--drop-after"), QStringLiteral("1.5")}));
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    QPointer<MainWindow> main = m_fixture->window->mainWindow();
+    action(main, "actionStatus")->trigger();
+    QVERIFY(main->statusWindow()->isVisible());
+
+    // How the form looks while the login window makes the reconnect attempt.
+    LoginWindow& login = *m_fixture->window;
+    bool sawLockedForm = false;
+    connect(&login.connection(), &ServerConnection::statusUpdated, this, [&] {
+        if (login.attemptingReconnect() && login.isVisible())
+            sawLockedForm = !part<QPushButton>(login, "cmdLogin")->isEnabled()
+                            && !part<QLineEdit>(login, "txtIP")->isEnabled();
+    });
+
+    QVERIFY(waitUntil([&] { return statusLog(main).count(QStringLiteral("Successfully authenticated.")) == 2; },
+                      kLoginTimeoutMs));
+    const QString log = statusLog(main);
+    QVERIFY(log.indexOf(QStringLiteral("Connection closed.")) < log.indexOf(QStringLiteral("Reconnecting.")));
+    QVERIFY(sawLockedForm);
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    QCOMPARE(login.mainWindow(), main.data());
+    QVERIFY(main->statusWindow()->isVisible());
+}
+
+void TestLoginSession::closeDoesNotReconnect()
+{
+    QVERIFY(startSimulator());
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    MainWindow* main = m_fixture->window->mainWindow();
+
+    action(main, "actionClose")->trigger();
+    QVERIFY(waitUntil([main] { return statusLog(main).contains(QStringLiteral("Connection closed.")); },
+                      kLoginTimeoutMs));
+    QTest::qWait(300);
+    QVERIFY(!statusLog(main).contains(QStringLiteral("Reconnecting.")));
+    QVERIFY(!m_fixture->window->isVisible());
+    QVERIFY(main->isVisible());
+    QCOMPARE(m_fixture->window->connection().socketState(), QAbstractSocket::UnconnectedState);
+    QVERIFY(action(main, "actionConnect")->isVisible());
+}
+
+void TestLoginSession::logoutReturnsToTheLoginWindow()
+{
+    QVERIFY(startSimulator());
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    QPointer<MainWindow> main = m_fixture->window->mainWindow();
+
+    action(main, "actionLogout")->trigger();
+    LoginWindow& login = *m_fixture->window;
+    QVERIFY(login.isVisible());
+    QVERIFY(!login.attemptingReconnect());
+    QVERIFY(!login.mainWindow());
+    QCOMPARE(login.connection().socketState(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
+    QVERIFY(m_fixture->loginButton()->isEnabled());
+    QVERIFY(part<QLineEdit>(login, "txtIP")->isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(main.isNull());
+
+    // And the form logs in again, into a new main window.
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+}
+
+void TestLoginSession::retriesWaitLongerEachTime_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("Logout stops the loop") << "logout";
+    QTest::newRow("Exit stops the loop") << "exit";
+}
+
+void TestLoginSession::retriesWaitLongerEachTime()
+{
+    QFETCH(QString, end);
+    constexpr int kSecondMs = 25; // one announced second of waiting
+    QVERIFY(startSimulator());
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    LoginWindow& login = *m_fixture->window;
+    QPointer<MainWindow> main = login.mainWindow();
+    action(main, "actionStatus")->trigger();
+    login.setRetrySecondLength(kSecondMs);
+
+    QList<int> waits;
+    QStringList labels;
+    connect(&login, &LoginWindow::retryScheduled, this, [&](int seconds) {
+        waits << seconds;
+        // Once the failing attempt has said all it has to say.
+        QMetaObject::invokeMethod(this, [&] { labels << m_fixture->status(); }, Qt::QueuedConnection);
+    });
+
+    // The server goes away; nothing listens on its port any more.
+    QElapsedTimer clock;
+    clock.start();
+    m_sim->stop();
+    QVERIFY(waitUntil([&] { return waits.size() >= 7; }, 20000));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(waits.mid(0, 7), (QList<int>{1, 2, 4, 8, 16, 30, 30}));
+    // Not a busy loop: the first six waits really passed (a little early firing allowed).
+    QVERIFY2(elapsed >= (1 + 2 + 4 + 8 + 16 + 30) * kSecondMs * 9 / 10, qPrintable(QString::number(elapsed)));
+    QVERIFY2(labels.at(2).endsWith(QStringLiteral("Next attempt in 4 s")), qPrintable(labels.at(2)));
+    QVERIFY2(labels.at(2).startsWith(QStringLiteral("Connection refused")), qPrintable(labels.at(2)));
+    QVERIFY(!m_fixture->loginButton()->isEnabled());
+    QVERIFY(!part<QLineEdit>(login, "txtIP")->isEnabled());
+
+    // A server comes back (on another port, which the test slips into the locked form); the loop logs in
+    // into the same main window, and the next failure waits the shortest time again.
+    SimulatorProcess second(simulatorArgs());
+    QVERIFY2(second.start(), qPrintable(second.errorString()));
+    QVERIFY(KnownHosts().pin(kHost, second.port(), second.fingerprint()));
+    part<QSpinBox>(login, "txtPort")->setValue(second.port());
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    QCOMPARE(login.mainWindow(), main.data());
+    QVERIFY(main->statusWindow()->isVisible());
+    waits.clear();
+    second.stop();
+    QVERIFY(waitUntil([&] { return !waits.isEmpty(); }, kLoginTimeoutMs));
+    QCOMPARE(waits.first(), 1);
+
+    if (end == QLatin1String("logout")) {
+        action(main, "actionLogout")->trigger();
+        QVERIFY(!login.attemptingReconnect());
+        QVERIFY(m_fixture->loginButton()->isEnabled());
+        QVERIFY(part<QLineEdit>(login, "txtIP")->isEnabled());
+        QVERIFY(!m_fixture->status().contains(QStringLiteral("Next attempt")));
+    } else {
+        QSignalSpy finished(&login, &QDialog::finished);
+        QTest::mouseClick(part<QPushButton>(login, "cmdExit"), Qt::LeftButton);
+        QVERIFY(main.isNull()); // at once, not later
+        QCOMPARE(finished.count(), 1);
+    }
+    QCOMPARE(login.retryWaitSeconds(), 0);
+    QSignalSpy attempts(&login.connection(), &ServerConnection::socketStateChanged);
+    QTest::qWait(5 * kSecondMs);
+    QCOMPARE(attempts.count(), 0);
+}
+
+QTEST_MAIN(TestLoginSession)
+#include "tst_loginsession.moc"

@@ -1,0 +1,250 @@
+#include "loginharness.h"
+#include "servereditor.h"
+#include "vtrresources.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The form on its own: what it shows, what it refuses, the editor round trip and Cancel. Nothing here
+// gets as far as a server.
+class TestLoginWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { vtrInitResources(); }
+    void init() { m_fixture = std::make_unique<LoginFixture>(); }
+    void cleanup() { m_fixture.reset(); }
+
+    void startsWithTheSelectedServer_data();
+    void startsWithTheSelectedServer();
+    void choosingAServerFillsTheForm();
+    void validation_data();
+    void validation();
+    void cancelWhileConnecting();
+    void editorClosed_data();
+    void editorClosed();
+    void exitClosesWithResultZero();
+
+private:
+    void saveTwo(int selected);
+    QComboBox* servers() { return part<QComboBox>(*m_fixture->window, "cmbServers"); }
+    QString field(const char* name) { return part<QLineEdit>(*m_fixture->window, name)->text(); }
+    int port() { return part<QSpinBox>(*m_fixture->window, "txtPort")->value(); }
+
+    std::unique_ptr<LoginFixture> m_fixture;
+};
+
+void TestLoginWindow::saveTwo(int selected)
+{
+    SavedServerList& list = *m_fixture->list;
+    list.entries = {SavedServer{QStringLiteral("Alpha"), QStringLiteral("10.0.0.1"), 2400, QStringLiteral("ann"),
+                                QStringLiteral("pa")},
+                    SavedServer{QStringLiteral("Beta"), QStringLiteral("beta.example"), 0, QStringLiteral("bob"),
+                                QStringLiteral("pb")}};
+    list.selected = selected;
+    QVERIFY(list.save());
+    list.load();
+}
+
+void TestLoginWindow::startsWithTheSelectedServer_data()
+{
+    QTest::addColumn<int>("entries"); // 0: empty list, 2: Alpha and Beta
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("comboIndex");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("empty list") << 0 << -1 << -1 << "" << 2375 << "" << "";
+    QTest::newRow("second, port 0 shows 2375") << 2 << 1 << 1 << "beta.example" << 2375 << "bob" << "pb";
+    QTest::newRow("first, own port") << 2 << 0 << 0 << "10.0.0.1" << 2400 << "ann" << "pa";
+    QTest::newRow("none selected") << 2 << -1 << -1 << "" << 2375 << "" << "";
+    QTest::newRow("selection beyond the list shows nothing") << 2 << 5 << -1 << "" << 2375 << "" << "";
+}
+
+void TestLoginWindow::startsWithTheSelectedServer()
+{
+    QFETCH(int, entries);
+    QFETCH(int, selected);
+    QFETCH(int, comboIndex);
+    QFETCH(QString, ip);
+    QFETCH(int, port);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+
+    if (entries)
+        saveTwo(selected);
+    LoginWindow& window = m_fixture->makeWindow();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Login to Vantor Server"));
+    QCOMPARE(servers()->count(), entries);
+    QCOMPARE(servers()->currentIndex(), comboIndex);
+    QCOMPARE(field("txtIP"), ip);
+    QCOMPARE(this->port(), port);
+    QCOMPARE(field("txtUsername"), user);
+    QCOMPARE(field("txtPassword"), password);
+    QVERIFY(!part<QProgressBar>(window, "progressBar")->isVisible());
+    QVERIFY(!part<QLabel>(window, "lblStatus")->isVisible());
+    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
+    QVERIFY(m_fixture->loginButton()->isDefault());
+}
+
+void TestLoginWindow::choosingAServerFillsTheForm()
+{
+    saveTwo(0);
+    m_fixture->makeWindow();
+    servers()->setCurrentIndex(1);
+    QCOMPARE(field("txtIP"), QStringLiteral("beta.example"));
+    QCOMPARE(port(), 2375);
+    QCOMPARE(m_fixture->list->selected, 1);
+
+    // Typed-over fields are the form's business; choosing the entry again brings back what it holds.
+    part<QLineEdit>(*m_fixture->window, "txtIP")->setText(QStringLiteral("typed.example"));
+    servers()->setCurrentIndex(0);
+    QCOMPARE(field("txtIP"), QStringLiteral("10.0.0.1"));
+    QCOMPARE(m_fixture->list->entries.at(1).ip, QStringLiteral("beta.example"));
+}
+
+void TestLoginWindow::validation_data()
+{
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("nothing") << "" << "" << "" << "You must enter an IP address.";
+    QTest::newRow("no address") << "" << "ann" << "pa" << "You must enter an IP address.";
+    QTest::newRow("only the address") << "127.0.0.1" << "" << "" << "You must enter a username.";
+    QTest::newRow("no password") << "127.0.0.1" << "ann" << "" << "You must enter a password.";
+}
+
+void TestLoginWindow::validation()
+{
+    QFETCH(QString, ip);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+
+    LoginWindow& window = m_fixture->makeWindow();
+    m_fixture->fill(ip, 2375, user, password);
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    auto seen = answerNextModal<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        box->accept();
+    });
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+
+    QVERIFY(*seen);
+    QCOMPARE(title, QStringLiteral("Validation Error"));
+    QCOMPARE(text, message);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!part<QLabel>(window, "lblStatus")->isVisible());
+    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
+}
+
+void TestLoginWindow::cancelWhileConnecting()
+{
+    // Nobody listens there; the attempt is cancelled long before it could fail on its own.
+    LoginWindow& window = m_fixture->makeWindow();
+    m_fixture->fill(QStringLiteral("127.0.0.1"), 9, QStringLiteral("ann"), QStringLiteral("pa"));
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+
+    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Cancel"));
+    QVERIFY(m_fixture->loginButton()->isEnabled());
+    QVERIFY(part<QProgressBar>(window, "progressBar")->isVisible());
+    QCOMPARE(part<QProgressBar>(window, "progressBar")->maximum(), 0);
+    QVERIFY(!part<QLineEdit>(window, "txtIP")->isEnabled());
+    QVERIFY(!servers()->isEnabled());
+
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+    QCOMPARE(m_fixture->status(), QStringLiteral("User cancelled"));
+    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
+    QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!part<QProgressBar>(window, "progressBar")->isVisible());
+    QVERIFY(part<QLineEdit>(window, "txtIP")->isEnabled());
+    QVERIFY(servers()->isEnabled());
+    QTest::qWait(100);
+    QVERIFY(!window.mainWindow());
+}
+
+void TestLoginWindow::editorClosed_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK rebuilds and selects the new entry") << true;
+    QTest::newRow("Cancel leaves the list as it was") << false;
+}
+
+void TestLoginWindow::editorClosed()
+{
+    QFETCH(bool, ok);
+    saveTwo(0);
+    m_fixture->makeWindow();
+    QTest::mouseClick(part<QPushButton>(*m_fixture->window, "cmdServerEdit"), Qt::LeftButton);
+    auto* editor = qobject_cast<ServerEditor*>(QApplication::activeModalWidget());
+    QVERIFY(editor);
+
+    auto named = answerNextModal<QInputDialog>([](QInputDialog* dialog) {
+        dialog->setTextValue(QStringLiteral("Gamma"));
+        dialog->accept();
+    });
+    editor->newClicked();
+    QVERIFY(*named);
+    auto* buttons = editor->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QTest::mouseClick(buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (ok) {
+        QCOMPARE(servers()->count(), 3);
+        QCOMPARE(servers()->itemText(2), QStringLiteral("Gamma"));
+        QCOMPARE(servers()->currentIndex(), 2);
+        QCOMPARE(field("txtIP"), QString());
+        QCOMPARE(port(), 2375);
+    } else {
+        QCOMPARE(servers()->count(), 2);
+        QCOMPARE(servers()->currentIndex(), 0);
+        QCOMPARE(field("txtIP"), QStringLiteral("10.0.0.1"));
+    }
+    // The editor is gone and another one can be opened.
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QTest::mouseClick(part<QPushButton>(*m_fixture->window, "cmdServerEdit"), Qt::LeftButton);
+    auto* again = qobject_cast<ServerEditor*>(QApplication::activeModalWidget());
+    QVERIFY(again);
+    again->reject();
+}
+
+void TestLoginWindow::exitClosesWithResultZero()
+{
+    LoginWindow& window = m_fixture->makeWindow();
+    QSignalSpy finished(&window, &QDialog::finished);
+    // Run the program's event loop, as the entry function does: Exit must be what ends it.
+    bool timedOut = false;
+    QTimer::singleShot(0, &window, [&] { QTest::mouseClick(part<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, qApp, [&] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    guard.start(5000);
+    QCOMPARE(qApp->exec(), 0);
+    QVERIFY(!timedOut);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 0);
+    QVERIFY(!window.isVisible());
+}
+
+QTEST_MAIN(TestLoginWindow)
+#include "tst_loginwindow.moc"
