@@ -77,24 +77,20 @@ bool ByteBufRead::readBytes(uint8_t* dst, int32_t n)
 
 bool ByteBufRead::readString(char* dst, int32_t capacity)
 {
-    int32_t stored = 0;
-    bool truncated = false;
-    for (;;) {
-        if (pos >= size) {
-            overflowed = true;
-            break;
-        }
-        const uint8_t c = data[pos++];
-        if (c == 0)
-            break;
-        if (stored < capacity - 1)
-            dst[stored++] = char(c);
-        else
-            truncated = true;
-    }
+    // Strings are the bulk of a player update, so find the terminator and copy in one go.
+    const uint8_t* start = data + pos;
+    const int32_t left = size - pos;
+    const void* nul = left > 0 ? std::memchr(start, 0, size_t(left)) : nullptr;
+    const int32_t length = nul ? int32_t(static_cast<const uint8_t*>(nul) - start) : left;
+    const int32_t kept = capacity > 0 ? (length < capacity - 1 ? length : capacity - 1) : 0;
+    if (kept > 0)
+        std::memcpy(dst, start, size_t(kept));
     if (capacity > 0)
-        dst[stored] = 0;
-    return !overflowed && !truncated;
+        dst[kept] = 0;
+    pos += nul ? length + 1 : length;
+    if (!nul)
+        overflowed = true;
+    return !overflowed && kept == length;
 }
 
 bool ByteBufRead::skipString()

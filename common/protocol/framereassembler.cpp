@@ -4,13 +4,10 @@
 
 uint8_t* FrameReassembler::reserve(int n)
 {
-    if (n < 0 || buffered() > kCapacity - n)
+    // Outside a pass the held bytes start at 0, so this is the plain capacity rule; during a pass it also
+    // refuses bytes that would fit in total but not behind the data being walked, which must not move.
+    if (n < 0 || m_end > kCapacity - n)
         return nullptr;
-    if (m_end > kCapacity - n) {
-        if (m_draining)
-            return nullptr;
-        compact();
-    }
     return m_data + m_end;
 }
 

@@ -17,6 +17,7 @@ public:
 
     // Room for n more bytes behind the held ones, or nullptr when they would not fit: the held bytes plus n
     // exceed the capacity (or, while a pass is walking frames and nothing may move, the space behind them).
+    // Every pass ends by moving the leftover down, so outside a pass the held bytes start at 0.
     uint8_t* reserve(int n);
     // Makes n bytes written at reserve() part of the held data.
     void commit(int n) { m_end += n; }
@@ -46,6 +47,9 @@ private:
 template <typename OnFrame>
 int FrameReassembler::drain(OnFrame&& onFrame)
 {
+    // Only the outermost pass walks; a nested call would move data under it.
+    if (m_draining)
+        return 0;
     m_draining = true;
     int frames = 0;
     for (;;) {
