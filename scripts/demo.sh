@@ -8,6 +8,7 @@
 #   VTR_SKIP_DEPS=1      do not check the Debian packages
 #   VTR_JOBS             parallel build jobs (default: all cores)
 #   VTR_DEMO_PLAYERS     players on the simulated server (default: the simulator's own default)
+#   VTR_DEMO_XVFB=1      without a display, run the console on a virtual X server (nothing is visible)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -19,6 +20,9 @@ SIM=$BUILD_DIR/tools/vtrsim/vtrsim
 CONSOLE=$BUILD_DIR/vtrpanel/vtrpanel
 DEMO_USER=demo
 DEMO_PASSWORD=demo
+
+# The private services take over XDG_RUNTIME_DIR; the desktop's own (display, sound, keyring) lives here.
+USER_RUNTIME_DIR=${XDG_RUNTIME_DIR:-}
 
 # shellcheck source=scripts/lib/services.sh
 source "$ROOT/scripts/lib/services.sh"
@@ -37,6 +41,9 @@ stop_child() {
 cleanup() {
     local rc=$?
     stop_child "$console_pid"
+    if declare -F forget_console_password >/dev/null; then
+        forget_console_password || true
+    fi
     stop_child "$log_pid"
     stop_child "$sim_pid"
     vtr_services_stop
@@ -65,7 +72,7 @@ vtr_services_init
 # The programs play voice; without a reachable sound server, give them a private one with a
 # null sink so they run the same way (nothing is heard then).
 section "Sound"
-if pactl info >/dev/null 2>&1; then
+if XDG_RUNTIME_DIR=${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR} pactl info >/dev/null 2>&1; then
     echo "using the running sound server"
 else
     vtr_start_pulseaudio
@@ -110,23 +117,79 @@ Simulated server running (pid $sim_pid).
 EOF
 
 # --- Console -----------------------------------------------------------------------------------
-# Runs vtrpanel against the simulator in a settings location of its own, never the user's.
-# To be completed with the console: write the saved server "Demo server (simulated)" for
-# 127.0.0.1:$SIM_PORT and pin $SIM_FINGERPRINT (group "knownHosts") before the start.
+# Runs vtrpanel against the simulator in a settings location of its own, never the user's: a
+# private XDG_CONFIG_HOME in the run directory, which goes when the demo ends. The saved server,
+# its password and the certificate pin are written by a helper built from the console's own classes.
+DEMO_SETTINGS=$BUILD_DIR/vtrpanel/vtrpanel_demosettings
+DEMO_SERVER_NAME="Demo server (simulated)"
+demo_password_stored=0
+
+# With the desktop's runtime directory, through which the console reaches display, sound and keyring.
+console_env() {
+    XDG_RUNTIME_DIR=${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR} "$@"
+}
+
 run_console() {
+    local launcher=()
+    if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
+        if [[ ${VTR_DEMO_XVFB:-0} == 1 ]] && command -v xvfb-run >/dev/null; then
+            launcher=(xvfb-run -a)
+            echo "no display: the console runs on a virtual X server (VTR_DEMO_XVFB=1); nothing is visible"
+        else
+            cat >&2 <<EOF
+demo: there is no display (DISPLAY and WAYLAND_DISPLAY are empty), and the console is a desktop
+program. Run scripts/demo.sh from a terminal of a desktop session, or set VTR_DEMO_XVFB=1 to run
+the console on a virtual X server (it runs, but nothing is visible).
+EOF
+            return 1
+        fi
+    fi
     export XDG_CONFIG_HOME=$VTR_RUN_DIR/config
     mkdir -p "$XDG_CONFIG_HOME"
     prepare_console_settings
     section "Console"
     echo "starting $CONSOLE; the simulator stops when it exits"
-    # In the background so that a signal reaches our trap at once (wait is interruptible).
-    (cd "$ROOT" && exec "$CONSOLE") &
+    echo "\"$DEMO_SERVER_NAME\" is selected in the login window: press Login."
+    # The working directory holds the sounds and map pictures. In the background so that a signal
+    # reaches our trap at once (wait is interruptible).
+    (cd "$ROOT/resources/data" && exec env XDG_RUNTIME_DIR="${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR}" \
+        "${launcher[@]}" "$CONSOLE") &
     console_pid=$!
     wait "$console_pid"
+    console_pid=
+    forget_console_password
 }
 
 prepare_console_settings() {
-    : # saved server and certificate pin go here
+    local rc=0
+    printf '%s\n' "$DEMO_PASSWORD" |
+        console_env "$DEMO_SETTINGS" prepare "$SIM_PORT" "$SIM_FINGERPRINT" "$DEMO_USER" || rc=$?
+    case $rc in
+    0)
+        demo_password_stored=1
+        echo "saved server \"$DEMO_SERVER_NAME\" (127.0.0.1:$SIM_PORT, user $DEMO_USER), password in the"
+        echo "credential store, certificate pinned; settings in $XDG_CONFIG_HOME"
+        ;;
+    3)
+        echo "saved server \"$DEMO_SERVER_NAME\" (127.0.0.1:$SIM_PORT, user $DEMO_USER), certificate pinned;"
+        echo "settings in $XDG_CONFIG_HOME"
+        echo
+        echo "  No credential store answered, so the password could not be saved."
+        echo "  Type the password  $DEMO_PASSWORD  into the Password field of the login window."
+        ;;
+    *)
+        echo "demo: could not prepare the console's settings ($DEMO_SETTINGS exited with $rc)" >&2
+        return 1
+        ;;
+    esac
+}
+
+# The demo's password leaves the credential store together with the demo's settings.
+forget_console_password() {
+    if [[ $demo_password_stored == 1 ]]; then
+        demo_password_stored=0
+        console_env "$DEMO_SETTINGS" forget || true
+    fi
 }
 # -----------------------------------------------------------------------------------------------
 
