@@ -41,8 +41,8 @@ stop_child() {
 cleanup() {
     local rc=$?
     stop_child "$console_pid"
-    if declare -F forget_console_password >/dev/null; then
-        forget_console_password || true
+    if declare -F console_cleanup >/dev/null; then
+        console_cleanup || true
     fi
     stop_child "$log_pid"
     stop_child "$sim_pid"
@@ -123,18 +123,39 @@ EOF
 DEMO_SETTINGS=$BUILD_DIR/vtrpanel/vtrpanel_demosettings
 DEMO_SERVER_NAME="Demo server (simulated)"
 demo_password_stored=0
+xvfb_pid=
 
 # With the desktop's runtime directory, through which the console reaches display, sound and keyring.
 console_env() {
     XDG_RUNTIME_DIR=${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR} "$@"
 }
 
+# A virtual X server of our own (not xvfb-run, which would leave the console running when we are
+# stopped); its number is exported as DISPLAY.
+start_virtual_display() {
+    local file=$VTR_RUN_DIR/xvfb.display number=
+    : >"$file"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$file" >"$VTR_RUN_DIR/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        number=$(head -n 1 "$file")
+        if [[ -n $number ]]; then
+            export DISPLAY=:$number
+            return 0
+        fi
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "demo: the virtual X server did not start:" >&2
+    cat "$VTR_RUN_DIR/xvfb.log" >&2
+    return 1
+}
+
 run_console() {
-    local launcher=()
     if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-        if [[ ${VTR_DEMO_XVFB:-0} == 1 ]] && command -v xvfb-run >/dev/null; then
-            launcher=(xvfb-run -a)
-            echo "no display: the console runs on a virtual X server (VTR_DEMO_XVFB=1); nothing is visible"
+        if [[ ${VTR_DEMO_XVFB:-0} == 1 ]] && command -v Xvfb >/dev/null; then
+            start_virtual_display
+            echo "no display: the console runs on a virtual X server ($DISPLAY); nothing is visible"
         else
             cat >&2 <<EOF
 demo: there is no display (DISPLAY and WAYLAND_DISPLAY are empty), and the console is a desktop
@@ -152,8 +173,7 @@ EOF
     echo "\"$DEMO_SERVER_NAME\" is selected in the login window: press Login."
     # The working directory holds the sounds and map pictures. In the background so that a signal
     # reaches our trap at once (wait is interruptible).
-    (cd "$ROOT/resources/data" && exec env XDG_RUNTIME_DIR="${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR}" \
-        "${launcher[@]}" "$CONSOLE") &
+    (cd "$ROOT/resources/data" && exec env XDG_RUNTIME_DIR="${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR}" "$CONSOLE") &
     console_pid=$!
     wait "$console_pid"
     console_pid=
@@ -190,6 +210,13 @@ forget_console_password() {
         demo_password_stored=0
         console_env "$DEMO_SETTINGS" forget || true
     fi
+}
+
+# From the exit trap, after the console has been stopped.
+console_cleanup() {
+    forget_console_password
+    stop_child "$xvfb_pid"
+    xvfb_pid=
 }
 # -----------------------------------------------------------------------------------------------
 
