@@ -40,13 +40,14 @@ ChangedCertificateDialog::ChangedCertificateDialog(const QString& server, const 
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
     top->addWidget(icon);
-    auto* text = new QLabel(tr("The server %1 presented a different certificate from the one remembered for it. "
-                               "The connection was refused.\n\nSomeone may be intercepting the connection. "
-                               "Replace the remembered certificate only if the server's administrator has "
-                               "confirmed that the server's certificate was changed and the new fingerprint "
-                               "matches.")
-                                .arg(server),
-                            this);
+    auto* text =
+        new QLabel(tr("The server %1 presented a different certificate from the one remembered for it. "
+                      "The connection was refused.\n\nSomeone may be intercepting the connection. "
+                      "Replace the remembered certificate only if the server's administrator has "
+                      "confirmed that the server's certificate was changed and the new fingerprint "
+                      "matches.")
+                       .arg(server),
+                   this);
     text->setObjectName(QStringLiteral("lblWarning"));
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -58,12 +59,14 @@ ChangedCertificateDialog::ChangedCertificateDialog(const QString& server, const 
     prints->addRow(tr("Presented:"), fingerprintField(presented, "txtPresented", this));
     layout->addLayout(prints);
 
-    auto* confirm = new QCheckBox(tr("I have checked the new fingerprint with the server's administrator"), this);
+    auto* confirm =
+        new QCheckBox(tr("I have checked the new fingerprint with the server's administrator"), this);
     confirm->setObjectName(QStringLiteral("chkConfirm"));
     layout->addWidget(confirm);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* replace = buttons->addButton(tr("Replace remembered certificate"), QDialogButtonBox::AcceptRole);
+    QPushButton* replace =
+        buttons->addButton(tr("Replace remembered certificate"), QDialogButtonBox::AcceptRole);
     replace->setObjectName(QStringLiteral("cmdReplace"));
     replace->setAutoDefault(false);
     replace->setEnabled(false);

@@ -13,8 +13,8 @@ namespace {
 
 QString applicationSubdirectory()
 {
-    return QLatin1String(ConsoleSettings::kOrganization) + QLatin1Char('/')
-           + QLatin1String(ConsoleSettings::kApplication);
+    return QLatin1String(ConsoleSettings::kOrganization) + QLatin1Char('/') +
+           QLatin1String(ConsoleSettings::kApplication);
 }
 
 bool staysInside(const QString& path)

@@ -35,12 +35,14 @@ int prepare(const QStringList& args)
     const int port = args.value(0).toInt(&ok);
     const QString fingerprint = args.value(1);
     const QString user = args.value(2);
-    if (!ok || port < 1 || port > 65535 || !fingerprint.startsWith(QLatin1String("sha256:")) || user.isEmpty())
+    if (!ok || port < 1 || port > 65535 || !fingerprint.startsWith(QLatin1String("sha256:")) ||
+        user.isEmpty())
         return usage();
     const QString password = QTextStream(stdin).readLine();
 
     SavedServerList list;
-    list.entries = {SavedServer{QLatin1String(kDemoServerName), QLatin1String(kDemoHost), port, user, password}};
+    list.entries = {
+        SavedServer{QLatin1String(kDemoServerName), QLatin1String(kDemoHost), port, user, password}};
     list.selected = 0;
     const bool passwordKept = list.save();
     KnownHosts().replacePin(QLatin1String(kDemoHost), port, fingerprint);

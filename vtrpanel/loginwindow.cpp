@@ -29,7 +29,8 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     ui->progressBar->hide();
     ui->lblStatus->hide();
 
-    connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this, &LoginWindow::indexChanged);
+    connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &LoginWindow::indexChanged);
     connect(ui->cmdExit, &QPushButton::clicked, this, &LoginWindow::exitClicked);
     connect(ui->cmdLogin, &QPushButton::clicked, this, &LoginWindow::login);
     connect(ui->cmdServerEdit, &QPushButton::clicked, this, &LoginWindow::serverEditClicked);

@@ -16,9 +16,8 @@ UnknownCertificateDialog::UnknownCertificateDialog(const QString& server, const 
     setWindowModality(Qt::ApplicationModal);
 
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(tr("The server %1 presented a certificate that this computer cannot verify.")
-                                 .arg(server),
-                             this);
+    auto* intro = new QLabel(
+        tr("The server %1 presented a certificate that this computer cannot verify.").arg(server), this);
     intro->setObjectName(QStringLiteral("lblServer"));
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);

@@ -48,8 +48,8 @@ void TestDataFiles::initTestCase()
     m_previousHome = qgetenv("XDG_DATA_HOME");
     m_previousDirs = qgetenv("XDG_DATA_DIRS");
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("home"))));
-    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("sys1")) + QLatin1Char(':')
-                                               + m_root.filePath(QStringLiteral("sys2"))));
+    qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("sys1")) + QLatin1Char(':') +
+                                               m_root.filePath(QStringLiteral("sys2"))));
     m_previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_root.filePath(QStringLiteral("work"))));
 }
@@ -66,15 +66,21 @@ void TestDataFiles::locate_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("found"); // relative to the temporary root; empty: the path comes back as given
 
-    QTest::newRow("working directory first") << "sound/talk_tfc.wav" << "";
+    QTest::newRow("working directory first") << "sound/talk_tfc.wav"
+                                             << "";
     QTest::newRow("user's data directory before the system's")
-        << "images/maps/cp_a.jpg" << "home/Vantor/Zodizi Rovav/images/maps/cp_a.jpg";
-    QTest::newRow("second system directory")
-        << "images/overviews/cp_b.txt" << "sys2/Vantor/Zodizi Rovav/images/overviews/cp_b.txt";
-    QTest::newRow("nowhere") << "images/maps/cp_none.jpg" << "";
-    QTest::newRow("climbing out is not looked up") << "../secret.txt" << "";
-    QTest::newRow("climbing out from inside") << "images/../../secret.txt" << "";
-    QTest::newRow("absolute path is left alone") << m_root.filePath(QStringLiteral("home/Vantor/secret.txt")) << "";
+        << "images/maps/cp_a.jpg"
+        << "home/Vantor/Zodizi Rovav/images/maps/cp_a.jpg";
+    QTest::newRow("second system directory") << "images/overviews/cp_b.txt"
+                                             << "sys2/Vantor/Zodizi Rovav/images/overviews/cp_b.txt";
+    QTest::newRow("nowhere") << "images/maps/cp_none.jpg"
+                             << "";
+    QTest::newRow("climbing out is not looked up") << "../secret.txt"
+                                                   << "";
+    QTest::newRow("climbing out from inside") << "images/../../secret.txt"
+                                              << "";
+    QTest::newRow("absolute path is left alone")
+        << m_root.filePath(QStringLiteral("home/Vantor/secret.txt")) << "";
 }
 
 void TestDataFiles::locate()

@@ -26,10 +26,16 @@ constexpr int kLoginTimeoutMs = 15000;
 
 QStringList simulatorArgs(const QStringList& more = {})
 {
-    return QStringList{QStringLiteral("--quiet"), QStringLiteral("--voice"), QStringLiteral("off"),
-                       QStringLiteral("--players"), QStringLiteral("3"), QStringLiteral("--user"), kUser,
-                       QStringLiteral("--password"), kPassword}
-           + more;
+    return QStringList{QStringLiteral("--quiet"),
+                       QStringLiteral("--voice"),
+                       QStringLiteral("off"),
+                       QStringLiteral("--players"),
+                       QStringLiteral("3"),
+                       QStringLiteral("--user"),
+                       kUser,
+                       QStringLiteral("--password"),
+                       kPassword} +
+           more;
 }
 
 QString statusLog(MainWindow* window)
@@ -101,8 +107,8 @@ void TestLoginSession::loginToSimulator(const QString& password)
 bool TestLoginSession::loggedIn()
 {
     LoginWindow& window = *m_fixture->window;
-    return window.mainWindow() && window.mainWindow()->isVisible() && !window.isVisible()
-           && window.mainWindow()->connection() == &window.connection();
+    return window.mainWindow() && window.mainWindow()->isVisible() && !window.isVisible() &&
+           window.mainWindow()->connection() == &window.connection();
 }
 
 void TestLoginSession::loginFromTheForm()
@@ -126,8 +132,9 @@ void TestLoginSession::wrongPasswordIsRefused()
     QVERIFY(startSimulator());
     pinSimulator();
     loginToSimulator(QStringLiteral("wrong"));
-    QVERIFY(waitUntil([this] { return m_fixture->status() == QStringLiteral("Invalid username or password"); },
-                      kLoginTimeoutMs));
+    QVERIFY(
+        waitUntil([this] { return m_fixture->status() == QStringLiteral("Invalid username or password"); },
+                  kLoginTimeoutMs));
     QTest::qWait(200);
     QVERIFY(!m_fixture->window->mainWindow());
     QVERIFY(m_fixture->window->isVisible());
@@ -234,12 +241,13 @@ void TestLoginSession::reconnectsAfterTheServerDropsTheLink()
     bool sawLockedForm = false;
     connect(&login.connection(), &ServerConnection::statusUpdated, this, [&] {
         if (login.attemptingReconnect() && login.isVisible())
-            sawLockedForm = !part<QPushButton>(login, "cmdLogin")->isEnabled()
-                            && !part<QLineEdit>(login, "txtIP")->isEnabled();
+            sawLockedForm = !part<QPushButton>(login, "cmdLogin")->isEnabled() &&
+                            !part<QLineEdit>(login, "txtIP")->isEnabled();
     });
 
-    QVERIFY(waitUntil([&] { return statusLog(main).count(QStringLiteral("Successfully authenticated.")) == 2; },
-                      kLoginTimeoutMs));
+    QVERIFY(
+        waitUntil([&] { return statusLog(main).count(QStringLiteral("Successfully authenticated.")) == 2; },
+                  kLoginTimeoutMs));
     const QString log = statusLog(main);
     QVERIFY(log.indexOf(QStringLiteral("Connection closed.")) < log.indexOf(QStringLiteral("Reconnecting.")));
     QVERIFY(sawLockedForm);
@@ -317,7 +325,8 @@ void TestLoginSession::retriesWaitLongerEachTime()
     connect(&login, &LoginWindow::retryScheduled, this, [&](int seconds) {
         waits << seconds;
         // Once the failing attempt has said all it has to say.
-        QMetaObject::invokeMethod(this, [&] { labels << m_fixture->status(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { labels << m_fixture->status(); }, Qt::QueuedConnection);
     });
 
     // The server goes away; nothing listens on its port any more.

@@ -43,10 +43,10 @@ private:
 void TestLoginWindow::saveTwo(int selected)
 {
     SavedServerList& list = *m_fixture->list;
-    list.entries = {SavedServer{QStringLiteral("Alpha"), QStringLiteral("10.0.0.1"), 2400, QStringLiteral("ann"),
-                                QStringLiteral("pa")},
-                    SavedServer{QStringLiteral("Beta"), QStringLiteral("beta.example"), 0, QStringLiteral("bob"),
-                                QStringLiteral("pb")}};
+    list.entries = {SavedServer{QStringLiteral("Alpha"), QStringLiteral("10.0.0.1"), 2400,
+                                QStringLiteral("ann"), QStringLiteral("pa")},
+                    SavedServer{QStringLiteral("Beta"), QStringLiteral("beta.example"), 0,
+                                QStringLiteral("bob"), QStringLiteral("pb")}};
     list.selected = selected;
     QVERIFY(list.save());
     list.load();
@@ -62,11 +62,16 @@ void TestLoginWindow::startsWithTheSelectedServer_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
 
-    QTest::newRow("empty list") << 0 << -1 << -1 << "" << 2375 << "" << "";
-    QTest::newRow("second, port 0 shows 2375") << 2 << 1 << 1 << "beta.example" << 2375 << "bob" << "pb";
-    QTest::newRow("first, own port") << 2 << 0 << 0 << "10.0.0.1" << 2400 << "ann" << "pa";
-    QTest::newRow("none selected") << 2 << -1 << -1 << "" << 2375 << "" << "";
-    QTest::newRow("selection beyond the list shows nothing") << 2 << 5 << -1 << "" << 2375 << "" << "";
+    QTest::newRow("empty list") << 0 << -1 << -1 << "" << 2375 << ""
+                                << "";
+    QTest::newRow("second, port 0 shows 2375") << 2 << 1 << 1 << "beta.example" << 2375 << "bob"
+                                               << "pb";
+    QTest::newRow("first, own port") << 2 << 0 << 0 << "10.0.0.1" << 2400 << "ann"
+                                     << "pa";
+    QTest::newRow("none selected") << 2 << -1 << -1 << "" << 2375 << ""
+                                   << "";
+    QTest::newRow("selection beyond the list shows nothing") << 2 << 5 << -1 << "" << 2375 << ""
+                                                             << "";
 }
 
 void TestLoginWindow::startsWithTheSelectedServer()
@@ -119,10 +124,22 @@ void TestLoginWindow::validation_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("nothing") << "" << "" << "" << "You must enter an IP address.";
-    QTest::newRow("no address") << "" << "ann" << "pa" << "You must enter an IP address.";
-    QTest::newRow("only the address") << "127.0.0.1" << "" << "" << "You must enter a username.";
-    QTest::newRow("no password") << "127.0.0.1" << "ann" << "" << "You must enter a password.";
+    QTest::newRow("nothing") << ""
+                             << ""
+                             << ""
+                             << "You must enter an IP address.";
+    QTest::newRow("no address") << ""
+                                << "ann"
+                                << "pa"
+                                << "You must enter an IP address.";
+    QTest::newRow("only the address") << "127.0.0.1"
+                                      << ""
+                                      << ""
+                                      << "You must enter a username.";
+    QTest::newRow("no password") << "127.0.0.1"
+                                 << "ann"
+                                 << ""
+                                 << "You must enter a password.";
 }
 
 void TestLoginWindow::validation()
@@ -231,7 +248,8 @@ void TestLoginWindow::exitClosesWithResultZero()
     QSignalSpy finished(&window, &QDialog::finished);
     // Run the program's event loop, as the entry function does: Exit must be what ends it.
     bool timedOut = false;
-    QTimer::singleShot(0, &window, [&] { QTest::mouseClick(part<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
+    QTimer::singleShot(0, &window,
+                       [&] { QTest::mouseClick(part<QPushButton>(window, "cmdExit"), Qt::LeftButton); });
     QTimer guard;
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, qApp, [&] {
