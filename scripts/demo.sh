@@ -2,6 +2,7 @@
 # Builds the programs and runs them against the bundled simulated server.
 #
 #   scripts/demo.sh
+#   scripts/demo.sh --monitor    the monitor against several simulated servers (scripts/demo-monitor.sh)
 #
 # Environment:
 #   VTR_BUILD_DIR        build directory (default: build/ in the repository, the same one test.sh uses)
@@ -13,6 +14,11 @@ set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
+
+if [[ ${1:-} == --monitor ]]; then
+    shift
+    exec "$ROOT/scripts/demo-monitor.sh" "$@"
+fi
 
 BUILD_DIR=${VTR_BUILD_DIR:-$ROOT/build}
 JOBS=${VTR_JOBS:-$(nproc)}
