@@ -11,8 +11,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressBar>
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QtTest>
@@ -66,6 +68,8 @@ private slots:
 
     void loginFromTheForm();
     void wrongPasswordIsRefused();
+    void cancelWhileConnecting_data();
+    void cancelWhileConnecting();
     void unknownCertificate_data();
     void unknownCertificate();
     void changedCertificate_data();
@@ -138,6 +142,54 @@ void TestLoginSession::wrongPasswordIsRefused()
     QTest::qWait(200);
     QVERIFY(!m_fixture->window->mainWindow());
     QVERIFY(m_fixture->window->isVisible());
+}
+
+void TestLoginSession::cancelWhileConnecting_data()
+{
+    QTest::addColumn<QString>(
+        "when"); // the connection's status text at which Cancel is pressed; empty: at once
+    QTest::newRow("before the socket is connected") << QString();
+    QTest::newRow("while the login is being checked") << QStringLiteral("Verifying username/password");
+}
+
+void TestLoginSession::cancelWhileConnecting()
+{
+    QFETCH(QString, when);
+    QVERIFY(startSimulator());
+    pinSimulator();
+    LoginWindow& window = m_fixture->makeWindow();
+    QPushButton* button = m_fixture->loginButton();
+    bool pressed = false;
+    connect(&window.connection(), &ServerConnection::statusUpdated, this, [&](const QString& status) {
+        if (!when.isEmpty() && status == when && !pressed) {
+            pressed = true;
+            QCOMPARE(button->text(), QStringLiteral("Cancel"));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    loginToSimulator();
+
+    QCOMPARE(button->text(), QStringLiteral("Cancel"));
+    QVERIFY(button->isEnabled());
+    QVERIFY(part<QProgressBar>(window, "progressBar")->isVisible());
+    QCOMPARE(part<QProgressBar>(window, "progressBar")->maximum(), 0);
+    QVERIFY(!part<QLineEdit>(window, "txtIP")->isEnabled());
+    QVERIFY(!part<QComboBox>(window, "cmbServers")->isEnabled());
+    if (when.isEmpty()) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        pressed = true;
+    }
+    QVERIFY(waitUntil([&] { return pressed; }, kLoginTimeoutMs));
+
+    QCOMPARE(m_fixture->status(), QStringLiteral("User cancelled"));
+    QCOMPARE(button->text(), QStringLiteral("Login"));
+    QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
+    QVERIFY(!part<QProgressBar>(window, "progressBar")->isVisible());
+    QVERIFY(part<QLineEdit>(window, "txtIP")->isEnabled());
+    // Whatever the server still answers does not log in.
+    QTest::qWait(500);
+    QVERIFY(!window.mainWindow());
+    QVERIFY(window.isVisible());
 }
 
 void TestLoginSession::unknownCertificate_data()

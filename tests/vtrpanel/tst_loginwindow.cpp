@@ -10,7 +10,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// The form on its own: what it shows, what it refuses, the editor round trip and Cancel. Nothing here
+// The form on its own: what it shows, what it refuses, the editor round trip and Exit. Nothing here
 // gets as far as a server.
 class TestLoginWindow : public QObject
 {
@@ -26,7 +26,6 @@ private slots:
     void choosingAServerFillsTheForm();
     void validation_data();
     void validation();
-    void cancelWhileConnecting();
     void editorClosed_data();
     void editorClosed();
     void exitClosesWithResultZero();
@@ -170,31 +169,6 @@ void TestLoginWindow::validation()
     QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
     QVERIFY(!part<QLabel>(window, "lblStatus")->isVisible());
     QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
-}
-
-void TestLoginWindow::cancelWhileConnecting()
-{
-    // Nobody listens there; the attempt is cancelled long before it could fail on its own.
-    LoginWindow& window = m_fixture->makeWindow();
-    m_fixture->fill(QStringLiteral("127.0.0.1"), 9, QStringLiteral("ann"), QStringLiteral("pa"));
-    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
-
-    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Cancel"));
-    QVERIFY(m_fixture->loginButton()->isEnabled());
-    QVERIFY(part<QProgressBar>(window, "progressBar")->isVisible());
-    QCOMPARE(part<QProgressBar>(window, "progressBar")->maximum(), 0);
-    QVERIFY(!part<QLineEdit>(window, "txtIP")->isEnabled());
-    QVERIFY(!servers()->isEnabled());
-
-    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
-    QCOMPARE(m_fixture->status(), QStringLiteral("User cancelled"));
-    QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
-    QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
-    QVERIFY(!part<QProgressBar>(window, "progressBar")->isVisible());
-    QVERIFY(part<QLineEdit>(window, "txtIP")->isEnabled());
-    QVERIFY(servers()->isEnabled());
-    QTest::qWait(100);
-    QVERIFY(!window.mainWindow());
 }
 
 void TestLoginWindow::editorClosed_data()
