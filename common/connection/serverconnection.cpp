@@ -100,7 +100,11 @@ void ServerConnection::socketStateHasChanged(QAbstractSocket::SocketState state)
 
 void ServerConnection::socketEncrypted()
 {
+    QSslSocket* const socket = m_socket;
     emit statusUpdated(tr("Verifying username/password"));
+    // The owner may have cancelled inside that signal; the request belongs to this attempt only.
+    if (socket != m_socket || !socket->isEncrypted())
+        return;
 
     const QByteArray user = m_username.toLatin1();
     const QByteArray pass = m_password.toLatin1();
@@ -109,7 +113,6 @@ void ServerConnection::socketEncrypted()
     if (!writeLoginRequest(request, user.constData(), pass.constData())) {
         // Sending them cut would only log in as somebody else, or fail for a reason nobody can see.
         emit statusUpdated(tr("User name or password too long"));
-        QSslSocket* socket = m_socket;
         QMetaObject::invokeMethod(
             socket, [socket] { socket->close(); }, Qt::QueuedConnection);
         return;
@@ -118,7 +121,7 @@ void ServerConnection::socketEncrypted()
     uint8_t frame[kLoginPayloadCapacity + 2];
     ByteBufWrite out(frame, sizeof frame);
     writeFrame(out, request);
-    m_socket->write(reinterpret_cast<const char*>(frame), out.pos);
+    socket->write(reinterpret_cast<const char*>(frame), out.pos);
 }
 
 void ServerConnection::sslErrors(const QList<QSslError>& errors)
