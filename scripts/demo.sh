@@ -85,6 +85,17 @@ else
     echo "no sound server was running: voice goes to a private null sink"
 fi
 
+# Passwords go to the desktop's credential store. Without a session bus there is none; a private bus
+# with an unlocked keyring of its own lets the demo keep the password for this run.
+section "Credential store"
+if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} || -S ${USER_RUNTIME_DIR:-/nonexistent}/bus ]]; then
+    echo "using the desktop's session bus"
+elif vtr_start_dbus && vtr_start_keyring; then
+    echo "no session bus was running: passwords go to a private keyring that ends with the demo"
+else
+    echo "no credential store could be started: the login window will ask for the password"
+fi
+
 section "Simulated server"
 sim_args=(--port 0 --user "$DEMO_USER" --password "$DEMO_PASSWORD")
 if [[ -n ${VTR_DEMO_PLAYERS:-} ]]; then

@@ -11,6 +11,7 @@
 #include "savedserverlist.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 #include <QStringList>
 #include <QTextStream>
 
@@ -46,6 +47,9 @@ int prepare(const QStringList& args)
     list.selected = 0;
     const bool passwordKept = list.save();
     KnownHosts().replacePin(QLatin1String(kDemoHost), port, fingerprint);
+    // The demo lands with the live status of the simulated server in view.
+    QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav"))
+        .setValue(QStringLiteral("windows/main/openSubWindows/status"), true);
     return passwordKept ? 0 : 3;
 }
 
