@@ -74,4 +74,5 @@ private:
     QList<QMetaObject::Connection> m_selectedConnections;
     bool m_rebuildingServerTable = false;
     bool m_creatingServers = false;
+    bool m_serverRowsSized = false;
 };

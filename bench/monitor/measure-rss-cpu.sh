@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# Memory and CPU of the monitor watching many streaming servers, measured on the real program.
+#
+#   bench/monitor/measure-rss-cpu.sh <build dir> [result file]
+#
+# For every count N it starts simulators streaming 24 moving players each (voice on), saves N servers
+# pointing at them (spread over at most VTR_MEASURE_SIMS simulators; each saved entry is a connection and
+# a stream of its own), starts panopta offscreen with voice into a private null sink, waits until all N
+# are connected plus a settling time, and then samples for VTR_MEASURE_SECONDS:
+#   rss_connected  VmRSS once connected (kB)      rss_end  VmRSS at the end (kB)
+#   rss_max        highest VmRSS seen (kB)         cpu      CPU seconds per second of streaming (1.0 = a core)
+# One JSON object per count goes to the result file (default: stdout only), and a table to stderr.
+#
+# Environment:
+#   VTR_MEASURE_COUNTS    saved server counts (default "0 1 20 100"; 0 gives the program's own baseline)
+#   VTR_MEASURE_SECONDS   sampling window after connecting (default 600)
+#   VTR_MEASURE_SETTLE    seconds between "all connected" and the first sample (default 15)
+#   VTR_MEASURE_SIMS      simulators at most (default 10)
+#   VTR_MEASURE_PLAYERS   players per simulator (default 24)
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+BUILD_DIR=$(cd "${1:?build directory}" && pwd)
+RESULT=${2:-}
+SIM=$BUILD_DIR/tools/vtrsim/vtrsim
+MONITOR=$BUILD_DIR/panopta/panopta
+COUNTS=${VTR_MEASURE_COUNTS:-0 1 20 100}
+SECONDS_WINDOW=${VTR_MEASURE_SECONDS:-600}
+SETTLE=${VTR_MEASURE_SETTLE:-15}
+MAX_SIMS=${VTR_MEASURE_SIMS:-10}
+PLAYERS=${VTR_MEASURE_PLAYERS:-24}
+CLK_TCK=$(getconf CLK_TCK)
+
+for program in "$SIM" "$MONITOR"; do
+    [[ -x $program ]] || { echo "measure: $program is not built" >&2; exit 1; }
+done
+
+# shellcheck source=scripts/lib/services.sh
+source "$ROOT/scripts/lib/services.sh"
+
+sim_pids=()
+monitor_pid=
+stop_pid() {
+    if [[ -n ${1:-} ]] && kill -0 "$1" 2>/dev/null; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
+stop_run() {
+    local pid
+    stop_pid "$monitor_pid"
+    monitor_pid=
+    for pid in "${sim_pids[@]}"; do
+        stop_pid "$pid"
+    done
+    sim_pids=()
+}
+cleanup() {
+    local rc=$?
+    stop_run
+    vtr_services_stop
+    exit "$rc"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+vtr_services_init
+vtr_start_pulseaudio >/dev/null
+# Passwords come from the settings file in their old clear-text form; no keyring is ever reached.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$VTR_RUN_DIR/no-bus
+export QT_QPA_PLATFORM=offscreen
+
+rss_kb() { sed -nE 's/^VmRSS:\s+([0-9]+) kB/\1/p' "/proc/$1/status"; }
+# utime + stime in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+connections() { ss -tnpH state established 2>/dev/null | grep -c "pid=$1," || true; }
+
+start_simulator() {
+    local out=$1 port=
+    "$SIM" --port 0 --map-type M --players "$PLAYERS" --quiet >"$out" 2>/dev/null &
+    sim_pids+=("$!")
+    for _ in $(seq 200); do
+        port=$(sed -nE '1s/^listening on ([0-9]+)$/\1/p' "$out")
+        [[ -n $port ]] && { echo "$port"; return 0; }
+        sleep 0.1
+    done
+    echo "measure: a simulator did not start" >&2
+    return 1
+}
+
+measure() {
+    local n=$1 sims ports=() i config rss0 rss_max rss c0 c1 t0 t1 cpu deadline
+    config=$VTR_RUN_DIR/config-$n
+    mkdir -p "$config/Vantor"
+    sims=$((n < MAX_SIMS ? n : MAX_SIMS))
+    for ((i = 0; i < sims; i++)); do
+        start_simulator "$VTR_RUN_DIR/sim-$n-$i.out" >"$VTR_RUN_DIR/port"
+        ports+=("$(<"$VTR_RUN_DIR/port")")
+    done
+    {
+        echo "[servers]"
+        echo "count=$n"
+        for ((i = 0; i < n; i++)); do
+            echo "${i}_name=Server $i"
+            echo "${i}_ip=127.0.0.1"
+            echo "${i}_port=${ports[i % sims]}"
+            echo "${i}_username=demo"
+            echo "${i}_password=demo"
+        done
+    } >"$config/Vantor/Zodizi Rovav.conf"
+
+    XDG_CONFIG_HOME=$config "$MONITOR" >"$VTR_RUN_DIR/monitor-$n.log" 2>&1 &
+    monitor_pid=$!
+    deadline=$((SECONDS + 90))
+    while (($(connections "$monitor_pid") < n)); do
+        if ((SECONDS > deadline)); then
+            echo "measure: only $(connections "$monitor_pid") of $n servers connected" >&2
+            return 1
+        fi
+        sleep 0.5
+    done
+    sleep "$SETTLE"
+
+    rss0=$(rss_kb "$monitor_pid")
+    rss_max=$rss0
+    c0=$(cpu_ticks "$monitor_pid")
+    t0=$(date +%s.%N)
+    deadline=$((SECONDS + SECONDS_WINDOW))
+    while ((SECONDS < deadline)); do
+        sleep 5
+        rss=$(rss_kb "$monitor_pid")
+        ((rss > rss_max)) && rss_max=$rss
+    done
+    c1=$(cpu_ticks "$monitor_pid")
+    t1=$(date +%s.%N)
+    rss=$(rss_kb "$monitor_pid")
+    local connected
+    connected=$(connections "$monitor_pid")
+    cpu=$(awk -v a="$c0" -v b="$c1" -v s="$t0" -v e="$t1" -v hz="$CLK_TCK" \
+        'BEGIN { printf "%.4f", (b - a) / hz / (e - s) }')
+    stop_run
+
+    printf '%6d %9d %9d %9d %8s %10d\n' "$n" "$rss0" "$rss" "$rss_max" "$cpu" "$connected" >&2
+    local json
+    json=$(printf '{"servers": %d, "players_per_server": %d, "window_s": %d, "rss_connected_kb": %d, "rss_end_kb": %d, "rss_max_kb": %d, "cpu_per_s": %s, "connected_at_end": %d}' \
+        "$n" "$PLAYERS" "$SECONDS_WINDOW" "$rss0" "$rss" "$rss_max" "$cpu" "$connected")
+    echo "$json"
+    [[ -n $RESULT ]] && echo "$json" >>"$RESULT"
+    return 0
+}
+
+printf '%6s %9s %9s %9s %8s %10s\n' servers rss_conn rss_end rss_max cpu connected >&2
+for n in $COUNTS; do
+    measure "$n"
+done
