@@ -3,7 +3,7 @@
 
 #include "chatline.h"
 #include "cwavout.h"
-#include "followingtextview.h"
+#include "followingappend.h"
 #include "qtablestyle.h"
 #include "savedserverlist.h"
 #include "server.h"

@@ -1,6 +1,6 @@
 #include "tst_widgets.h"
 
-#include "followingtextview.h"
+#include "followingappend.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

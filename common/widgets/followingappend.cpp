@@ -1,4 +1,4 @@
-#include "followingtextview.h"
+#include "followingappend.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
