@@ -4,7 +4,7 @@
 //                                                  a table), the ratios on stderr
 //   bench_console --case=NAME --iterations=N       N steps of one case, instrumentation on only around them:
 //   valgrind --tool=callgrind --instr-atstart=no bench_console --case=ingest_mixed --iterations=100
-//                                                  (bench/console/callgrind.sh runs every case)
+//                                                  (scripts/bench-callgrind.sh console runs every case)
 //   bench_console --list                           the case names, each with its baseline (or -)
 //
 // Cases:
@@ -18,6 +18,7 @@
 //
 // Settings go to a temporary folder; the stats service is switched off, so nothing leaves the machine.
 
+#include "benchharness.h"
 #include "consolesettings.h"
 #include "framereassembler.h"
 #include "iloginhandback.h"
@@ -30,25 +31,13 @@
 #include "svc_playerupdate.h"
 #include "util.h"
 
-#include <benchmark/benchmark.h>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
-
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 namespace {
@@ -173,14 +162,6 @@ struct MixedStream
     }
 };
 
-struct BenchCase
-{
-    std::string name;
-    std::string baseline;
-    int messages = 1;
-    std::function<void()> step;
-};
-
 struct Fixture
 {
     NoLogin login;
@@ -208,94 +189,34 @@ struct Fixture
     }
 };
 
-std::vector<BenchCase> makeCases(Fixture& f)
+// The cases share one fixture, a main window and its session, over every measurement.
+std::vector<benchharness::Case> makeCases(Fixture& f)
 {
-    std::vector<BenchCase> cases;
+    using benchharness::same;
+    std::vector<benchharness::Case> cases;
     const int mixed = f.stream.messages;
-    cases.push_back({"decode_mixed", "", mixed, [&f] {
+    cases.push_back({"decode_mixed", "", mixed, 0, same([&f] {
                          f.feed([&f](int type, ByteBufRead& reader) {
                              for (const auto& msg : f.bareMessages) {
                                  if (msg->GetType() == type)
                                      benchmark::DoNotOptimize(msg->ReadFields(reader));
                              }
                          });
-                     }});
+                     })});
     cases.push_back(
-        {"ingest_mixed", "decode_mixed", mixed, [&f] {
+        {"ingest_mixed", "decode_mixed", mixed, 0, same([&f] {
              f.feed([&f](int type, ByteBufRead& reader) { f.window->findPacketHandler(type, reader); });
-         }});
-    cases.push_back({"update_info", "", 1, [&f] {
+         })});
+    cases.push_back({"update_info", "", 1, 0, same([&f] {
                          f.session.timeLeft = f.session.timeLeft > 0 ? f.session.timeLeft - 1 : 1800;
                          emit f.window->updatedServerData();
-                     }});
-    cases.push_back({"ping_response", "", 1, [&f] {
+                     })});
+    cases.push_back({"ping_response", "", 1, 0, same([&f] {
                          SimulatedClock::advance(0.04);
                          f.window->statusWindow()->pingResponse(24, 32);
-                     }});
+                     })});
     return cases;
 }
-
-int runIterations(BenchCase& c, long iterations)
-{
-    c.step(); // warm caches and lazily bound symbols outside the measurement
-    CALLGRIND_START_INSTRUMENTATION;
-    for (long i = 0; i < iterations; ++i)
-        c.step();
-    CALLGRIND_STOP_INSTRUMENTATION;
-    std::printf("%s: %ld iterations, %d messages per iteration, %ld messages\n", c.name.c_str(), iterations,
-                c.messages, iterations * c.messages);
-    return 0;
-}
-
-const char* optionValue(const char* arg, const char* option)
-{
-    const size_t n = std::strlen(option);
-    return std::strncmp(arg, option, n) == 0 && arg[n] == '=' ? arg + n + 1 : nullptr;
-}
-
-// Shows the chosen display and keeps the fastest time per step of each case for the ratios at the end.
-class RatioReporter : public benchmark::BenchmarkReporter
-{
-public:
-    RatioReporter(benchmark::BenchmarkReporter* display, const std::vector<BenchCase>& cases)
-        : m_display(display), m_cases(cases)
-    {
-    }
-    bool ReportContext(const Context& context) override { return m_display->ReportContext(context); }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
-                continue;
-            const double seconds = run.real_accumulated_time / double(run.iterations);
-            auto it = m_seconds.find(run.run_name.function_name);
-            if (it == m_seconds.end() || seconds < it->second)
-                m_seconds[run.run_name.function_name] = seconds;
-        }
-        m_display->ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        m_display->Finalize();
-        std::fprintf(stderr, "\n%-16s %12s %12s %11s\n", "case", "us per step", "ns per msg", "x baseline");
-        for (const BenchCase& c : m_cases) {
-            auto it = m_seconds.find(c.name);
-            if (it == m_seconds.end())
-                continue;
-            std::fprintf(stderr, "%-16s %12.2f %12.1f", c.name.c_str(), it->second * 1e6,
-                         it->second * 1e9 / c.messages);
-            auto base = m_seconds.find(c.baseline);
-            if (base != m_seconds.end())
-                std::fprintf(stderr, " %11.2f", it->second / base->second);
-            std::fprintf(stderr, "\n");
-        }
-    }
-
-private:
-    benchmark::BenchmarkReporter* m_display;
-    const std::vector<BenchCase>& m_cases;
-    std::map<std::string, double> m_seconds;
-};
 
 } // namespace
 
@@ -312,56 +233,13 @@ int main(int argc, char** argv)
     SimulatedClock::install();
 
     Fixture fixture;
-    std::vector<BenchCase> cases = makeCases(fixture);
-
-    const char* caseName = nullptr;
-    long iterations = 100;
-    bool formatGiven = false;
-    std::vector<char*> rest{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        if (const char* v = optionValue(argv[i], "--case")) {
-            caseName = v;
-        } else if (const char* v = optionValue(argv[i], "--iterations")) {
-            iterations = std::strtol(v, nullptr, 10);
-        } else if (std::strcmp(argv[i], "--list") == 0) {
-            for (const BenchCase& c : cases)
-                std::printf("%s %s\n", c.name.c_str(), c.baseline.empty() ? "-" : c.baseline.c_str());
-            return 0;
-        } else {
-            formatGiven = formatGiven || std::strncmp(argv[i], "--benchmark_format", 18) == 0;
-            rest.push_back(argv[i]);
-        }
-    }
-
-    if (caseName) {
-        for (BenchCase& c : cases) {
-            if (c.name == caseName)
-                return runIterations(c, iterations > 0 ? iterations : 1);
-        }
-        std::fprintf(stderr, "no case %s (see --list)\n", caseName);
-        return 2;
-    }
-
-    static char jsonFormat[] = "--benchmark_format=json";
-    if (!formatGiven)
-        rest.insert(rest.begin() + 1, jsonFormat);
-    int restCount = int(rest.size());
-    rest.push_back(nullptr);
-    benchmark::Initialize(&restCount, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restCount, rest.data()))
-        return 2;
-    for (BenchCase& c : cases) {
-        BenchCase* raw = &c;
-        benchmark::RegisterBenchmark(raw->name.c_str(), [raw](benchmark::State& state) {
-            for (auto _ : state)
-                raw->step();
-            state.SetItemsProcessed(state.iterations() * raw->messages);
-            state.counters["messages"] = raw->messages;
-        })->Unit(benchmark::kMicrosecond);
-    }
-    std::unique_ptr<benchmark::BenchmarkReporter> display(benchmark::CreateDefaultDisplayReporter());
-    RatioReporter reporter(display.get(), cases);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    const std::vector<benchharness::Case> cases = makeCases(fixture);
+    benchharness::Options options;
+    options.item = "message";
+    options.json = true;
+    options.unit = benchmark::kMicrosecond;
+    options.counters = [](benchmark::State& state, const benchharness::Case& c) {
+        state.counters["messages"] = c.items;
+    };
+    return benchharness::run(argc, argv, cases, options);
 }

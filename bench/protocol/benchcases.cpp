@@ -190,19 +190,15 @@ private:
 }
 
 // The receive path: one read into the reassembly buffer, then every frame cut and dispatched.
-class ReceiveCase : public BenchCase
+class ReceiveCase : public benchharness::Step
 {
 public:
-    ReceiveCase(std::string caseName, Bytes stream, bool decode)
+    ReceiveCase(Bytes stream, bool decode)
         : m_stream(std::move(stream)), m_decode(decode), m_registered(createRegisteredMessages(&m_handler))
     {
-        name = std::move(caseName);
-        baseline = name + "_baseline";
-        messages = countFrames(m_stream);
-        bytes = (long long)m_stream.size();
     }
 
-    void run() override
+    void step() override
     {
         m_reassembler->append(m_stream.data(), int(m_stream.size()));
         m_reassembler->drain([this](int type, ByteBufRead& reader) {
@@ -225,17 +221,12 @@ private:
 
 // The bare minimum over the same bytes: one read into a buffer, then per frame the length prefix and a
 // copy of the payload.
-class BaselineCase : public BenchCase
+class BaselineCase : public benchharness::Step
 {
 public:
-    BaselineCase(std::string caseName, Bytes stream) : m_stream(std::move(stream))
-    {
-        name = std::move(caseName);
-        messages = countFrames(m_stream);
-        bytes = (long long)m_stream.size();
-    }
+    explicit BaselineCase(Bytes stream) : m_stream(std::move(stream)) {}
 
-    void run() override
+    void step() override
     {
         const int n = int(m_stream.size());
         std::memcpy(m_receive.get(), m_stream.data(), size_t(n));
@@ -260,18 +251,12 @@ private:
 };
 
 // How frames were cut before: after every frame the rest of the buffer moved to the front.
-class MemmoveCase : public BenchCase
+class MemmoveCase : public benchharness::Step
 {
 public:
-    MemmoveCase(std::string caseName, std::string baselineName, Bytes stream) : m_stream(std::move(stream))
-    {
-        name = std::move(caseName);
-        baseline = std::move(baselineName);
-        messages = countFrames(m_stream);
-        bytes = (long long)m_stream.size();
-    }
+    explicit MemmoveCase(Bytes stream) : m_stream(std::move(stream)) {}
 
-    void run() override
+    void step() override
     {
         uint8_t* buf = m_receive.get();
         std::memcpy(buf + m_buffered, m_stream.data(), m_stream.size());
@@ -297,18 +282,15 @@ private:
 };
 
 // ReadFields alone over one payload, without the reassembly and dispatch around it.
-class DecodeCase : public BenchCase
+class DecodeCase : public benchharness::Step
 {
 public:
-    DecodeCase(std::string caseName, std::unique_ptr<IVTRNetMessage> msg, Bytes payload)
+    DecodeCase(std::unique_ptr<IVTRNetMessage> msg, Bytes payload)
         : m_msg(std::move(msg)), m_payload(std::move(payload))
     {
-        name = std::move(caseName);
-        messages = 1;
-        bytes = (long long)m_payload.size();
     }
 
-    void run() override
+    void step() override
     {
         ByteBufRead reader(m_payload.data(), int(m_payload.size()));
         reader.pos = 1; // after the type byte
@@ -344,12 +326,20 @@ Bytes fullBufferOfSmallFrames()
 
 } // namespace
 
-std::vector<std::unique_ptr<BenchCase>> makeBenchCases()
+std::vector<benchharness::Case> makeBenchCases()
 {
-    std::vector<std::unique_ptr<BenchCase>> cases;
+    std::vector<benchharness::Case> cases;
+    // The cases over a stream share one object between measurements: the streams are large to build. The
+    // objects come from make_unique: make_shared's counter in front of them would shift their buffers, and
+    // that alone takes player_chat_baseline from 0.9 to 3.5 us.
+    auto add = [&](const std::string& name, const std::string& baseline, const Bytes& stream,
+                   std::shared_ptr<benchharness::Step> step) {
+        cases.push_back({name, baseline, countFrames(stream), (long long)stream.size(),
+                         benchharness::same(std::move(step))});
+    };
     auto receive = [&](const std::string& name, const Bytes& stream, bool decode) {
-        cases.push_back(std::make_unique<ReceiveCase>(name, stream, decode));
-        cases.push_back(std::make_unique<BaselineCase>(name + "_baseline", stream));
+        add(name, name + "_baseline", stream, std::make_unique<ReceiveCase>(stream, decode));
+        add(name + "_baseline", "", stream, std::make_unique<BaselineCase>(stream));
     };
     // Sixteen 64-entry updates are about 48 KB, a few socket reads' worth.
     receive("player_update", repeatedFrames(16, [](int) { return players(64); }), true);
@@ -360,15 +350,15 @@ std::vector<std::unique_ptr<BenchCase>> makeBenchCases()
     {
         Bytes frame;
         appendFrame(frame, players(64));
-        cases.push_back(std::make_unique<DecodeCase>("decode_player_update",
-                                                     std::make_unique<SVC_PlayerUpdate>(),
-                                                     Bytes(frame.begin() + 2, frame.end())));
+        const Bytes payload(frame.begin() + 2, frame.end());
+        cases.push_back({"decode_player_update", "", 1, (long long)payload.size(),
+                         benchharness::same(
+                             std::make_unique<DecodeCase>(std::make_unique<SVC_PlayerUpdate>(), payload))});
     }
     const Bytes full = fullBufferOfSmallFrames();
     receive("drain_full_buffer", full, false);
-    cases.push_back(std::make_unique<ReceiveCase>("drain_full_buffer_decode", full, true));
-    cases.back()->baseline = "drain_full_buffer_baseline";
-    cases.push_back(
-        std::make_unique<MemmoveCase>("drain_full_buffer_memmove", "drain_full_buffer_baseline", full));
+    add("drain_full_buffer_decode", "drain_full_buffer_baseline", full,
+        std::make_unique<ReceiveCase>(full, true));
+    add("drain_full_buffer_memmove", "drain_full_buffer_baseline", full, std::make_unique<MemmoveCase>(full));
     return cases;
 }

@@ -5,8 +5,8 @@
 //   bench_session --case=NAME --iterations=N         N steps of one case with instrumentation on only
 //                                                   around them, for:
 //   valgrind --tool=callgrind --instr-atstart=no bench_session --case=apply_mixed --iterations=200
-//                                                   (bench/session/callgrind.sh runs every case)
-//   bench_session --list                             the case names
+//                                                   (scripts/bench-callgrind.sh session runs every case)
+//   bench_session --list                             the case names, each with its baseline (or -)
 //
 // Cases:
 //   bare_decode_mixed, apply_mixed    one second of traffic per step: a 64-player update, 20 map updates
@@ -16,6 +16,7 @@
 //   apply_players_changing            the same, applied; every name and SteamID differs from the last
 //   ping_sample                       one addPingSample per step
 
+#include "benchharness.h"
 #include "iremoteservermessagehandler.h"
 #include "messagetable.h"
 #include "sessionstate.h"
@@ -25,26 +26,13 @@
 #include "svc_playerupdate.h"
 #include "util.h"
 
-#include <benchmark/benchmark.h>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
-
 #include <QCoreApplication>
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
-#include <iostream>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -186,15 +174,8 @@ private:
     static int64_t wallClock() { return 0; }
 };
 
-class Case
-{
-public:
-    virtual ~Case() = default;
-    virtual void step() = 0;
-};
-
 // Plays a list of payloads through the registered message objects, as the dispatcher does.
-class StreamCase : public Case
+class StreamCase : public benchharness::Step
 {
 public:
     StreamCase(bool apply, std::vector<std::vector<Payload>> steps)
@@ -246,7 +227,7 @@ std::vector<std::vector<Payload>> playerUpdates(bool changing)
     return {{playerUpdate(0)}, {playerUpdate(1)}};
 }
 
-class PingCase : public Case
+class PingCase : public benchharness::Step
 {
 public:
     void step() override
@@ -260,77 +241,6 @@ private:
     int m_n = 0;
 };
 
-const std::map<std::string, std::function<std::unique_ptr<Case>()>>& cases()
-{
-    static const std::map<std::string, std::function<std::unique_ptr<Case>()>> all{
-        {"bare_decode_mixed", [] { return std::make_unique<StreamCase>(false, mixedSecond()); }},
-        {"apply_mixed", [] { return std::make_unique<StreamCase>(true, mixedSecond()); }},
-        {"bare_decode_players", [] { return std::make_unique<StreamCase>(false, playerUpdates(false)); }},
-        {"apply_players_same", [] { return std::make_unique<StreamCase>(true, playerUpdates(false)); }},
-        {"apply_players_changing", [] { return std::make_unique<StreamCase>(true, playerUpdates(true)); }},
-        {"ping_sample", [] { return std::make_unique<PingCase>(); }},
-    };
-    return all;
-}
-
-// Ratios of one run: each pair is (case, its baseline).
-const std::pair<const char*, const char*> kRatios[] = {
-    {"apply_mixed", "bare_decode_mixed"},
-    {"apply_players_same", "bare_decode_players"},
-    {"apply_players_changing", "bare_decode_players"},
-};
-
-void runCase(benchmark::State& state, const std::string& name)
-{
-    std::unique_ptr<Case> c = cases().at(name)();
-    for (int i = 0; i < 4; ++i) // history storage and caches at their steady size
-        c->step();
-    for (auto _ : state)
-        c->step();
-    state.SetItemsProcessed(state.iterations());
-}
-
-// Passes everything on to the chosen reporter and prints the ratios at the end, to stderr so that JSON
-// output stays valid.
-class RatioReporter : public benchmark::BenchmarkReporter
-{
-public:
-    explicit RatioReporter(std::unique_ptr<benchmark::BenchmarkReporter> inner) : m_inner(std::move(inner))
-    {
-        SetOutputStream(&std::cout);
-        SetErrorStream(&std::cerr);
-    }
-
-    bool ReportContext(const Context& context) override
-    {
-        m_inner->SetOutputStream(&GetOutputStream());
-        m_inner->SetErrorStream(&GetErrorStream());
-        return m_inner->ReportContext(context);
-    }
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        }
-        m_inner->ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        m_inner->Finalize();
-        for (const auto& pair : kRatios) {
-            const auto a = m_cpu.find(pair.first);
-            const auto b = m_cpu.find(pair.second);
-            if (a != m_cpu.end() && b != m_cpu.end() && b->second > 0)
-                std::fprintf(stderr, "%-24s / %-20s %6.2f\n", pair.first, pair.second, a->second / b->second);
-        }
-    }
-
-private:
-    std::unique_ptr<benchmark::BenchmarkReporter> m_inner;
-    std::map<std::string, double> m_cpu;
-};
-
 // What one watched server's state costs before anyone talks or moves: the object and the heap its reset
 // takes (the 128 idle voice outputs).
 size_t resetHeapBytes()
@@ -341,67 +251,32 @@ size_t resetHeapBytes()
     return mallinfo2().uordblks - before;
 }
 
-int runForCallgrind(const std::string& name, long iterations)
-{
-    auto it = cases().find(name);
-    if (it == cases().end()) {
-        std::fprintf(stderr, "unknown case %s\n", name.c_str());
-        return 2;
-    }
-    std::unique_ptr<Case> c = it->second();
-    for (int i = 0; i < 4; ++i)
-        c->step();
-    CALLGRIND_START_INSTRUMENTATION;
-    for (long i = 0; i < iterations; ++i)
-        c->step();
-    CALLGRIND_STOP_INSTRUMENTATION;
-    std::printf("%s: %ld steps\n", name.c_str(), iterations);
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     SimulatedClock::install();
-    std::string caseName;
-    long iterations = 1000;
-    bool json = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--case=", 7) == 0)
-            caseName = argv[i] + 7;
-        else if (std::strncmp(argv[i], "--iterations=", 13) == 0)
-            iterations = std::atol(argv[i] + 13);
-        else if (std::strcmp(argv[i], "--benchmark_format=json") == 0)
-            json = true;
-        else if (std::strcmp(argv[i], "--list") == 0) {
-            for (const auto& entry : cases())
-                std::printf("%s\n", entry.first.c_str());
-            return 0;
-        } else if (std::strcmp(argv[i], "--help") == 0)
-            std::printf("bench_session --case=NAME --iterations=N   N steps of one case, for callgrind\n"
-                        "bench_session --list                       the case names\n\n");
-    }
-    if (!caseName.empty())
-        return runForCallgrind(caseName, iterations);
-
-    for (const auto& entry : cases()) {
-        const std::string name = entry.first;
-        benchmark::RegisterBenchmark(name.c_str(), [name](benchmark::State& s) { runCase(s, name); });
-    }
-    benchmark::AddCustomContext("session_state_bytes", std::to_string(sizeof(SessionState)));
-    benchmark::AddCustomContext("session_reset_heap_bytes", std::to_string(resetHeapBytes()));
-    benchmark::Initialize(&argc, argv);
-    std::unique_ptr<benchmark::BenchmarkReporter> inner;
-    if (json)
-        inner = std::make_unique<benchmark::JSONReporter>();
-    else
-        inner = std::make_unique<benchmark::ConsoleReporter>(isatty(STDOUT_FILENO)
-                                                                 ? benchmark::ConsoleReporter::OO_Defaults
-                                                                 : benchmark::ConsoleReporter::OO_Tabular);
-    RatioReporter reporter(std::move(inner));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    // Measured before the cases take their share of the heap, whose layout moves this figure by a chunk.
+    const size_t resetBytes = resetHeapBytes();
+    const std::vector<benchharness::Case> cases{
+        {"bare_decode_mixed", "", 1, 0, [] { return std::make_unique<StreamCase>(false, mixedSecond()); }},
+        {"apply_mixed", "bare_decode_mixed", 1, 0,
+         [] { return std::make_unique<StreamCase>(true, mixedSecond()); }},
+        {"bare_decode_players", "", 1, 0,
+         [] { return std::make_unique<StreamCase>(false, playerUpdates(false)); }},
+        {"apply_players_same", "bare_decode_players", 1, 0,
+         [] { return std::make_unique<StreamCase>(true, playerUpdates(false)); }},
+        {"apply_players_changing", "bare_decode_players", 1, 0,
+         [] { return std::make_unique<StreamCase>(true, playerUpdates(true)); }},
+        {"ping_sample", "", 1, 0, [] { return std::make_unique<PingCase>(); }},
+    };
+    benchharness::Options options;
+    options.iterations = 1000;
+    options.warmup = 4; // history storage and caches at their steady size
+    options.context = [resetBytes] {
+        benchmark::AddCustomContext("session_state_bytes", std::to_string(sizeof(SessionState)));
+        benchmark::AddCustomContext("session_reset_heap_bytes", std::to_string(resetBytes));
+    };
+    return benchharness::run(argc, argv, cases, options);
 }

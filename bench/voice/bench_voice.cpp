@@ -1,14 +1,18 @@
 // Voice decoding cost next to bare Speex over the same frames in the same run.
 //
-//   bench_voice [google benchmark flags]           timings, e.g. --benchmark_format=json
-//   bench_voice --case=NAME --iterations=N          N runs of one case with instrumentation on only
+//   bench_voice [google benchmark flags]           timings, e.g. --benchmark_format=json; the ratios
+//                                                   follow on stderr
+//   bench_voice --case=NAME --iterations=N          N steps of one case with instrumentation on only
 //                                                   around them, for:
 //   valgrind --tool=callgrind --instr-atstart=no bench_voice --case=voice_path --iterations=2000
+//                                                   (scripts/bench-callgrind.sh voice runs every case)
+//   bench_voice --list                              the case names, each with its baseline (or -)
 //
 // Cases: bare_decode, bare_decode_gain, decode_gain_volume, voice_path. Every case processes frames
 // of 28 bytes; figures are per frame.
 
 #include "autogain.h"
+#include "benchharness.h"
 #include "cwavout.h"
 #include "ivoicesettings.h"
 #include "speextestvoice.h"
@@ -16,25 +20,15 @@
 #include "voicedecoderpool.h"
 #include "voicepath.h"
 
-#include <benchmark/benchmark.h>
 #include <speex/speex.h>
-
-#if __has_include(<valgrind/callgrind.h>)
-#include <valgrind/callgrind.h>
-#else
-#define CALLGRIND_START_INSTRUMENTATION
-#define CALLGRIND_STOP_INSTRUMENTATION
-#endif
 
 #include <QCoreApplication>
 
-#include <cstdio>
 #include <cstring>
-#include <functional>
 #include <malloc.h>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,16 +53,8 @@ struct Volume : IVoiceSettings
     bool muteVoice() const override { return false; }
 };
 
-// One case: set up once, then each step processes `framesPerStep` frames.
-struct Case
-{
-    virtual ~Case() = default;
-    virtual int framesPerStep() const { return 1; }
-    virtual void step() = 0;
-};
-
 // Speex alone, as the codec calls it, without the pending frame or the copy out.
-struct BareDecode : Case
+struct BareDecode : benchharness::Step
 {
     explicit BareDecode(bool withGain) : m_withGain(withGain)
     {
@@ -101,7 +87,7 @@ struct BareDecode : Case
 };
 
 // The pool's decode: codec, gain and the console's volume scaling.
-struct DecodeGainVolume : Case
+struct DecodeGainVolume : benchharness::Step
 {
     DecodeGainVolume()
     {
@@ -124,7 +110,7 @@ struct DecodeGainVolume : Case
 // One SVC_VoiceData of eight frames into its player's output queue, as the dispatcher hands it over.
 // The queue is emptied by re-initialising the output before it would overflow, which also starts a new
 // stretch of talk every few messages as a real talker does after each playback.
-struct VoicePath : Case
+struct VoicePath : benchharness::Step
 {
     VoicePath()
     {
@@ -137,7 +123,6 @@ struct VoicePath : Case
         m_msg.index = 5;
         m_msg.length = kFramesPerMessage * 28;
     }
-    int framesPerStep() const override { return kFramesPerMessage; }
     void step() override
     {
         std::memcpy(m_msg.data, frame(m_next), m_msg.length);
@@ -154,32 +139,6 @@ struct VoicePath : Case
     int m_next = 0;
 };
 
-const std::map<std::string, std::function<std::unique_ptr<Case>()>>& cases()
-{
-    static const std::map<std::string, std::function<std::unique_ptr<Case>()>> all{
-        {"bare_decode", [] { return std::make_unique<BareDecode>(false); }},
-        {"bare_decode_gain", [] { return std::make_unique<BareDecode>(true); }},
-        {"decode_gain_volume", [] { return std::make_unique<DecodeGainVolume>(); }},
-        {"voice_path", [] { return std::make_unique<VoicePath>(); }},
-    };
-    return all;
-}
-
-void runCase(benchmark::State& state, const std::string& name)
-{
-    std::unique_ptr<Case> c = cases().at(name)();
-    for (int i = 0; i < kFrames; ++i) // warm the decoder and caches
-        c->step();
-    for (auto _ : state)
-        c->step();
-    const double frames = double(state.iterations()) * c->framesPerStep();
-    state.SetItemsProcessed(int64_t(frames));
-    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-    // One talker needs a frame every 14.5 ms: talkers one core keeps up with in real time.
-    state.counters["talkers_per_core"] =
-        benchmark::Counter(frames * kFrameSeconds, benchmark::Counter::kIsRate);
-}
-
 size_t idleOutputBytes()
 {
     VoiceDecoderPool pool;
@@ -192,47 +151,31 @@ size_t idleOutputBytes()
     return mallinfo2().uordblks - before;
 }
 
-int runForCallgrind(const std::string& name, long iterations)
-{
-    auto it = cases().find(name);
-    if (it == cases().end()) {
-        std::fprintf(stderr, "unknown case %s\n", name.c_str());
-        return 2;
-    }
-    std::unique_ptr<Case> c = it->second();
-    for (int i = 0; i < kFrames; ++i)
-        c->step();
-    CALLGRIND_START_INSTRUMENTATION;
-    for (long i = 0; i < iterations; ++i)
-        c->step();
-    CALLGRIND_STOP_INSTRUMENTATION;
-    std::printf("%s: %ld steps, %ld frames\n", name.c_str(), iterations, iterations * c->framesPerStep());
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::string caseName;
-    long iterations = 1000;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--case=", 7) == 0)
-            caseName = argv[i] + 7;
-        else if (std::strncmp(argv[i], "--iterations=", 13) == 0)
-            iterations = std::atol(argv[i] + 13);
-    }
-    if (!caseName.empty())
-        return runForCallgrind(caseName, iterations);
-
-    for (const auto& entry : cases()) {
-        const std::string name = entry.first;
-        benchmark::RegisterBenchmark(name.c_str(), [name](benchmark::State& s) { runCase(s, name); });
-    }
-    benchmark::AddCustomContext("idle_outputs_128_bytes", std::to_string(idleOutputBytes()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const std::vector<benchharness::Case> cases{
+        {"bare_decode", "", 1, 0, [] { return std::make_unique<BareDecode>(false); }},
+        {"bare_decode_gain", "", 1, 0, [] { return std::make_unique<BareDecode>(true); }},
+        {"decode_gain_volume", "bare_decode", 1, 0, [] { return std::make_unique<DecodeGainVolume>(); }},
+        {"voice_path", "bare_decode_gain", kFramesPerMessage, 0,
+         [] { return std::make_unique<VoicePath>(); }},
+    };
+    benchharness::Options options;
+    options.item = "frame";
+    options.iterations = 1000;
+    options.warmup = kFrames; // the decoder and caches
+    options.counters = [](benchmark::State& state, const benchharness::Case& c) {
+        const double frames = double(state.iterations()) * c.items;
+        state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+        // One talker needs a frame every 14.5 ms: talkers one core keeps up with in real time.
+        state.counters["talkers_per_core"] =
+            benchmark::Counter(frames * kFrameSeconds, benchmark::Counter::kIsRate);
+    };
+    options.context = [] {
+        benchmark::AddCustomContext("idle_outputs_128_bytes", std::to_string(idleOutputBytes()));
+    };
+    return benchharness::run(argc, argv, cases, options);
 }
