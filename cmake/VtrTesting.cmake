@@ -8,6 +8,10 @@ function(vtr_add_qtest name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   add_test(NAME ${name} COMMAND ${name})
+  # Integration tests start the simulator; building a test builds the peer it talks to.
+  if(TARGET vtrsim)
+    add_dependencies(${name} vtrsim)
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VTRSIM=${CMAKE_BINARY_DIR}/tools/vtrsim/vtrsim;VTR_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
   if(T_LABELS)
