@@ -34,8 +34,8 @@ Server::Server(const QString& host, quint16 port, const QString& user, const QSt
 
     m_pool.initialise();
     state.setDecoderPool(&m_pool);
+    state.setWavOutListener(this);
     state.reset();
-    connectOutputs();
 
     m_reconnectTimer.setSingleShot(true);
     connect(&m_reconnectTimer, &QTimer::timeout, this, &Server::reconnect);
@@ -101,13 +101,6 @@ void Server::authenticationSuccessful(SVC_AuthComplete*)
     setStatus(tr("Authenticated"));
     state.reset();
     m_pingTimer.start();
-    connectOutputs();
-}
-
-void Server::connectOutputs()
-{
-    for (const auto& output : state.playerWavOuts)
-        connect(output.get(), &CWavOut::playerVoiceFinished, this, &Server::handlePlayerVoiceFinished);
 }
 
 void Server::handleSocketStateChanged(QAbstractSocket::SocketState socketState)

@@ -2,6 +2,7 @@
 
 #include "iremoteservermessagehandler.h"
 #include "ivtrnetchannel.h"
+#include "iwavoutlistener.h"
 #include "messagetable.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
@@ -18,7 +19,10 @@
 // One watched server: its connection, login, session state, voice outputs and message handlers. It pings
 // every 2 s while logged in and reconnects on its own 5 s after any disconnect, for ever. No dialogs: a
 // server seen for the first time has its certificate pinned, a changed certificate is refused every time.
-class Server : public QObject, public IRemoteServerMessageHandler, public IVTRNetChannel
+class Server : public QObject,
+               public IRemoteServerMessageHandler,
+               public IVTRNetChannel,
+               private IWavOutListener
 {
     Q_OBJECT
 
@@ -105,8 +109,9 @@ private slots:
     void setStatus(const QString& status);
 
 private:
-    // Every reset makes new outputs; their end of playback becomes this server's playerVoiceFinished.
-    void connectOutputs();
+    // The monitor shows no audio errors; the end of a stretch of talk becomes playerVoiceFinished.
+    void wavOutError(const QString&) override {}
+    void wavOutFinished(int player) override { handlePlayerVoiceFinished(player); }
     void certificateRefused(const QString& host, int port, const QString& pinned, const QString& presented);
 
     MessageList m_messages;

@@ -54,6 +54,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_voicePool->setSettings(m_voiceSettings.get());
     m_voicePool->initialise();
     m_session.setDecoderPool(m_voicePool.get());
+    m_session.setWavOutListener(this);
     m_session.reset();
 
     buildForm();
@@ -63,7 +64,6 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_statusWindow->hide();
     connect(this, &MainWindow::updatedServerData, m_statusWindow, &StatusWindow::updateInfo);
     connect(m_statusWindow, &StatusWindow::hideWindow, this, &MainWindow::hideStatusWindow);
-    connectWavOuts();
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
@@ -75,6 +75,8 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
 
 MainWindow::~MainWindow()
 {
+    // The session may outlive this window.
+    m_session.setWavOutListener(nullptr);
     saveMainState();
     hideStatusWindow();
     delete m_statusWindow;
@@ -216,14 +218,15 @@ void MainWindow::buildForm()
     updateConnectionMenus();
 }
 
-void MainWindow::connectWavOuts()
+void MainWindow::wavOutError(const QString& err)
 {
-    for (const std::unique_ptr<CWavOut>& output : m_session.playerWavOuts) {
-        if (!output)
-            continue;
-        connect(output.get(), &CWavOut::error, m_statusWindow, &StatusWindow::wavOutError);
-        connect(output.get(), &CWavOut::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
-    }
+    if (m_statusWindow)
+        m_statusWindow->wavOutError(err);
+}
+
+void MainWindow::wavOutFinished(int player)
+{
+    playerVoiceFinished(player);
 }
 
 // --- window state ----------------------------------------------------------------------------------------
@@ -335,7 +338,6 @@ void MainWindow::startSession()
         stale->abort();
     }
     m_session.reset();
-    connectWavOuts();
 
     QCoreApplication::processEvents();
     m_statusWindow->sendPing();

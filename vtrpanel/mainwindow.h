@@ -3,6 +3,7 @@
 #include "consolesession.h"
 #include "iremoteservermessagehandler.h"
 #include "ivtrnetchannel.h"
+#include "iwavoutlistener.h"
 #include "messagetable.h"
 
 #include <QAbstractSocket>
@@ -32,7 +33,10 @@ class VoiceDecoderPool;
 // connection's state. The login window creates it once, lends it the connection after each successful login
 // (attachConnection, then startSession) and gets the connection back on reconnect and Logout.
 // The meta-object answers casts to both interface names (moc lists every base class).
-class MainWindow : public QMainWindow, public IRemoteServerMessageHandler, public IVTRNetChannel
+class MainWindow : public QMainWindow,
+                   public IRemoteServerMessageHandler,
+                   public IVTRNetChannel,
+                   private IWavOutListener
 {
     Q_OBJECT
 
@@ -111,7 +115,9 @@ private slots:
 
 private:
     void buildForm();
-    void connectWavOuts();
+    // The outputs' errors go to the status window, their end of talk to playerVoiceFinished.
+    void wavOutError(const QString& err) override;
+    void wavOutFinished(int player) override;
     void placeInMdiArea(QWidget* window);
     void loadMainState();
     void saveMainState();

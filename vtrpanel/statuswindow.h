@@ -45,9 +45,9 @@ public slots:
     void loadState();
     void addStatusText(const QString& text);
     void addErrorText(const QString& err);
+    void wavOutError(const QString& err);
 
 private slots:
-    void wavOutError(const QString& err);
     void updateInfo();
 
 protected:

@@ -66,9 +66,21 @@ void SessionState::reset()
         auto output = std::make_unique<CWavOut>(m_pool);
         if (m_deviceFactory)
             output->setDeviceFactory(m_deviceFactory);
+        output->setListener(m_wavOutListener);
         output->initialise(i);
         playerWavOuts[i] = std::move(output);
     }
+}
+
+void SessionState::setWavOutListener(IWavOutListener* listener)
+{
+    m_wavOutListener = listener;
+    for (const std::unique_ptr<CWavOut>& output : playerWavOuts) {
+        if (output)
+            output->setListener(listener);
+    }
+    for (const std::unique_ptr<CWavOut>& output : retiredWavOuts)
+        output->setListener(listener);
 }
 
 void SessionState::retire(std::unique_ptr<CWavOut> output)

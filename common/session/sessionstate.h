@@ -11,6 +11,7 @@
 #include <vector>
 
 class CWavOut;
+class IWavOutListener;
 class SoundDeviceFactory;
 class VoiceDecoderPool;
 struct TeamCatalogue;
@@ -49,6 +50,8 @@ public:
     void setDecoderPool(VoiceDecoderPool* pool) { m_pool = pool; }
     VoiceDecoderPool* decoderPool() const { return m_pool; }
     void setSoundDeviceFactory(SoundDeviceFactory* factory) { m_deviceFactory = factory; }
+    // Given to every output the next reset() makes, and to the current ones; not owned.
+    void setWavOutListener(IWavOutListener* listener);
 
     Player players[MAX_PLAYERS];
     AdminSlot admins[MAX_ADMINS];
@@ -126,5 +129,6 @@ private:
 
     Variant m_variant;
     VoiceDecoderPool* m_pool = nullptr;            // not owned
+    IWavOutListener* m_wavOutListener = nullptr;   // not owned
     SoundDeviceFactory* m_deviceFactory = nullptr; // not owned
 };

@@ -93,7 +93,7 @@ bool CWavOut::start()
     QString text;
     if (!device || !device->open(kFormat, this, &text)) {
         if (g_openFailures < kMaxOpenFailureTexts)
-            emit error(tr("waveOutOpen failed ") + text + QLatin1Char('\n'));
+            reportError(tr("waveOutOpen failed ") + text + QLatin1Char('\n'));
         ++g_openFailures;
         return false;
     }
@@ -103,7 +103,7 @@ bool CWavOut::start()
         m_device->inUse[j] = false;
         m_device->length[j] = 0;
         if (!m_device->device->prepare(j, m_device->buffer[j], m_bufferBytes, &text)) {
-            emit error(tr("waveOutPrepareHeader failed ") + text + QLatin1Char('\n'));
+            reportError(tr("waveOutPrepareHeader failed ") + text + QLatin1Char('\n'));
             QString ignored;
             m_device->device->close(&ignored);
             m_device.reset();
@@ -127,7 +127,7 @@ void CWavOut::writeBuffer(int pos, int bytes)
         std::memcpy(d.buffer[pos], m_queue.get(), size_t(bytes));
     QString text;
     if (!d.device->write(pos, bytes, &text))
-        emit error(tr("waveOutWrite failed ") + text + QLatin1Char('\n'));
+        reportError(tr("waveOutWrite failed ") + text + QLatin1Char('\n'));
     // Counted as with the device even when the write failed, as the device may still report it.
     d.inUse[pos] = true;
 }
@@ -145,16 +145,18 @@ void CWavOut::bufferComplete(int pos)
         }
         for (int j = 0; j < kBuffers; ++j) {
             if (!d.device->unprepare(j))
-                emit error(tr("waveOutUnprepareHeader failed for ") + QString::number(j) + QLatin1Char('\n'));
+                reportError(tr("waveOutUnprepareHeader failed for ") + QString::number(j) + QLatin1Char('\n'));
         }
         QString text;
         if (!d.device->close(&text)) {
-            emit error(tr("waveOutClose failed ") + text + QLatin1Char('\n'));
+            reportError(tr("waveOutClose failed ") + text + QLatin1Char('\n'));
             return;
         }
         m_playing = false;
         finishTalk();
         emit playerVoiceFinished(m_player);
+        if (m_listener)
+            m_listener->wavOutFinished(m_player);
     } else if (m_queued <= m_bufferBytes) {
         writeBuffer(pos, m_queued);
         m_queued = 0;
@@ -174,4 +176,11 @@ void CWavOut::finishTalk()
     // Voice that arrived during the drain keeps its queue for the next start.
     if (m_queued == 0)
         m_queue.reset();
+}
+
+void CWavOut::reportError(const QString& err)
+{
+    emit error(err);
+    if (m_listener)
+        m_listener->wavOutError(err);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "isounddevice.h"
+#include "iwavoutlistener.h"
 
 #include <QObject>
 
@@ -44,6 +45,9 @@ public:
     // Whether queue or device memory is held; false for every output that is not talking.
     bool holdsBuffers() const { return m_queue || m_device; }
 
+    // Told of errors and of playerVoiceFinished besides the signals; not owned.
+    void setListener(IWavOutListener* listener) { m_listener = listener; }
+
     // nullptr uses SoundDeviceFactory::defaultFactory() at each start.
     void setDeviceFactory(SoundDeviceFactory* factory) { m_factory = factory; }
 
@@ -66,10 +70,12 @@ private:
     void soundBufferDone(int buffer) override;
     void writeBuffer(int pos, int bytes);
     bool muted() const;
+    void reportError(const QString& err);
     void finishTalk();
 
     double m_deadline = 0.0;
     VoiceDecoderPool* m_pool; // not owned
+    IWavOutListener* m_listener = nullptr;
     int32_t m_player = 0;
     std::unique_ptr<uint8_t[]> m_queue; // kQueueBytes while talking
     int32_t m_queued = 0;

@@ -244,6 +244,19 @@ void TstWavOut::deviceFailures_data()
                            << QStringList{"waveOutClose failed device failure\n"} << false << true;
 }
 
+namespace {
+
+// What an owner hears of all its outputs.
+struct RecordingListener : IWavOutListener
+{
+    QStringList errors;
+    QList<int> finished;
+    void wavOutError(const QString& err) override { errors << err; }
+    void wavOutFinished(int player) override { finished << player; }
+};
+
+} // namespace
+
 void TstWavOut::deviceFailures()
 {
     QFETCH(int, operation);
@@ -254,6 +267,8 @@ void TstWavOut::deviceFailures()
     CWavOut* out = makeOutput(5);
     QSignalSpy errorSpy(out, &CWavOut::error);
     QSignalSpy finished(out, &CWavOut::playerVoiceFinished);
+    RecordingListener listener;
+    out->setListener(&listener);
     m_sys->setFailing(TestSoundSystem::Operation(operation), true);
     const QByteArray data = pattern(2000);
     out->append(data.constData(), data.size());
@@ -264,6 +279,8 @@ void TstWavOut::deviceFailures()
         texts << args.at(0).toString();
     QCOMPARE(texts, errors);
     QCOMPARE(finished.count(), finishes ? 1 : 0);
+    QCOMPARE(listener.errors, errors);
+    QCOMPARE(listener.finished, finishes ? QList<int>{5} : QList<int>{});
     QCOMPARE(out->isPlaying(), playingAfter);
     if (!starts) {
         QCOMPARE(out->queued(), 2000); // kept for the next tick
@@ -332,11 +349,14 @@ void TstWavOut::voiceDuringDrainStartsNextStretch()
 
 void TstWavOut::idleOutputsHoldNoBuffers()
 {
-    // Measured on the heap: 128 outputs as made for one server, then with the two connections an
-    // owning window adds to each (those are Qt's cost, reported beside).
+    // Measured on the heap: 128 outputs as made for one server, wired to their owner the way the programs
+    // do it (one listener for all), and, for comparison, with two signal connections each.
     const size_t before = mallinfo2().uordblks;
     for (int slot = 0; slot < voice::kSlots; ++slot)
         makeOutput(slot);
+    RecordingListener listener;
+    for (CWavOut* out : m_outputs)
+        out->setListener(&listener);
     const size_t idle = mallinfo2().uordblks - before;
     QObject receiver;
     for (CWavOut* out : m_outputs) {
@@ -344,7 +364,8 @@ void TstWavOut::idleOutputsHoldNoBuffers()
         connect(out, &CWavOut::playerVoiceFinished, &receiver, [] {});
     }
     const size_t wired = mallinfo2().uordblks - before;
-    qInfo("128 idle outputs: %zu bytes on the heap, %zu with two connections each", idle, wired);
+    qInfo("128 idle outputs with their listener: %zu bytes on the heap; %zu with two connections each instead",
+          idle, wired);
     QVERIFY2(idle < 64 * 1024, qPrintable(QString::number(idle)));
 
     // After a stretch of talk everything is given back.
