@@ -9,7 +9,6 @@
 #include "server.h"
 #include "tablecells.h"
 #include "util.h"
-#include "voicepath.h"
 
 #include <QBrush>
 #include <QSettings>
@@ -394,10 +393,26 @@ void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
 
 void MainWindow::voiceFrame()
 {
+    // A sound server takes a few hundred streams at most (PulseAudio: 256 per sink, every program's together)
+    // and the audio layer waits for good on one it refuses. Dozens of servers easily have more talkers than
+    // that, so only so many play at once; the others keep their queue and start as voices end.
     const double now = getcurtime();
+    int playing = 0;
+    for (const Server* server : qAsConst(m_servers)) {
+        for (const auto& output : server->state.playerWavOuts)
+            playing += output && output->isPlaying() ? 1 : 0;
+    }
     int started = 0;
-    for (Server* server : qAsConst(m_servers))
-        started += voice::startDueOutputs(server->state.playerWavOuts, now);
+    for (Server* server : qAsConst(m_servers)) {
+        for (const auto& output : server->state.playerWavOuts) {
+            if (playing >= kMaxPlayingVoices)
+                break;
+            if (output && output->isDueToStart(now) && output->start()) {
+                ++playing;
+                ++started;
+            }
+        }
+    }
     if (started > 0)
         updateTalkingPlayers();
 }

@@ -9,6 +9,7 @@
 # are connected plus a settling time, and then samples for VTR_MEASURE_SECONDS:
 #   rss_connected  VmRSS once connected (kB)      rss_end  VmRSS at the end (kB)
 #   rss_max        highest VmRSS seen (kB)         cpu      CPU seconds per second of streaming (1.0 = a core)
+#   rss_series     VmRSS once a minute (kB), to tell growth from a plateau
 # One JSON object per count goes to the result file (default: stdout only), and a table to stderr.
 #
 # Environment:
@@ -17,6 +18,8 @@
 #   VTR_MEASURE_SETTLE    seconds between "all connected" and the first sample (default 15)
 #   VTR_MEASURE_SIMS      simulators at most (default 10)
 #   VTR_MEASURE_PLAYERS   players per simulator (default 24)
+#   VTR_MEASURE_VOICE     on (default): players talk now and then; off: every server is idle of voice
+#   VTR_MEASURE_CHAT      lines the merged chat keeps (default: the monitor's own default, 5000)
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -29,6 +32,8 @@ SECONDS_WINDOW=${VTR_MEASURE_SECONDS:-600}
 SETTLE=${VTR_MEASURE_SETTLE:-15}
 MAX_SIMS=${VTR_MEASURE_SIMS:-10}
 PLAYERS=${VTR_MEASURE_PLAYERS:-24}
+VOICE=${VTR_MEASURE_VOICE:-on}
+CHAT_LINES=${VTR_MEASURE_CHAT:-}
 CLK_TCK=$(getconf CLK_TCK)
 
 for program in "$SIM" "$MONITOR"; do
@@ -74,11 +79,17 @@ export QT_QPA_PLATFORM=offscreen
 rss_kb() { sed -nE 's/^VmRSS:\s+([0-9]+) kB/\1/p' "/proc/$1/status"; }
 # utime + stime in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-connections() { ss -tnpH state established 2>/dev/null | grep -c "pid=$1," || true; }
+# Established TCP connections of a process: its socket inodes looked up in the kernel's TCP tables.
+connections() {
+    local inodes
+    inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+    awk -v list="$inodes" 'BEGIN { n = split(list, a, "\n"); for (i = 1; i <= n; i++) mine[a[i]] = 1 }
+        FNR > 1 && $4 == "01" && ($10 in mine) { c++ } END { print c + 0 }' /proc/net/tcp /proc/net/tcp6
+}
 
 start_simulator() {
     local out=$1 port=
-    "$SIM" --port 0 --map-type M --players "$PLAYERS" --quiet >"$out" 2>/dev/null &
+    "$SIM" --port 0 --map-type M --players "$PLAYERS" --voice "$VOICE" --quiet >"$out" 2>/dev/null &
     sim_pids+=("$!")
     for _ in $(seq 200); do
         port=$(sed -nE '1s/^listening on ([0-9]+)$/\1/p' "$out")
@@ -90,7 +101,7 @@ start_simulator() {
 }
 
 measure() {
-    local n=$1 sims ports=() i config rss0 rss_max rss c0 c1 t0 t1 cpu deadline
+    local n=$1 sims ports=() i config rss0 rss_max rss c0 c1 t0 t1 cpu deadline series next_minute
     config=$VTR_RUN_DIR/config-$n
     mkdir -p "$config/Vantor"
     sims=$((n < MAX_SIMS ? n : MAX_SIMS))
@@ -109,6 +120,9 @@ measure() {
             echo "${i}_password=demo"
         done
     } >"$config/Vantor/Zodizi Rovav.conf"
+    if [[ -n $CHAT_LINES ]]; then
+        printf '[settings]\nchatLineLimit=%d\n' "$CHAT_LINES" >"$config/Vantor/Panopta.conf"
+    fi
 
     XDG_CONFIG_HOME=$config "$MONITOR" >"$VTR_RUN_DIR/monitor-$n.log" 2>&1 &
     monitor_pid=$!
@@ -127,10 +141,16 @@ measure() {
     c0=$(cpu_ticks "$monitor_pid")
     t0=$(date +%s.%N)
     deadline=$((SECONDS + SECONDS_WINDOW))
+    series=$rss0
+    next_minute=$((SECONDS + 60))
     while ((SECONDS < deadline)); do
         sleep 5
         rss=$(rss_kb "$monitor_pid")
         ((rss > rss_max)) && rss_max=$rss
+        if ((SECONDS >= next_minute)); then
+            series+=", $rss"
+            next_minute=$((next_minute + 60))
+        fi
     done
     c1=$(cpu_ticks "$monitor_pid")
     t1=$(date +%s.%N)
@@ -143,8 +163,8 @@ measure() {
 
     printf '%6d %9d %9d %9d %8s %10d\n' "$n" "$rss0" "$rss" "$rss_max" "$cpu" "$connected" >&2
     local json
-    json=$(printf '{"servers": %d, "players_per_server": %d, "window_s": %d, "rss_connected_kb": %d, "rss_end_kb": %d, "rss_max_kb": %d, "cpu_per_s": %s, "connected_at_end": %d}' \
-        "$n" "$PLAYERS" "$SECONDS_WINDOW" "$rss0" "$rss" "$rss_max" "$cpu" "$connected")
+    json=$(printf '{"servers": %d, "players_per_server": %d, "voice": "%s", "chat_lines": "%s", "window_s": %d, "rss_connected_kb": %d, "rss_end_kb": %d, "rss_max_kb": %d, "rss_series_kb": [%s], "cpu_per_s": %s, "connected_at_end": %d}' \
+        "$n" "$PLAYERS" "$VOICE" "${CHAT_LINES:-default}" "$SECONDS_WINDOW" "$rss0" "$rss" "$rss_max" "$series" "$cpu" "$connected")
     echo "$json"
     [[ -n $RESULT ]] && echo "$json" >>"$RESULT"
     return 0

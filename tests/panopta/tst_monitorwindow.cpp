@@ -34,6 +34,7 @@ private slots:
     void selectionStaysWithItsServer();
     void chatHeadersWhenServersAlternate();
     void talkingPlayersInServerAndSlotOrder();
+    void voicesPlayingAtOnceAreCapped();
     void chatLineLimit_data();
     void chatLineLimit();
     void savedListWriteBack_data();
@@ -328,6 +329,38 @@ void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
     // When playback ends the rows go.
     QVERIFY(testSound()->completeAll() > 0);
     QCOMPARE(f.talking->rowCount(), 0);
+}
+
+void TestMonitorWindow::voicesPlayingAtOnceAreCapped()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort())});
+    QByteArray voice(CWavOut::kQueueBytes, '\0');
+    for (Server* server : f.window->servers()) {
+        for (const auto& output : server->state.playerWavOuts)
+            output->append(voice.constData(), voice.size());
+    }
+    const auto playing = [&f] {
+        int n = 0;
+        for (const Server* server : f.window->servers()) {
+            for (const auto& output : server->state.playerWavOuts)
+                n += output->isPlaying() ? 1 : 0;
+        }
+        return n;
+    };
+
+    // 256 talkers at once: the sound server would refuse streams past its limit, so only so many play.
+    f.window->voiceFrame();
+    QCOMPARE(playing(), MainWindow::kMaxPlayingVoices);
+    QCOMPARE(f.talking->rowCount(), MainWindow::kMaxPlayingVoices);
+    f.window->voiceFrame();
+    QCOMPARE(playing(), MainWindow::kMaxPlayingVoices);
+    // The rest wait with their voice queued and start as the first ones end.
+    QVERIFY(f.window->servers().at(1)->state.playerWavOuts[127]->queued() > 0);
+    while (testSound()->completeOldest() && playing() == MainWindow::kMaxPlayingVoices)
+        QCoreApplication::processEvents();
+    f.window->voiceFrame();
+    QCOMPARE(playing(), MainWindow::kMaxPlayingVoices);
+    testSound()->completeAll();
 }
 
 void TestMonitorWindow::chatLineLimit_data()
