@@ -3,6 +3,8 @@
 #include "framing.h"
 #include "ivtrnetmessage.h"
 #include "signalwait.h"
+#include "svc_logdata.h"
+#include "svc_playerdisconnect.h"
 
 #include <QCryptographicHash>
 #include <QNetworkDatagram>
@@ -137,4 +139,33 @@ int SimClient::waitFor(int type, int from, int timeoutMs, bool wantUdp)
 void SimClient::pump(int ms)
 {
     waitUntil([] { return false; }, ms);
+}
+
+QMap<int, PlayerEntry> knownPlayers(const SimClient& client, int upTo)
+{
+    QMap<int, PlayerEntry> players;
+    const int end = upTo < 0 ? client.received.size() : upTo;
+    for (int i = 0; i < end; ++i) {
+        const SimClient::Received& r = client.received.at(i);
+        if (r.udp)
+            continue;
+        if (r.type == SVC_PlayerUpdate::kType) {
+            const auto msg = decode<SVC_PlayerUpdate>(r);
+            for (int e = 0; e < msg->count; ++e)
+                players.insert(msg->entries[e].index, msg->entries[e]);
+        } else if (r.type == SVC_PlayerDisconnect::kType) {
+            players.remove(decode<SVC_PlayerDisconnect>(r)->index);
+        }
+    }
+    return players;
+}
+
+QStringList logTexts(const SimClient& client, int from)
+{
+    QStringList texts;
+    for (int i = from; i < client.received.size(); ++i) {
+        if (client.received.at(i).type == SVC_LogData::kType && !client.received.at(i).udp)
+            texts << QString::fromUtf8(decode<SVC_LogData>(client.received.at(i))->text);
+    }
+    return texts;
 }

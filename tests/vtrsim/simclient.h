@@ -1,13 +1,18 @@
 #pragma once
 
 #include "framereassembler.h"
+#include "simulatorprocess.h"
 #include "svc_authcomplete.h"
+#include "svc_playerupdate.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSslSocket>
+#include <QStringList>
+#include <QTest>
 #include <QUdpSocket>
 
 #include <memory>
@@ -85,3 +90,23 @@ int SimClient::waitForMatch(int type, int from, int timeoutMs, Accept&& accept)
         i = found + 1;
     }
 }
+
+// Starts a simulator with these arguments (quiet unless asked otherwise) or fails the test.
+#define START_SIM(sim, ...)                                                                                  \
+    SimulatorProcess sim(QStringList{QStringLiteral("--quiet"), ##__VA_ARGS__});                             \
+    QVERIFY2(sim.start(), qPrintable(sim.errorString()))
+
+#define JOIN(client, sim)                                                                                    \
+    SimClient client(sim.fingerprint());                                                                     \
+    QVERIFY(client.connectTo(sim.port()));                                                                   \
+    QVERIFY(client.joinGame())
+
+template <typename T> void setText(char* field, int capacity, const QByteArray& text)
+{
+    setStringField(field, capacity, text.constData(), text.size());
+}
+
+// The slots the console was told about, from every player update it received so far.
+QMap<int, PlayerEntry> knownPlayers(const SimClient& client, int upTo = -1);
+// The log lines that came over the stream, from index `from` on.
+QStringList logTexts(const SimClient& client, int from = 0);
