@@ -49,7 +49,7 @@ void TestVtrsimSessions::helpDocumentsEveryOption()
     QCOMPARE(process.exitCode(), 0);
     const QString help = QString::fromUtf8(process.readAllStandardOutput());
     for (const char* option :
-         {"--port", "--user", "--password", "--cert", "--key", "--game", "--players", "--map-type",
+         {"--port", "--user", "--password", "--cert", "--key", "--game", "--hostname", "--players", "--map-type",
           "--record", "--voice", "--drop-after", "--event-rate", "--seed", "--quiet"})
         QVERIFY2(help.contains(QLatin1String(option)), option);
 }
@@ -63,6 +63,7 @@ void TestVtrsimSessions::badOptionsAreRefused_data()
     QTest::newRow("user without password") << QStringList{"--user", "a"};
     QTest::newRow("cert without key") << QStringList{"--cert", "x.pem"};
     QTest::newRow("port out of range") << QStringList{"--port", "70000"};
+    QTest::newRow("empty host name") << QStringList{"--hostname", ""};
     QTest::newRow("unknown option") << QStringList{"--frobnicate"};
 }
 

@@ -33,10 +33,12 @@ void TestVtrsimStream::streamCarriesTheGame_data()
     QTest::addColumn<int>("players");
     QTest::addColumn<int>("maxPlayers");
     QTest::addColumn<int>("mapType");
-    QTest::newRow("defaults") << QStringList() << QByteArray("tf") << 24 << 32 << int('F');
-    QTest::newRow("monitor, other game, many players")
-        << QStringList{"--game", "hl2mp", "--players", "100", "--map-type", "M"} << QByteArray("hl2mp") << 100
-        << 104 << int('M');
+    QTest::addColumn<QByteArray>("hostname");
+    QTest::newRow("defaults") << QStringList() << QByteArray("tf") << 24 << 32 << int('F')
+                              << QByteArray("Vantor Demo Server");
+    QTest::newRow("monitor, other game, many players, own name")
+        << QStringList{"--game", "hl2mp", "--players", "100", "--map-type", "M", "--hostname", "Second Server"}
+        << QByteArray("hl2mp") << 100 << 104 << int('M') << QByteArray("Second Server");
 }
 
 void TestVtrsimStream::streamCarriesTheGame()
@@ -46,6 +48,7 @@ void TestVtrsimStream::streamCarriesTheGame()
     QFETCH(int, players);
     QFETCH(int, maxPlayers);
     QFETCH(int, mapType);
+    QFETCH(QByteArray, hostname);
     args.prepend(QStringLiteral("--quiet"));
     // Slow events, so nobody joins or leaves while the snapshot is checked.
     args << QStringLiteral("--event-rate") << QStringLiteral("0.01");
@@ -57,7 +60,7 @@ void TestVtrsimStream::streamCarriesTheGame()
     QVERIFY(info >= 0);
     const auto serverInfo = decode<SVC_ServerInfo>(client.received.at(info));
     QCOMPARE(QByteArray(serverInfo->gameDir), game);
-    QCOMPARE(QByteArray(serverInfo->hostname), QByteArray("Vantor Demo Server"));
+    QCOMPARE(QByteArray(serverInfo->hostname), hostname);
     QCOMPARE(int(serverInfo->maxPlayers), maxPlayers);
     const int map = client.waitFor(SVC_MapChange::kType, info);
     QVERIFY(map > info);

@@ -38,6 +38,9 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
         {QStringLiteral("game"),
          tr("Game directory reported to consoles. Default \"%1\".").arg(defaults.game), tr("dir"),
          defaults.game},
+        {QStringLiteral("hostname"),
+         tr("Server name reported to consoles (Latin-1). Default \"%1\".").arg(defaults.hostname), tr("name"),
+         defaults.hostname},
         {QStringLiteral("players"),
          tr("Players on the server at start, 0 to %1. Default %2.")
              .arg(SimulatorConfig::kMaxPlayers)
@@ -98,6 +101,12 @@ bool SimulatorOptions::read(const QCommandLineParser& parser, SimulatorConfig* c
     config->game = parser.value(QStringLiteral("game"));
     if (config->game.isEmpty() || config->game.toLatin1().size() > 255) {
         *error = tr("--game needs a directory name of 1 to 255 characters.");
+        return false;
+    }
+
+    config->hostname = parser.value(QStringLiteral("hostname"));
+    if (config->hostname.isEmpty() || config->hostname.toLatin1().size() > 255) {
+        *error = tr("--hostname needs a name of 1 to 255 characters.");
         return false;
     }
 
