@@ -28,8 +28,8 @@ DEMO_PASSWORD=demo
 # name | game | players (the simulator's limit is at least 32, so 32 players fill a server)
 SERVERS=(
     "Demo TF2 busy|tf|24"
-    "Demo CS small|cstrike|6"
-    "Demo DoD full|dod|32"
+    "Demo arena small|arena|6"
+    "Demo frontline full|frontline|32"
     "Demo TF2 empty|tf|0"
 )
 OFFLINE_NAME="Demo offline"
@@ -140,9 +140,7 @@ start_simulator() {
     local game=$1 players=$2 name=$3 out=$4 port=
     local args=(--port 0 --user "$DEMO_USER" --password "$DEMO_PASSWORD" --map-type M --game "$game"
         --players "$players" --quiet)
-    if "$SIM" --help | grep -q -- '--hostname'; then
-        args+=(--hostname "$name")
-    fi
+    args+=(--hostname "$name")
     "$SIM" "${args[@]}" >"$out" &
     sim_pids+=("$!")
     for _ in $(seq 200); do
