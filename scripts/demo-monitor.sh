@@ -177,8 +177,8 @@ settings=$XDG_CONFIG_HOME/Vantor/"Zodizi Rovav.conf"
     echo "selected=0"
 } >"$settings"
 i=0
-for spec in "${SERVERS[@]}"; do
-    IFS='|' read -r name game players <<<"$spec"
+for entry in "${SERVERS[@]}"; do
+    IFS='|' read -r name game players <<<"$entry"
     # Our own start_simulator call appends to sim_pids, so not in a subshell.
     start_simulator "$game" "$players" "$name" "$VTR_RUN_DIR/vtrsim-$i.out" >"$VTR_RUN_DIR/port-$i"
     port=$(<"$VTR_RUN_DIR/port-$i")

@@ -61,7 +61,7 @@ void TestChatLine::pieces_data()
         << "*DEAD* {chat}(TEAM) {chat}Bob{red}:  {chat}hi\n{chat}" << false;
     QTest::newRow("spectator to all")
         << 4 << dead << true << 1 << QByteArray() << "*SPEC* {chat}Bob{grey}:  {chat}hi\n{chat}" << false;
-    QTest::newRow("spectator to the team, no SPEC marker")
+    QTest::newRow("spectator to the team, no spectator marker")
         << 4 << (dead | team) << true << 1 << QByteArray() << "(Spectator) {chat}Bob{grey}:  {chat}hi\n{chat}"
         << false;
     QTest::newRow("console on a valid slot uses no team colour")
