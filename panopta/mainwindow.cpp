@@ -4,6 +4,7 @@
 #include "chatline.h"
 #include "cwavout.h"
 #include "followingappend.h"
+#include "limitstext.h"
 #include "qtablestyle.h"
 #include "savedserverlist.h"
 #include "server.h"
@@ -69,21 +70,6 @@ void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
 {
     if (item->data(role) != value)
         item->setData(role, value);
-}
-
-QString timeLeftText(int s)
-{
-    if (s < 0)
-        s = 0;
-    const int days = s / 86400;
-    const int hours = s / 3600 - days * 24;
-    const int minutes = s / 60 - (s / 3600) * 60;
-    const int seconds = s - (s / 60) * 60;
-    if (days > 0)
-        return QString::asprintf("%id:%ih:%02im:%02is", days, hours, minutes, seconds);
-    if (hours > 0)
-        return QString::asprintf("%ih:%02im:%02is", hours, minutes, seconds);
-    return QString::asprintf("%02im:%02is", minutes, seconds);
 }
 
 } // namespace
@@ -321,15 +307,7 @@ void MainWindow::updateServerInfo()
     ui->lblPlayers->setText(QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
     ui->lblMap->setText(latin1(s.mapName));
 
-    QString limits = s.timeLimit != 0 ? tr("%1 min (%2 left)").arg(s.timeLimit).arg(timeLeftText(s.timeLeft))
-                                      : tr("No time limit");
-    if (s.maxRounds != 0)
-        limits += tr(", %1 rounds").arg(s.maxRounds);
-    if (s.teamScoreLimit != 0)
-        limits += tr(", %1 team score").arg(s.teamScoreLimit);
-    if (s.fragLimit != 0)
-        limits += tr(", %1 frags (%2 remaining)").arg(s.fragLimit).arg(s.fragsLeft);
-    ui->lblLimits->setText(limits);
+    ui->lblLimits->setText(limitsText(s));
 }
 
 void MainWindow::updateServerPlayers()

@@ -3,6 +3,7 @@
 
 #include "clc_ping.h"
 #include "ivtrnetchannel.h"
+#include "limitstext.h"
 #include "sessionstate.h"
 #include "subwindowgeometry.h"
 #include "util.h"
@@ -51,41 +52,14 @@ void StatusWindow::pingResponse(int players, int maxplayers)
                             QString::number(maxplayers));
 }
 
-QString StatusWindow::formatTimeLeft(int s)
+QString StatusWindow::formatTimeLeft(int seconds)
 {
-    if (s < 0)
-        s = 0;
-    const int days = s / 86400;
-    const int hours = s / 3600 - days * 24;
-    const int minutes = s / 60 - (s / 3600) * 60;
-    const int seconds = s - (s / 60) * 60;
-    if (days > 0)
-        return QString::asprintf("%id:%ih:%02im:%02is", days, hours, minutes, seconds);
-    if (hours > 0)
-        return QString::asprintf("%ih:%02im:%02is", hours, minutes, seconds);
-    return QString::asprintf("%02im:%02is", minutes, seconds);
+    return ::formatTimeLeft(seconds);
 }
 
 QString StatusWindow::limitsText(const SessionState& session)
 {
-    const QString sep = QStringLiteral(", ");
-    const QChar space(QLatin1Char(' '));
-    QString text;
-    if (session.timeLimit != 0) {
-        text = QString::number(session.timeLimit) + space + tr("min") + QStringLiteral(" (") +
-               formatTimeLeft(session.timeLeft) + space + tr("left") + QLatin1Char(')');
-    } else {
-        text = tr("No time limit");
-    }
-    if (session.maxRounds != 0)
-        text += sep + QString::number(session.maxRounds) + space + tr("rounds");
-    if (session.teamScoreLimit != 0)
-        text += sep + QString::number(session.teamScoreLimit) + space + tr("team score");
-    if (session.fragLimit != 0) {
-        text += sep + QString::number(session.fragLimit) + space + tr("frags") + QStringLiteral(" (") +
-                QString::number(session.fragsLeft) + space + tr("remaining") + QLatin1Char(')');
-    }
-    return text;
+    return ::limitsText(session);
 }
 
 void StatusWindow::updateInfo()
