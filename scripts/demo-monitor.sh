@@ -40,17 +40,11 @@ USER_RUNTIME_DIR=${XDG_RUNTIME_DIR:-}
 # shellcheck source=scripts/lib/services.sh
 source "$ROOT/scripts/lib/services.sh"
 
-section() { printf '\n==== %s ====\n' "$*"; }
+# shellcheck source=scripts/lib/demo.sh
+source "$ROOT/scripts/lib/demo.sh"
 
 sim_pids=()
 monitor_pid=
-xvfb_pid=
-stop_child() {
-    if [[ -n $1 ]] && kill -0 "$1" 2>/dev/null; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
-    fi
-}
 cleanup() {
     local rc=$? pid
     stop_child "$monitor_pid"
@@ -101,20 +95,7 @@ mkdir -p "$XDG_CONFIG_HOME/Vantor"
 
 if ((use_xvfb)); then
     section "Virtual X server"
-    # Started here rather than through xvfb-run, so that stopping the monitor reaches the monitor itself.
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$VTR_RUN_DIR/display" 2>"$VTR_RUN_DIR/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [[ -s $VTR_RUN_DIR/display ]] && break
-        sleep 0.1
-    done
-    if [[ ! -s $VTR_RUN_DIR/display ]]; then
-        echo "demo-monitor: Xvfb did not start" >&2
-        cat "$VTR_RUN_DIR/xvfb.log" >&2
-        exit 1
-    fi
-    DISPLAY=:$(<"$VTR_RUN_DIR/display")
-    export DISPLAY
+    start_virtual_display
     echo "the monitor runs on $DISPLAY; nothing is visible"
 fi
 
@@ -127,13 +108,7 @@ else
     echo "no private keyring: the demo passwords stay in the demo's settings file"
 fi
 
-section "Sound"
-if XDG_RUNTIME_DIR=${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR} pactl info >/dev/null 2>&1; then
-    echo "using the running sound server"
-else
-    vtr_start_pulseaudio
-    echo "no sound server was running: voice goes to a private null sink"
-fi
+demo_sound
 
 # Starts one simulator; prints its port once its start-up lines are there.
 start_simulator() {

@@ -33,17 +33,12 @@ USER_RUNTIME_DIR=${XDG_RUNTIME_DIR:-}
 # shellcheck source=scripts/lib/services.sh
 source "$ROOT/scripts/lib/services.sh"
 
-section() { printf '\n==== %s ====\n' "$*"; }
+# shellcheck source=scripts/lib/demo.sh
+source "$ROOT/scripts/lib/demo.sh"
 
 sim_pid=
 console_pid=
 log_pid=
-stop_child() {
-    if [[ -n $1 ]] && kill -0 "$1" 2>/dev/null; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
-    fi
-}
 cleanup() {
     local rc=$?
     stop_child "$console_pid"
@@ -75,22 +70,16 @@ fi
 
 vtr_services_init
 
-# The programs play voice; without a reachable sound server, give them a private one with a
-# null sink so they run the same way (nothing is heard then).
-section "Sound"
-if XDG_RUNTIME_DIR=${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR} pactl info >/dev/null 2>&1; then
-    echo "using the running sound server"
-else
-    vtr_start_pulseaudio
-    echo "no sound server was running: voice goes to a private null sink"
-fi
+demo_sound
 
 # Passwords go to the desktop's credential store. Without a session bus there is none; a private bus
 # with an unlocked keyring of its own lets the demo keep the password for this run.
 section "Credential store"
+private_keyring=0
 if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} || -S ${USER_RUNTIME_DIR:-/nonexistent}/bus ]]; then
     echo "using the desktop's session bus"
 elif vtr_start_dbus && vtr_start_keyring; then
+    private_keyring=1
     echo "no session bus was running: passwords go to a private keyring that ends with the demo"
 else
     echo "no credential store could be started: the login window will ask for the password"
@@ -140,32 +129,10 @@ EOF
 DEMO_SETTINGS=$BUILD_DIR/vtrpanel/vtrpanel_demosettings
 DEMO_SERVER_NAME="Demo server (simulated)"
 demo_password_stored=0
-xvfb_pid=
 
 # With the desktop's runtime directory, through which the console reaches display, sound and keyring.
 console_env() {
     XDG_RUNTIME_DIR=${USER_RUNTIME_DIR:-$XDG_RUNTIME_DIR} "$@"
-}
-
-# A virtual X server of our own (not xvfb-run, which would leave the console running when we are
-# stopped); its number is exported as DISPLAY.
-start_virtual_display() {
-    local file=$VTR_RUN_DIR/xvfb.display number=
-    : >"$file"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$file" >"$VTR_RUN_DIR/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        number=$(head -n 1 "$file")
-        if [[ -n $number ]]; then
-            export DISPLAY=:$number
-            return 0
-        fi
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    echo "demo: the virtual X server did not start:" >&2
-    cat "$VTR_RUN_DIR/xvfb.log" >&2
-    return 1
 }
 
 run_console() {
@@ -223,7 +190,8 @@ prepare_console_settings() {
 
 # The demo's password leaves the credential store together with the demo's settings.
 forget_console_password() {
-    if [[ $demo_password_stored == 1 ]]; then
+    # A private keyring goes with the run directory; only the desktop's needs the password taken out.
+    if [[ $demo_password_stored == 1 && $private_keyring == 0 ]]; then
         demo_password_stored=0
         console_env "$DEMO_SETTINGS" forget || true
     fi
