@@ -29,7 +29,7 @@
 #include "svc_mapplayerupdate.h"
 #include "svc_playerchat.h"
 #include "svc_playerupdate.h"
-#include "util.h"
+#include "steppedclock.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -62,28 +62,8 @@ private:
 };
 
 // A map update stands for 50 ms of game and local time, so the movement history holds what it holds on a
-// live server and the clock anchor stays put. Each reading adds a nanosecond, as a counter would.
-struct SimulatedClock
-{
-    static inline int64_t ticks = 0;
-
-    static void install()
-    {
-        vtrclock::setCounterSource({frequency, read, wallClock});
-        getcurtime();
-    }
-    static double now() { return double(ticks) / 1e9; }
-    static void advance(double seconds) { ticks += int64_t(seconds * 1e9); }
-
-private:
-    static bool frequency(int64_t* ticksPerSecond)
-    {
-        *ticksPerSecond = 1000000000;
-        return true;
-    }
-    static int64_t read() { return ++ticks; }
-    static int64_t wallClock() { return 0; }
-};
+// live server and the clock anchor stays put.
+using SimulatedClock = SteppedClock;
 
 void appendFrame(std::vector<uint8_t>& stream, const IVTRNetMessage& m)
 {

@@ -24,7 +24,7 @@
 #include "svc_mapplayerupdate.h"
 #include "svc_playerchat.h"
 #include "svc_playerupdate.h"
-#include "util.h"
+#include "steppedclock.h"
 
 #include <QCoreApplication>
 
@@ -152,27 +152,8 @@ private:
 };
 
 // The clock of the run: a map update stands for 50 ms of game and local time, so the history holds what
-// it holds on a live server and the anchor stays put. Each reading adds a nanosecond, as a counter would.
-struct SimulatedClock
-{
-    static inline int64_t ticks = 0;
-
-    static void install()
-    {
-        vtrclock::setCounterSource({frequency, read, wallClock});
-        getcurtime();
-    }
-    static void advance(double seconds) { ticks += int64_t(seconds * 1e9); }
-
-private:
-    static bool frequency(int64_t* ticksPerSecond)
-    {
-        *ticksPerSecond = 1000000000;
-        return true;
-    }
-    static int64_t read() { return ++ticks; }
-    static int64_t wallClock() { return 0; }
-};
+// it holds on a live server and the anchor stays put.
+using SimulatedClock = SteppedClock;
 
 // Plays a list of payloads through the registered message objects, as the dispatcher does.
 class StreamCase : public benchharness::Step

@@ -2,7 +2,7 @@
 
 #include "iloginhandback.h"
 #include "ivtrnetmessage.h"
-#include "util.h"
+#include "steppedclock.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -101,30 +101,9 @@ inline std::shared_ptr<ModalAnswer> answerNextMessageBox()
     return answer;
 }
 
-// getcurtime() driven by the test: set() puts the clock at a number of seconds since install(). Each reading
-// adds a nanosecond, as a running counter would, so the clock never sees two equal readings.
-struct FakeClock
+struct FakeClock : SteppedClock
 {
-    static inline int64_t ticks = 0;
     static constexpr double kSlack = 1e-5; // what the readings since the last set() may add up to
-
-    static void install()
-    {
-        ticks = 0;
-        vtrclock::setCounterSource({frequency, read, wallClock});
-        getcurtime();
-    }
-    static void restore() { vtrclock::setCounterSource(vtrclock::defaultCounterSource()); }
-    static void set(double seconds) { ticks = int64_t(std::llround(seconds * 1e9)); }
-
-private:
-    static bool frequency(int64_t* ticksPerSecond)
-    {
-        *ticksPerSecond = 1000000000;
-        return true;
-    }
-    static int64_t read() { return ++ticks; }
-    static int64_t wallClock() { return 0; }
 };
 
 // A one-page web server on 127.0.0.1: every request gets the same status and body, and the request lines are
