@@ -61,20 +61,7 @@ public:
     void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
 
     // IRemoteServerMessageHandler
-    bool ProcessPlayerUpdate(SVC_PlayerUpdate* msg) override;
-    bool ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg) override;
-    bool ProcessServerInfo(SVC_ServerInfo* msg) override;
-    bool ProcessLogData(SVC_LogData* msg) override;
-    bool ProcessVoiceData(SVC_VoiceData* msg) override;
-    bool ProcessStatusMessage(SVC_StatusMessage* msg) override;
-    bool ProcessPingResponse(SVC_PingResponse* msg) override;
-    bool ProcessMapPlayerUpdate(SVC_MapPlayerUpdate* msg) override;
-    bool ProcessMapChange(SVC_MapChange* msg) override;
-    bool ProcessPlayerChat(SVC_PlayerChat* msg) override;
-    bool ProcessAdminChat(SVC_AdminChat* msg) override;
-    bool ProcessAdminUpdate(SVC_AdminUpdate* msg) override;
-    bool ProcessAdminDisconnect(SVC_AdminDisconnect* msg) override;
-    bool ProcessMapList(SVC_MapList* msg) override;
+    VTR_SERVER_MESSAGE_HANDLER_OVERRIDES
 
 public slots:
     void connectToServer();

@@ -17,22 +17,33 @@ class SVC_AdminUpdate;
 class SVC_AdminDisconnect;
 class SVC_MapList;
 
+// The fourteen handled server messages, as (operation, class), in the interface's order. The interface and
+// every handler declare their operations from this one list.
+#define VTR_SERVER_MESSAGE_HANDLERS(X)                                                                        \
+    X(ProcessPlayerUpdate, SVC_PlayerUpdate)                                                                  \
+    X(ProcessPlayerDisconnect, SVC_PlayerDisconnect)                                                          \
+    X(ProcessServerInfo, SVC_ServerInfo)                                                                      \
+    X(ProcessLogData, SVC_LogData)                                                                            \
+    X(ProcessVoiceData, SVC_VoiceData)                                                                        \
+    X(ProcessStatusMessage, SVC_StatusMessage)                                                                \
+    X(ProcessPingResponse, SVC_PingResponse)                                                                  \
+    X(ProcessMapPlayerUpdate, SVC_MapPlayerUpdate)                                                            \
+    X(ProcessMapChange, SVC_MapChange)                                                                        \
+    X(ProcessPlayerChat, SVC_PlayerChat)                                                                      \
+    X(ProcessAdminChat, SVC_AdminChat)                                                                        \
+    X(ProcessAdminUpdate, SVC_AdminUpdate)                                                                    \
+    X(ProcessAdminDisconnect, SVC_AdminDisconnect)                                                            \
+    X(ProcessMapList, SVC_MapList)
+
+#define VTR_DECLARE_HANDLER_PURE(op, cls) virtual bool op(cls* msg) = 0;
+#define VTR_DECLARE_HANDLER_OVERRIDE(op, cls) bool op(cls* msg) override;
+
+// Inside a class that implements the interface: declares all fourteen operations.
+#define VTR_SERVER_MESSAGE_HANDLER_OVERRIDES VTR_SERVER_MESSAGE_HANDLERS(VTR_DECLARE_HANDLER_OVERRIDE)
+
 // What a dispatcher does with each decoded server message; false means the message was not applied.
 class IRemoteServerMessageHandler : public IRemoteNetMessageHandler
 {
 public:
-    virtual bool ProcessPlayerUpdate(SVC_PlayerUpdate* msg) = 0;
-    virtual bool ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg) = 0;
-    virtual bool ProcessServerInfo(SVC_ServerInfo* msg) = 0;
-    virtual bool ProcessLogData(SVC_LogData* msg) = 0;
-    virtual bool ProcessVoiceData(SVC_VoiceData* msg) = 0;
-    virtual bool ProcessStatusMessage(SVC_StatusMessage* msg) = 0;
-    virtual bool ProcessPingResponse(SVC_PingResponse* msg) = 0;
-    virtual bool ProcessMapPlayerUpdate(SVC_MapPlayerUpdate* msg) = 0;
-    virtual bool ProcessMapChange(SVC_MapChange* msg) = 0;
-    virtual bool ProcessPlayerChat(SVC_PlayerChat* msg) = 0;
-    virtual bool ProcessAdminChat(SVC_AdminChat* msg) = 0;
-    virtual bool ProcessAdminUpdate(SVC_AdminUpdate* msg) = 0;
-    virtual bool ProcessAdminDisconnect(SVC_AdminDisconnect* msg) = 0;
-    virtual bool ProcessMapList(SVC_MapList* msg) = 0;
+    VTR_SERVER_MESSAGE_HANDLERS(VTR_DECLARE_HANDLER_PURE)
 };
