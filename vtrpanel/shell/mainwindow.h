@@ -25,6 +25,7 @@ class QToolBar;
 class ServerConnection;
 class SessionState;
 class StatusWindow;
+class SubWindowHost;
 class VoiceDecoderPool;
 
 // The console's window after login. It owns the sub-windows, is the dispatcher and handler of every server
@@ -55,6 +56,7 @@ public:
     ServerConnection* connection() const { return m_connection; }
     SessionState& session() const { return m_session; }
     StatusWindow* statusWindow() const { return m_statusWindow; }
+    SubWindowHost* subWindows() const { return m_windows; }
 
     // Unregistered messages seen by this process (never reset); only the first ones are reported.
     static int unhandledMessageCount();
@@ -105,7 +107,6 @@ private:
     // The outputs' errors go to the status window, their end of talk to playerVoiceFinished.
     void wavOutError(const QString& err) override;
     void wavOutFinished(int player) override;
-    void placeInMdiArea(QWidget* window);
     void loadMainState();
     void saveMainState();
     void handBackConnection(bool attemptReconnect);
@@ -118,8 +119,8 @@ private:
     std::unique_ptr<VoiceDecoderPool> m_voicePool;
     std::unique_ptr<IVoiceSettings> m_voiceSettings;
 
-    StatusWindow* m_statusWindow = nullptr; // child; lives as long as this window
-    bool m_statusShown = false;
+    SubWindowHost* m_windows = nullptr;     // child
+    StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
 
     ServerConnection* m_connection = nullptr; // lent by the login window
     bool m_userClosing = false;

@@ -10,6 +10,7 @@
 #include "sessionstate.h"
 #include "statslookup.h"
 #include "statuswindow.h"
+#include "subwindowhost.h"
 #include "voicedecoderpool.h"
 
 #include <QApplication>
@@ -60,10 +61,14 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     buildForm();
     connect(this, &MainWindow::needReconnect, this, &MainWindow::reconnect, Qt::QueuedConnection);
 
-    m_statusWindow = new StatusWindow(this, &m_session, this);
-    m_statusWindow->hide();
-    connect(this, &MainWindow::updatedServerData, m_statusWindow, &StatusWindow::updateInfo);
-    connect(m_statusWindow, &StatusWindow::hideWindow, this, &MainWindow::hideStatusWindow);
+    m_windows = new SubWindowHost(this, m_mdiArea);
+    m_windows->add(QStringLiteral("status"), SubWindowHost::Life::LongLived, actionStatus, [this]() {
+        auto* w = new StatusWindow(this, &m_session, this);
+        connect(this, &MainWindow::updatedServerData, w, &StatusWindow::updateInfo);
+        connect(w, &StatusWindow::hideWindow, this, &MainWindow::hideStatusWindow);
+        return w;
+    });
+    m_statusWindow = m_windows->windowAs<StatusWindow>(QStringLiteral("status"));
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
@@ -78,8 +83,7 @@ MainWindow::~MainWindow()
     // The session may outlive this window.
     m_session.setWavOutListener(nullptr);
     saveMainState();
-    hideStatusWindow();
-    delete m_statusWindow;
+    m_windows->closeAll();
     m_statusWindow = nullptr;
     // A lookup in flight would otherwise answer into a half-destroyed window when the finder goes with the
     // children.
@@ -213,7 +217,6 @@ void MainWindow::buildForm()
     connect(actionLogout, &QAction::triggered, this, &MainWindow::connectMenu_Logout);
     connect(actionPlay, &QAction::triggered, this, &MainWindow::connectMenu_Play);
     connect(actionOnline_Help, &QAction::triggered, this, &MainWindow::helpMenu_OnlineHelp);
-    connect(actionStatus, &QAction::triggered, this, &MainWindow::showStatusWindow);
 
     updateConnectionMenus();
 }
@@ -247,12 +250,9 @@ void MainWindow::loadMainState()
     actionAuto_Reconnect->setChecked(s.value(QStringLiteral("autoReconnect"), true).toBool());
 
     s.beginGroup(QStringLiteral("openSubWindows"));
-    const bool statusOpen = s.value(QStringLiteral("status"), false).toBool();
+    m_windows->restoreOpen(s);
     s.endGroup();
     s.endGroup();
-
-    if (statusOpen)
-        showStatusWindow();
 }
 
 void MainWindow::saveMainState()
@@ -266,49 +266,22 @@ void MainWindow::saveMainState()
     s.setValue(QStringLiteral("toolbars"), saveState());
     s.setValue(QStringLiteral("autoReconnect"), actionAuto_Reconnect->isChecked());
     s.beginGroup(QStringLiteral("openSubWindows"));
-    s.setValue(QStringLiteral("status"), m_statusShown);
+    // Windows the console does not have yet are remembered as closed.
     for (const char* missing : {"players", "admins", "chat", "adminchat", "map", "rcon"})
         s.setValue(QLatin1String(missing), false);
+    m_windows->saveOpen(s);
     s.endGroup();
     s.endGroup();
-}
-
-void MainWindow::placeInMdiArea(QWidget* window)
-{
-    // A frame made while the main window has an icon takes that icon; the sub-window keeps its own.
-    const QIcon ownIcon = windowIcon();
-    setWindowIcon(QIcon());
-    m_mdiArea->addSubWindow(window);
-    setWindowIcon(ownIcon);
 }
 
 void MainWindow::showStatusWindow()
 {
-    if (!m_statusShown) {
-        placeInMdiArea(m_statusWindow);
-        m_statusWindow->loadState();
-    }
-    m_statusWindow->show();
-    m_statusWindow->setFocus();
-    m_statusShown = true;
+    m_windows->show(QStringLiteral("status"));
 }
 
 void MainWindow::hideStatusWindow()
 {
-    if (!m_statusWindow)
-        return;
-    m_statusWindow->hide();
-    if (m_statusShown) {
-        m_statusWindow->saveState();
-        auto* frame = qobject_cast<QMdiSubWindow*>(m_statusWindow->parentWidget());
-        m_mdiArea->removeSubWindow(m_statusWindow);
-        // Out of the MDI area the window stays this window's child, hidden, until it is shown again.
-        m_statusWindow->setParent(this);
-        m_statusWindow->hide();
-        if (frame)
-            frame->deleteLater();
-    }
-    m_statusShown = false;
+    m_windows->hide(QStringLiteral("status"));
 }
 
 // --- the connection --------------------------------------------------------------------------------------

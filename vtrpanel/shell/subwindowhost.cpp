@@ -1,0 +1,134 @@
+#include "subwindowhost.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+
+SubWindowHost::SubWindowHost(QWidget* owner, QMdiArea* area) : QObject(owner), m_owner(owner), m_area(area) {}
+
+SubWindowHost::~SubWindowHost() = default;
+
+void SubWindowHost::add(const QString& name, Life life, QAction* action, Factory make, bool remembered)
+{
+    Entry entry{name, life, action, std::move(make), remembered, nullptr, false};
+    if (life == Life::LongLived) {
+        entry.widget = entry.make();
+        entry.widget->hide();
+    }
+    m_entries.push_back(std::move(entry));
+    if (action)
+        connect(action, &QAction::triggered, this, [this, name]() { show(name); });
+}
+
+SubWindowHost::Entry* SubWindowHost::find(const QString& name)
+{
+    for (Entry& e : m_entries)
+        if (e.name == name)
+            return &e;
+    return nullptr;
+}
+
+const SubWindowHost::Entry* SubWindowHost::find(const QString& name) const
+{
+    return const_cast<SubWindowHost*>(this)->find(name);
+}
+
+void SubWindowHost::place(QWidget* window)
+{
+    // A frame made while the main window has an icon takes that icon; the sub-window keeps its own.
+    const QIcon ownIcon = m_owner->windowIcon();
+    m_owner->setWindowIcon(QIcon());
+    m_area->addSubWindow(window);
+    m_owner->setWindowIcon(ownIcon);
+}
+
+QWidget* SubWindowHost::show(const QString& name)
+{
+    Entry* e = find(name);
+    if (!e)
+        return nullptr;
+    if (e->life == Life::LongLived) {
+        if (!e->widget)
+            return nullptr;
+        if (!e->shown) {
+            place(e->widget);
+            QMetaObject::invokeMethod(e->widget, "loadState");
+        }
+        e->shown = true;
+    } else if (!e->widget) {
+        QWidget* made = e->make();
+        e->widget = made;
+        place(made);
+        QMetaObject::invokeMethod(made, "loadState");
+        emit windowCreated(name, made);
+    }
+    e->widget->show();
+    e->widget->setFocus();
+    return e->widget;
+}
+
+void SubWindowHost::hide(const QString& name)
+{
+    Entry* e = find(name);
+    if (!e || e->life != Life::LongLived || !e->widget)
+        return;
+    QWidget* w = e->widget;
+    w->hide();
+    if (e->shown) {
+        QMetaObject::invokeMethod(w, "saveState");
+        auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        m_area->removeSubWindow(w);
+        // Out of the MDI area the window stays the owner's child, hidden, until it is shown again.
+        w->setParent(m_owner);
+        w->hide();
+        if (frame)
+            frame->deleteLater();
+    }
+    e->shown = false;
+}
+
+QWidget* SubWindowHost::window(const QString& name) const
+{
+    const Entry* e = find(name);
+    return e ? e->widget.data() : nullptr;
+}
+
+bool SubWindowHost::isOpen(const QString& name) const
+{
+    const Entry* e = find(name);
+    if (!e)
+        return false;
+    return e->life == Life::LongLived ? e->shown : !e->widget.isNull();
+}
+
+void SubWindowHost::restoreOpen(QSettings& group)
+{
+    for (const Entry& e : m_entries)
+        if (e.remembered && group.value(e.name, false).toBool())
+            show(e.name);
+}
+
+void SubWindowHost::saveOpen(QSettings& group) const
+{
+    for (const Entry& e : m_entries)
+        if (e.remembered)
+            group.setValue(e.name, isOpen(e.name));
+}
+
+void SubWindowHost::closeAll()
+{
+    for (Entry& e : m_entries)
+        if (e.life == Life::LongLived)
+            hide(e.name);
+    for (Entry& e : m_entries) {
+        // An on-demand window sits in an MDI frame; the frame goes with it.
+        QWidget* w = e.widget;
+        e.widget = nullptr;
+        if (!w)
+            continue;
+        QWidget* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        delete w;
+        delete frame;
+    }
+}
