@@ -184,3 +184,26 @@ void setStringField(char* dst, int32_t capacity, const char* src, int32_t length
         std::memcpy(dst, src, size_t(n));
     dst[n] = 0;
 }
+
+int32_t utf8CutLength(const char* src, int32_t length, int32_t limit)
+{
+    if (limit < 0)
+        limit = 0;
+    if (length <= limit)
+        return length < 0 ? 0 : length;
+    // The byte at the limit starts the first character left out, unless it is a continuation byte
+    // (10xxxxxx): then the cut moves back to that character's lead byte. A character has at most three
+    // continuation bytes; a longer run is not UTF-8 and is cut by bytes.
+    auto continuation = [src](int32_t i) { return (static_cast<unsigned char>(src[i]) & 0xC0) == 0x80; };
+    int32_t cut = limit;
+    while (cut > 0 && limit - cut < 3 && continuation(cut))
+        --cut;
+    return continuation(cut) ? limit : cut;
+}
+
+void setUtf8Field(char* dst, int32_t capacity, const char* src, int32_t length)
+{
+    if (capacity <= 0)
+        return;
+    setStringField(dst, capacity, src, utf8CutLength(src, length, capacity - 1));
+}

@@ -55,11 +55,25 @@ private:
 };
 
 // Copies text into a fixed field so that the last byte stays zero: at most capacity - 1 bytes are kept, cut
-// wherever that falls (also inside a multi-byte character, as the peer expects).
+// wherever that falls. For byte texts (Latin-1 credentials); UTF-8 text goes through setUtf8Field.
 void setStringField(char* dst, int32_t capacity, const char* src, int32_t length);
 
 template <int32_t N>
 void setStringField(char (&dst)[N], const char* src, int32_t length)
 {
     setStringField(dst, N, src, length);
+}
+
+// The longest prefix of the UTF-8 text `src` (`length` bytes) that fits in `limit` bytes and does not end
+// inside a character. A cut character would reach the server, and every console that shows the line, as
+// invalid UTF-8.
+int32_t utf8CutLength(const char* src, int32_t length, int32_t limit);
+
+// setStringField for UTF-8 text (chat, reasons, commands): cut at a character boundary.
+void setUtf8Field(char* dst, int32_t capacity, const char* src, int32_t length);
+
+template <int32_t N>
+void setUtf8Field(char (&dst)[N], const char* src, int32_t length)
+{
+    setUtf8Field(dst, N, src, length);
 }

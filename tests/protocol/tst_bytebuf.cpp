@@ -17,6 +17,8 @@ private slots:
     void writeVectors();
     void writeStringIntoShortBuffer();
     void setStringFieldKeepsLastByteZero();
+    void utf8FieldCutsAtCharacterBoundary_data();
+    void utf8FieldCutsAtCharacterBoundary();
 };
 
 void TestByteBuf::readPastEnd()
@@ -139,6 +141,37 @@ void TestByteBuf::setStringFieldKeepsLastByteZero()
     QCOMPARE(QByteArray(field), QByteArray(7, 'x'));
     setStringField(field, "ab", 2);
     QCOMPARE(QByteArray(field), QByteArray("ab"));
+}
+
+void TestByteBuf::utf8FieldCutsAtCharacterBoundary_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    // The field holds 7 bytes of text.
+    QTest::newRow("ascii") << QString(20, QLatin1Char('x')) << QString(7, QLatin1Char('x'));
+    // Two-byte characters: 3 whole ones are 6 bytes, the 4th would end at byte 8.
+    QTest::newRow("two-byte") << QString(10, QChar(0x00e9)) << QString(3, QChar(0x00e9));
+    // Three-byte characters: 2 whole ones, the 3rd would end at byte 9.
+    QTest::newRow("three-byte") << QStringLiteral("\u6f22\u5b57\u6f22\u5b57") << QStringLiteral("\u6f22\u5b57");
+    // A character that ends exactly at the limit is kept.
+    QTest::newRow("ends at limit") << QStringLiteral("a\u6f22\u5b57b") << QStringLiteral("a\u6f22\u5b57");
+    // A four-byte character (an emoji) after 4 bytes of ASCII does not fit in the last 3.
+    QTest::newRow("four-byte") << QStringLiteral("abcd\U0001F600") << QStringLiteral("abcd");
+    QTest::newRow("short") << QStringLiteral("\u00e9") << QStringLiteral("\u00e9");
+}
+
+void TestByteBuf::utf8FieldCutsAtCharacterBoundary()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    char field[8];
+    std::memset(field, 'Z', sizeof field);
+    const QByteArray utf8 = text.toUtf8();
+    setUtf8Field(field, utf8.constData(), utf8.size());
+    const QByteArray stored(field);
+    QCOMPARE(QString::fromUtf8(stored), kept);
+    // Still valid UTF-8: decoding and encoding again gives the same bytes.
+    QCOMPARE(QString::fromUtf8(stored).toUtf8(), stored);
 }
 
 QTEST_APPLESS_MAIN(TestByteBuf)

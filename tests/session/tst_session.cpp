@@ -1,3 +1,4 @@
+#include "filenamerule.h"
 #include "steamid.h"
 #include "teamcatalogue.h"
 #include "util.h"
@@ -97,6 +98,9 @@ private slots:
     void catalogueSelection_data();
     void catalogueSelection();
     void catalogueOutOfRange();
+
+    void fileNameRule_data();
+    void fileNameRule();
 };
 
 void TestSession::init()
@@ -339,6 +343,32 @@ void TestSession::catalogueOutOfRange()
             QVERIFY(set->displayClassName(classId).isEmpty());
         }
     }
+}
+
+void TestSession::fileNameRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("map") << QStringLiteral("cp_saltworks") << true << QStringLiteral("cp_saltworks");
+    QTest::newRow("dotted") << QStringLiteral("de_dust2.v3") << true << QStringLiteral("de_dust2_v3");
+    QTest::newRow("parent") << QStringLiteral("../../x") << false << QStringLiteral("______x");
+    QTest::newRow("absolute") << QStringLiteral("/etc/passwd") << false << QStringLiteral("_etc_passwd");
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << false << QStringLiteral("a_b");
+    QTest::newRow("hidden") << QStringLiteral(".hidden") << false << QStringLiteral("_hidden");
+    QTest::newRow("double dot inside") << QStringLiteral("a..b") << false << QStringLiteral("a__b");
+    QTest::newRow("non-Latin") << QStringLiteral("\u30de\u30c3\u30d7") << false << QStringLiteral("___");
+    QTest::newRow("empty") << QString() << false << QStringLiteral("_");
+    QTest::newRow("too long") << QString(65, QLatin1Char('m')) << false << QString(40, QLatin1Char('m'));
+}
+
+void TestSession::fileNameRule()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, plain);
+    QFETCH(QString, part);
+    QCOMPARE(FileNameRule::isPlainName(name), plain);
+    QCOMPARE(FileNameRule::toNamePart(name), part);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
