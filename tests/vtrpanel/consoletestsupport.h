@@ -2,6 +2,7 @@
 
 #include "iloginhandback.h"
 #include "ivtrnetmessage.h"
+#include "localhttpserver.h"
 #include "steppedclock.h"
 
 #include <QApplication>
@@ -9,8 +10,6 @@
 #include <QDeadlineTimer>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QWidget>
 
@@ -104,40 +103,4 @@ inline std::shared_ptr<ModalAnswer> answerNextMessageBox()
 struct FakeClock : SteppedClock
 {
     static constexpr double kSlack = 1e-5; // what the readings since the last set() may add up to
-};
-
-// A one-page web server on 127.0.0.1: every request gets the same status and body, and the request lines are
-// kept. It stops with the object.
-class LocalHttpServer : public QTcpServer
-{
-public:
-    bool start() { return listen(QHostAddress::LocalHost, 0); }
-    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
-
-    int status = 200;
-    QByteArray body;
-    bool answers = true; // false: take the request and never reply
-    QStringList requestLines;
-
-protected:
-    void incomingConnection(qintptr handle) override
-    {
-        auto* socket = new QTcpSocket(this);
-        socket->setSocketDescriptor(handle);
-        auto request = std::make_shared<QByteArray>();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-            request->append(socket->readAll());
-            if (!request->contains("\r\n\r\n"))
-                return;
-            requestLines << QString::fromLatin1(request->left(request->indexOf("\r\n")));
-            if (!answers)
-                return;
-            const QByteArray reason = status == 200 ? "OK" : "Not Found";
-            socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
-                          "\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                          QByteArray::number(body.size()) + "\r\n\r\n" + body);
-            socket->disconnectFromHost();
-        });
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    }
 };

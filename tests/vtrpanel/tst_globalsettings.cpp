@@ -20,6 +20,8 @@ private slots:
     void writtenAtDestructionBooleansAsZeroOrOne();
     void storedBooleansRead_data();
     void storedBooleansRead();
+    void voiceVolumeClamped_data();
+    void voiceVolumeClamped();
 
 private:
     static QSettings store() { return QSettings("Vantor", "Zodizi Rovav"); }
@@ -113,6 +115,26 @@ void TestGlobalSettings::storedBooleansRead()
     GlobalSettings g;
     QCOMPARE(g.showTeamIcon, expected);
     QCOMPARE(g.muteVoice, expected);
+}
+
+void TestGlobalSettings::voiceVolumeClamped_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("in range") << "150" << 150;
+    QTest::newRow("the top") << "200" << 200;
+    QTest::newRow("above") << "100000" << 200;
+    QTest::newRow("negative") << "-50" << 0;
+    QTest::newRow("not a number") << "loud" << 0;
+}
+
+void TestGlobalSettings::voiceVolumeClamped()
+{
+    QFETCH(QString, raw);
+    QFETCH(int, expected);
+    store().setValue("settings/voiceVolume", raw);
+    GlobalSettings g;
+    QCOMPARE(g.voiceVolume, expected);
 }
 
 QTEST_GUILESS_MAIN(TestGlobalSettings)

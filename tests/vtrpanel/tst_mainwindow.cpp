@@ -354,12 +354,23 @@ void TestMainWindow::statsLookup_data()
     QTest::addColumn<QString>("address");
 
     const QByteArray first = "<small>Webpage:</small>&nbsp;<a href=\"http://";
-    QTest::newRow("both markers") << 200 << "<p>" + first + "stats.example.net/tf/42\" title=\"x\">" << true
-                                  << "stats.example.net/tf/42";
-    QTest::newRow("first marker only")
-        << 200 << "<p>" + first + "stats.example.net/tf/42\">" << false << QString();
+    QTest::newRow("both markers") << 200 << "<p>" + first + "stats.example.net\" title=\"x\">" << true
+                                  << "stats.example.net";
+    QTest::newRow("one trailing slash dropped")
+        << 200 << "<p>" + first + "stats-1.example.net/\" title=\"x\">" << true << "stats-1.example.net";
+    QTest::newRow("first marker only") << 200 << "<p>" + first + "stats.example.net\">" << false << QString();
     QTest::newRow("second marker only before the first")
         << 200 << "\" title " + first + "stats.example.net" << false << QString();
+    // The page comes from outside: only a plain host name ends up in a link.
+    QTest::newRow("a path") << 200 << first + "stats.example.net/tf/42\" title" << false << QString();
+    QTest::newRow("markup") << 200 << first + "x.net\"><script>alert(1)</script\" title" << false
+                            << QString();
+    QTest::newRow("user info") << 200 << first + "me@evil.example.net\" title" << false << QString();
+    QTest::newRow("a port") << 200 << first + "evil.example.net:8080\" title" << false << QString();
+    QTest::newRow("space") << 200 << first + "a b.net\" title" << false << QString();
+    QTest::newRow("non-ASCII") << 200 << first + "st\xc3\xa4ts.net\" title" << false << QString();
+    QTest::newRow("over 1 MiB") << 200 << first + "big.example.net\" title" + QByteArray(1024 * 1024, ' ')
+                                << false << QString();
     QTest::newRow("service error") << 404 << first + "a\" title" << false << QString();
 }
 

@@ -1,6 +1,7 @@
 #include "globalsettings.h"
 
 #include <QSettings>
+#include <QtGlobal>
 
 GlobalSettings* globalSettings = nullptr;
 
@@ -46,7 +47,8 @@ void GlobalSettings::load()
     chatTimestamps = readBool(s, "chatTimestamps", false);
     chatTFC = readBool(s, "chatTFC", true);
     chatHL2 = readBool(s, "chatHL2", false);
-    voiceVolume = s.value(QStringLiteral("voiceVolume"), 100).toInt();
+    // The gain multiplies every sample; a hand-edited store must not turn it into a siren or a negative.
+    voiceVolume = qBound(0, s.value(QStringLiteral("voiceVolume"), 100).toInt(), 200);
     muteVoice = readBool(s, "muteVoice", false);
     chatLog = readBool(s, "chatLog", false);
     chatLogPath = s.value(QStringLiteral("chatLogPath")).toString();

@@ -4,6 +4,7 @@
 #include "consolesettings.h"
 #include "cwavout.h"
 #include "globalsettings.h"
+#include "guardedfetch.h"
 #include "iloginhandback.h"
 #include "ivoicesettings.h"
 #include "serverconnection.h"
@@ -20,9 +21,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -87,11 +85,7 @@ MainWindow::~MainWindow()
     m_statusWindow = nullptr;
     // A lookup in flight would otherwise answer into a half-destroyed window when the finder goes with the
     // children.
-    if (m_statsReply) {
-        QNetworkReply* reply = m_statsReply;
-        m_statsReply = nullptr;
-        reply->abort();
-    }
+    cancelStatsLookup();
     delete m_statsFinder;
     m_statsFinder = nullptr;
     registeredMessages.clear();
@@ -305,11 +299,7 @@ void MainWindow::startSession()
     SendNetMessage(mode, false);
 
     // An answer still on its way belongs to the server of the last login.
-    if (m_statsReply) {
-        QNetworkReply* stale = m_statsReply;
-        m_statsReply = nullptr;
-        stale->abort();
-    }
+    cancelStatsLookup();
     m_session.reset();
 
     QCoreApplication::processEvents();
@@ -464,38 +454,40 @@ void MainWindow::startStatsLookup()
     const QString address = m_connection ? m_connection->peerAddress().toString() : QString();
     const QUrl url =
         StatsLookup::searchUrl(ConsoleSettings::statsServiceBase(), address, m_session.serverPort);
-    if (!url.isValid()) {
+    if (!m_statsFinder) {
+        m_statsFinder = new GuardedFetch(1, this);
+        m_statsFinder->setObjectName(QStringLiteral("statsFinder"));
+    }
+    cancelStatsLookup();
+    m_statsFetch = url.isValid()
+                       ? m_statsFinder->get(url, {StatsLookup::kMaxPageBytes, kStatsTimeoutMs}, this,
+                                            [this](const GuardedFetch::Result& r) {
+                                                m_statsFetch = 0;
+                                                statsFinderLoaded(r.ok, r.body);
+                                            })
+                       : 0;
+    if (m_statsFetch == 0) {
         // No usable service: the lookup is over before it began, exactly as if it had failed.
         m_session.statsLookupStarted = false;
         m_session.statsLookupDone = true;
-        return;
     }
-    if (!m_statsFinder) {
-        m_statsFinder = new QNetworkAccessManager(this);
-        m_statsFinder->setObjectName(QStringLiteral("statsFinder"));
-    }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(kStatsTimeoutMs);
-    QNetworkReply* reply = m_statsFinder->get(request);
-    m_statsReply = reply;
-    // Per reply rather than on the manager, so that a lookup after the next login is heard as well.
-    connect(reply, &QNetworkReply::finished, this, [this, reply]() { statsFinderLoaded(reply); });
 }
 
-void MainWindow::statsFinderLoaded(QNetworkReply* reply)
+void MainWindow::cancelStatsLookup()
 {
-    reply->deleteLater();
-    if (reply != m_statsReply)
-        return; // aborted by a new login
-    m_statsReply = nullptr;
+    if (m_statsFinder && m_statsFetch)
+        m_statsFinder->cancel(m_statsFetch);
+    m_statsFetch = 0;
+}
+
+void MainWindow::statsFinderLoaded(bool ok, const QByteArray& page)
+{
     m_session.statsLookupStarted = false;
     m_session.statsLookupDone = true;
-    if (reply->error() != QNetworkReply::NoError)
+    if (!ok)
         return;
-    const QString body = QString::fromUtf8(reply->readAll());
     QString address;
-    if (StatsLookup::parseStatsPage(body, &address)) {
+    if (StatsLookup::parseStatsPage(QString::fromUtf8(page), &address)) {
         m_session.hasStats = true;
         m_session.statsAddress = address;
     }

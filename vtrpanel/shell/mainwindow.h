@@ -19,8 +19,7 @@ class IVoiceSettings;
 class QAction;
 class QMdiArea;
 class QMenu;
-class QNetworkAccessManager;
-class QNetworkReply;
+class GuardedFetch;
 class QToolBar;
 class ServerConnection;
 class SessionState;
@@ -100,7 +99,6 @@ private slots:
     void hideStatusWindow();
     void voiceFrame();
     void playerVoiceFinished(int player);
-    void statsFinderLoaded(QNetworkReply* reply);
 
 private:
     void buildForm();
@@ -112,6 +110,8 @@ private:
     void handBackConnection(bool attemptReconnect);
     void detachConnection();
     void startStatsLookup();
+    void statsFinderLoaded(bool ok, const QByteArray& page);
+    void cancelStatsLookup();
     void reportDispatchFailure(DispatchFailure failure, const IVTRNetMessage& msg);
 
     ILoginHandBack* m_login; // not owned
@@ -126,8 +126,8 @@ private:
     bool m_userClosing = false;
     QTimer m_voiceTimer;
     MessageList registeredMessages;
-    QNetworkAccessManager* m_statsFinder = nullptr; // child, made on first use
-    QPointer<QNetworkReply> m_statsReply;           // the lookup of this login, while in flight
+    GuardedFetch* m_statsFinder = nullptr; // child, made on first use
+    quint64 m_statsFetch = 0;              // the lookup of this login, while in flight
 
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_menuFile = nullptr;

@@ -36,8 +36,44 @@ bool parseStatsPage(const QString& body, QString* statsAddress)
     const int end = body.indexOf(second, from);
     if (end < 0)
         return false;
-    *statsAddress = body.mid(from, end - from);
+    QString address = body.mid(from, end - from);
+    if (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    if (!isHostName(address))
+        return false;
+    *statsAddress = address;
     return true;
+}
+
+bool isHostName(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 253 || text.startsWith(QLatin1Char('-')) ||
+        text.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                        u == '-' || u == '.';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+QUrl playerStatsUrl(const QString& statsAddress, const QString& steamIdText)
+{
+    if (!isHostName(statsAddress))
+        return QUrl();
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(statsAddress);
+    url.setPath(QStringLiteral("/search"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("q"), steamIdText);
+    query.addQueryItem(QStringLiteral("si"), QStringLiteral("uniqueid"));
+    query.addQueryItem(QStringLiteral("rc"), QStringLiteral("all"));
+    url.setQuery(query);
+    return url;
 }
 
 } // namespace StatsLookup
