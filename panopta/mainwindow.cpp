@@ -1,9 +1,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "boundedtextview.h"
 #include "chatline.h"
 #include "cwavout.h"
-#include "followingappend.h"
 #include "limitstext.h"
 #include "qtablestyle.h"
 #include "savedserverlist.h"
@@ -79,15 +79,12 @@ MainWindow::MainWindow(const SavedServerList& savedServers, QWidget* parent)
 {
     ui->setupUi(this);
     m_lastChatServer = nullptr;
-    m_defaultTextColor = ui->txtChat->palette().color(QPalette::Text);
 
     // A monitor runs for days: the merged chat keeps only its newest lines.
     const QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
-    bool ok = false;
-    const int limit = settings.value(QLatin1String(kChatLineLimitKey), kDefaultChatLineLimit).toInt(&ok);
-    m_chatLineLimit = ok && limit > 0 ? limit : kDefaultChatLineLimit;
-    // Every line ends with a line break, so the document also holds an empty last block.
-    ui->txtChat->document()->setMaximumBlockCount(m_chatLineLimit + 1);
+    m_chatLineLimit = BoundedTextView::lineLimitFrom(settings.value(QLatin1String(kChatLineLimitKey)));
+    ui->txtChat->setLineLimit(m_chatLineLimit);
+    ui->txtChat->setFollowSlack(kChatFollowSlack);
 
     setupTables();
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
@@ -354,19 +351,18 @@ void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
 {
     if (!server || !message)
         return;
-    FollowingAppend append(ui->txtChat, kChatFollowSlack);
-    append.setFallbackColor(m_defaultTextColor);
+    BoundedTextView* view = ui->txtChat;
     if (server != m_lastChatServer) {
         m_lastChatServer = server;
         const QString name = server->state.hostname.isEmpty()
                                  ? server->host() + QLatin1Char(':') + QString::number(server->port())
                                  : server->state.hostname;
-        append.add(name + QLatin1Char('\n'), QColor(0, 0, 0));
+        view->append(chat::oneLine(name) + QLatin1Char('\n'), QColor(0, 0, 0));
     }
     const chat::Line line = chat::buildLine(*message, server->state, QDateTime::currentDateTime());
-    append.add(line.timeStamp, chat::timeStampColor(), line.italic);
+    view->append(line.timeStamp, chat::timeStampColor(), line.italic);
     for (int i = 0; i < line.pieceCount; ++i)
-        append.add(line.pieces[i].text, line.pieces[i].color, line.italic);
+        view->append(line.pieces[i].text, line.pieces[i].color, line.italic);
 }
 
 void MainWindow::voiceFrame()

@@ -70,7 +70,6 @@ private:
     const SavedServerList& m_savedServers;
     QList<Server*> m_servers; // children of this window
     Server* m_lastChatServer = nullptr;
-    QColor m_defaultTextColor;
     int m_chatLineLimit = kDefaultChatLineLimit;
 
     Server* m_selected = nullptr;

@@ -21,6 +21,7 @@
 // Settings go to a temporary folder; the window is offscreen.
 
 #include "benchharness.h"
+#include "boundedtextview.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "messagetable.h"
@@ -212,8 +213,12 @@ std::vector<benchharness::Case> makeCases(Fixture& f)
     cases.push_back(
         {"server_table", "bare_server_table", kServers, 0, same([&f] { f.window->updateServerList(); })});
     cases.push_back({"bare_chat_append", "", 1, 0, same([&f] { f.bareChat.appendPlainText(f.chatText); })});
-    cases.push_back({"chat_line", "bare_chat_append", 1, 0,
-                     same([&f] { f.window->handleChat(f.window->servers().first(), &f.chat); })});
+    // The view shows its lines once per pass of the event loop; the flush is that pass's work.
+    auto* chatView = f.window->findChild<BoundedTextView*>(QStringLiteral("txtChat"));
+    cases.push_back({"chat_line", "bare_chat_append", 1, 0, same([&f, chatView] {
+                         f.window->handleChat(f.window->servers().first(), &f.chat);
+                         chatView->flush();
+                     })});
     const int messages = int(f.second.payloads.size());
     cases.push_back({"decode_second", "", messages, 0, same([&f] {
                          f.second.feed([&f](int type, ByteBufRead& reader) {

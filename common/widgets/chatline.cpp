@@ -42,12 +42,32 @@ void Line::add(const QString& text, const QColor& color)
 
 namespace {
 
-QString utf8Field(const char* field, size_t capacity)
+bool isLineBreak(char16_t c)
 {
-    return QString::fromUtf8(field, int(qstrnlen(field, uint(capacity))));
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
 } // namespace
+
+QString oneLine(const QString& text)
+{
+    QString out = text;
+    for (QChar& ch : out) {
+        const char16_t c = ch.unicode();
+        if (c == u'\t')
+            ch = QLatin1Char(' ');
+        else if (isLineBreak(c))
+            ch = QChar(0x21B5);
+        else if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            ch = QChar(QChar::ReplacementCharacter);
+    }
+    return out;
+}
+
+QString oneLineUtf8(const char* field, size_t capacity)
+{
+    return oneLine(QString::fromUtf8(field, int(qstrnlen(field, uint(capacity)))));
+}
 
 Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const QDateTime& now)
 {
@@ -80,18 +100,18 @@ Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const Q
 
     const QString separator = QStringLiteral(":  ");
     if (sender) {
-        line.add(state.playerNames[message.index], nameColor);
+        line.add(oneLine(state.playerNames[message.index]), nameColor);
         line.add(separator, chatColor());
     } else if ((flags & kChatConsole) && !(flags & kChatUnattributed)) {
         line.add(QStringLiteral("Console"), consoleColor());
         line.add(separator, chatColor());
     } else if (flags & kChatAdmin) {
         line.add(QStringLiteral("(ADMIN) "), adminMarkerColor());
-        line.add(utf8Field(message.adminName, sizeof message.adminName), adminNameColor());
+        line.add(oneLineUtf8(message.adminName, sizeof message.adminName), adminNameColor());
         line.add(separator, chatColor());
     }
 
-    line.add(utf8Field(message.text, sizeof message.text) + QLatin1Char('\n'), chatColor());
+    line.add(oneLineUtf8(message.text, sizeof message.text) + QLatin1Char('\n'), chatColor());
     return line;
 }
 

@@ -40,6 +40,13 @@ struct Line
     void add(const QString& text, const QColor& color);
 };
 
+// Server text (chat text, player, admin and server names) as one line: a line break becomes a visible mark
+// (U+21B5), a tab a space, any other control character U+FFFD, so nobody can start a line of their own
+// that looks like someone else's.
+QString oneLine(const QString& text);
+// The same for a NUL-terminated UTF-8 field of `capacity` bytes.
+QString oneLineUtf8(const char* field, size_t capacity);
+
 // The sender is looked up in `state` when the message names a player slot (0..127) and is neither from the
 // console nor unattributed. `now` is the local time of arrival.
 Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const QDateTime& now);

@@ -23,6 +23,7 @@ FollowingAppend::FollowingAppend(QTextEdit* view, int followSlack) : m_rich(view
 void FollowingAppend::begin(QScrollBar* bar)
 {
     m_end.movePosition(QTextCursor::End);
+    m_end.beginEditBlock();
     m_bar = bar;
     m_value = bar->value();
     m_maximum = bar->maximum();
@@ -38,14 +39,14 @@ void FollowingAppend::add(const QString& text, const QColor& color, bool italic)
 
 FollowingAppend::~FollowingAppend()
 {
-    const bool stay = m_userCursor.hasSelection() || m_value < m_maximum - m_slack;
+    m_end.endEditBlock();
+    const bool stay = m_userCursor.hasSelection() || m_maximum - m_value > m_slack;
     if (stay) {
-        // Lines trimmed from the top move the user's text up; the scroll value stays what the user left.
         if (m_plain)
             m_plain->setTextCursor(m_userCursor);
         else
             m_rich->setTextCursor(m_userCursor);
-        m_bar->setValue(m_value);
+        m_bar->setValue(qMax(0, m_value - m_trimmed));
         return;
     }
     if (m_plain) {

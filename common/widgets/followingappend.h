@@ -11,6 +11,7 @@ class QTextEdit;
 // Appends coloured text at the end of a read-only view while the user may be reading older lines. The view
 // follows the new text only when the user has no selection and its scroll bar is within `followSlack` units
 // of the bottom; otherwise the user's cursor and scroll position are put back when the append ends.
+// Everything added in one scope is one edit of the document, laid out once when the scope ends.
 //
 //   { FollowingAppend append(ui->txtChat, 3); append.add(text, colour, italic); ... }
 class FollowingAppend
@@ -25,6 +26,9 @@ public:
     // An invalid colour writes in `fallback`, the view's own text colour unless set.
     void add(const QString& text, const QColor& color, bool italic = false);
     void setFallbackColor(const QColor& color) { m_fallback = color; }
+    // Lines taking `units` of the scroll bar were removed above the user's place during this append; a user
+    // who stays is moved up by as much, so the same lines stay in sight.
+    void trimmedAbove(int units) { m_trimmed += units; }
 
 private:
     void begin(QScrollBar* bar);
@@ -37,5 +41,6 @@ private:
     QScrollBar* m_bar = nullptr;
     int m_value = 0;
     int m_maximum = 0;
+    int m_trimmed = 0;
     QColor m_fallback;
 };

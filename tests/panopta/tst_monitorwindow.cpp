@@ -1,5 +1,6 @@
 #include "monitortestsupport.h"
 
+#include "boundedtextview.h"
 #include "clc_kickplayer.h"
 #include "cwavout.h"
 #include "mainwindow.h"
@@ -67,7 +68,7 @@ struct Fixture
         servers = window->findChild<QTableWidget*>(QStringLiteral("tblServers"));
         talking = window->findChild<QTableWidget*>(QStringLiteral("tblTalkingPlayers"));
         players = window->findChild<QTableWidget*>(QStringLiteral("tblServerPlayers"));
-        chat = window->findChild<QPlainTextEdit*>(QStringLiteral("txtChat"));
+        chat = window->findChild<BoundedTextView*>(QStringLiteral("txtChat"));
     }
     ~Fixture()
     {
@@ -94,7 +95,7 @@ struct Fixture
     QTableWidget* servers = nullptr;
     QTableWidget* talking = nullptr;
     QTableWidget* players = nullptr;
-    QPlainTextEdit* chat = nullptr;
+    BoundedTextView* chat = nullptr;
 };
 
 void feedChat(MainWindow& window, Server* server, const char* text)
@@ -106,8 +107,9 @@ void feedChat(MainWindow& window, Server* server, const char* text)
     window.handleChat(server, &message);
 }
 
-QStringList chatLines(const QPlainTextEdit* chat)
+QStringList chatLines(BoundedTextView* chat)
 {
+    chat->flush();
     return chat->toPlainText().split(QLatin1Char('\n'));
 }
 

@@ -48,6 +48,7 @@ void TestGlobalSettings::emptyStoreGivesDefaults()
     QCOMPARE(g.showClassIcon, false);
     QCOMPARE(g.showTeamColor, false);
     QCOMPARE(g.showPlayerTooltips, true);
+    QCOMPARE(g.chatLineLimit, 5000);
     // Reading alone writes nothing.
     QVERIFY(store().childGroups().isEmpty());
 }
@@ -69,7 +70,7 @@ void TestGlobalSettings::writtenAtDestructionBooleansAsZeroOrOne()
     }
     QSettings s = store();
     s.beginGroup("settings");
-    QCOMPARE(s.childKeys().size(), 17);
+    QCOMPARE(s.childKeys().size(), 18);
     QCOMPARE(s.value("chatTimestamps").toString(), QString("1"));
     QCOMPARE(s.value("chatTFC").toString(), QString("0"));
     QCOMPARE(s.value("showTeamIcon").toString(), QString("1"));

@@ -126,3 +126,23 @@ void TestChatLine::timeStampAndLogString()
     // The log line carries the full date once and no second time stamp.
     QCOMPARE(line.logText, QString::fromUtf8("[03/04/2025 05:06:07] (TEAM) Bob:  hé\n"));
 }
+
+void TestChatLine::serverTextStaysOnOneLine()
+{
+    // A name or text with line breaks could otherwise start a line that looks like another player's.
+    SessionState state;
+    state.playerNames[4] = QStringLiteral("Bob\r\n[12:00:00] Admin");
+    SVC_PlayerChat message;
+    message.index = 4;
+    qstrncpy(message.text, "hi\n[12:00:01] Console:  map change\r\x07\tok", sizeof message.text);
+
+    const chat::Line line = chat::buildLine(message, state, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+    const QString mark(QChar(0x21B5));
+    QCOMPARE(line.logText, QStringLiteral("[03/04/2025 05:06:07] Bob") + mark + mark +
+                               QStringLiteral("[12:00:00] Admin:  hi") + mark +
+                               QStringLiteral("[12:00:01] Console:  map change") + mark + QChar(0xFFFD) +
+                               QStringLiteral(" ok\n"));
+    QCOMPARE(line.logText.count(QLatin1Char('\n')), 1);
+    QCOMPARE(chat::oneLine(QString::fromUtf8("Zo\xc3\xab\xe2\x80\xa8x")),
+             QString::fromUtf8("Zo\xc3\xab") + mark + "x");
+}

@@ -19,6 +19,7 @@ private slots:
     void pieces_data();
     void pieces();
     void timeStampAndLogString();
+    void serverTextStaysOnOneLine();
 };
 
 class TestFollowingAppend : public QObject
@@ -28,4 +29,22 @@ private slots:
     void followRule_data();
     void followRule();
     void invalidColourFallsBack();
+};
+
+class TestBoundedTextView : public QObject
+{
+    Q_OBJECT
+private slots:
+    void keepsNewestLines_data();
+    void keepsNewestLines();
+    void lineLimitSetting_data();
+    void lineLimitSetting();
+    void appendsOncePerPass();
+    void floodDoesNotMergeUnfinishedLine();
+    void keepsPlaceWhileTrimming_data();
+    void keepsPlaceWhileTrimming();
+    void memoryStaysFlat();
+    void filter();
+    void coloursOnDarkBase_data();
+    void coloursOnDarkBase();
 };

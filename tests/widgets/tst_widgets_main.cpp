@@ -19,5 +19,9 @@ int main(int argc, char* argv[])
         TestFollowingAppend t;
         status |= QTest::qExec(&t, argc, argv);
     }
+    {
+        TestBoundedTextView t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
     return status;
 }

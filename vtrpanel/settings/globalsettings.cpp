@@ -1,5 +1,7 @@
 #include "globalsettings.h"
 
+#include "boundedtextview.h"
+
 #include <QSettings>
 #include <QtGlobal>
 
@@ -62,6 +64,7 @@ void GlobalSettings::load()
     showTeamIcon = readBool(s, "showTeamIcon", true);
     showClassIcon = readBool(s, "showClassIcon", false);
     showPlayerTooltips = readBool(s, "showPlayerTooltips", true);
+    chatLineLimit = BoundedTextView::lineLimitFrom(s.value(QStringLiteral("chatLineLimit")));
     s.endGroup();
 }
 
@@ -86,5 +89,6 @@ void GlobalSettings::save() const
     writeBool(s, "showTeamIcon", showTeamIcon);
     writeBool(s, "showClassIcon", showClassIcon);
     writeBool(s, "showPlayerTooltips", showPlayerTooltips);
+    s.setValue(QStringLiteral("chatLineLimit"), chatLineLimit);
     s.endGroup();
 }

@@ -34,6 +34,8 @@ public:
     bool showClassIcon = false;
     bool showTeamColor = false;
     bool showPlayerTooltips = true;
+    // Lines each log view (status, chat, admin chat, rcon) keeps; a console runs for days.
+    int chatLineLimit = 5000;
 };
 
 // The one record of the console, created and destroyed by its entry function.

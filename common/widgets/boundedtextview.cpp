@@ -1,0 +1,212 @@
+#include "boundedtextview.h"
+
+#include "followingappend.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextBlock>
+#include <QVariant>
+
+namespace {
+
+// On a dark base, colours darker than this are lifted to kLiftedLightness (hue and saturation kept).
+constexpr int kDarkColourLightness = 120;
+constexpr int kLiftedLightness = 165;
+constexpr int kDarkBaseLightness = 128;
+
+// Escape in the filter field clears it; QLineEdit itself ignores the key.
+class EscapeClears : public QObject
+{
+public:
+    explicit EscapeClears(QLineEdit* field) : QObject(field) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            auto* field = static_cast<QLineEdit*>(watched);
+            if (!field->text().isEmpty()) {
+                field->clear();
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+int BoundedTextView::lineLimitFrom(const QVariant& stored)
+{
+    bool ok = false;
+    const int lines = stored.toInt(&ok);
+    if (!stored.isValid() || !ok || lines < 1)
+        return kDefaultLineLimit;
+    return qMin(lines, kMaxLineLimit);
+}
+
+BoundedTextView::BoundedTextView(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setUndoRedoEnabled(false);
+    m_flushTimer.setSingleShot(true);
+    m_flushTimer.setInterval(0);
+    connect(&m_flushTimer, &QTimer::timeout, this, &BoundedTextView::flush);
+}
+
+BoundedTextView::~BoundedTextView() = default;
+
+void BoundedTextView::setLineLimit(int lines)
+{
+    m_lineLimit = qBound(1, lines, kMaxLineLimit);
+}
+
+void BoundedTextView::append(const QString& text, const QColor& color, bool italic)
+{
+    if (text.isEmpty())
+        return;
+    m_pending.push_back(Piece{text, color, italic});
+    m_pendingLineEnds += text.count(QLatin1Char('\n'));
+    if (m_pendingLineEnds > m_lineLimit)
+        dropPendingBeyondLimit();
+    scheduleFlush();
+}
+
+void BoundedTextView::scheduleFlush()
+{
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start();
+}
+
+void BoundedTextView::dropPendingBeyondLimit()
+{
+    // More lines are waiting than the view keeps: the oldest of them would be trimmed at once, so they
+    // are never laid out. This bounds the work of one pass however fast lines arrive.
+    while (m_pendingLineEnds > m_lineLimit && !m_pending.empty()) {
+        Piece& front = m_pending.front();
+        const int toDrop = m_pendingLineEnds - m_lineLimit;
+        const int ends = front.text.count(QLatin1Char('\n'));
+        if (ends <= toDrop) {
+            m_pendingLineEnds -= ends;
+            m_pending.pop_front();
+            continue;
+        }
+        int cut = -1;
+        for (int i = 0; i < toDrop; ++i)
+            cut = front.text.indexOf(QLatin1Char('\n'), cut + 1);
+        front.text.remove(0, cut + 1);
+        m_pendingLineEnds -= toDrop;
+    }
+    // Whatever is shown goes as well; its unfinished last line must not run into the kept lines.
+    QPlainTextEdit::clear();
+}
+
+void BoundedTextView::flush()
+{
+    m_flushTimer.stop();
+    if (m_pending.empty())
+        return;
+    // The last block is the line being written; appended text continues it.
+    const int firstChanged = document()->blockCount() - 1;
+    FollowingAppend appender(this, m_followSlack);
+    appender.setFallbackColor(palette().color(QPalette::Text));
+    for (const Piece& piece : m_pending)
+        appender.add(piece.text, readable(piece.color), piece.italic);
+    m_pending.clear();
+    m_pendingLineEnds = 0;
+    if (!m_filter.isEmpty())
+        applyFilterFrom(firstChanged);
+    appender.trimmedAbove(trimToLimit());
+}
+
+int BoundedTextView::trimToLimit()
+{
+    QTextDocument* doc = document();
+    // Every line ends with a line break, so the last block is the empty line after the newest one.
+    const int excess = doc->blockCount() - 1 - m_lineLimit;
+    if (excess <= 0)
+        return 0;
+    int units = 0;
+    QTextBlock keep = doc->begin();
+    for (int i = 0; i < excess; ++i) {
+        if (keep.isVisible())
+            units += qMax(1, keep.lineCount());
+        keep = keep.next();
+    }
+    QTextCursor cut(doc);
+    cut.setPosition(keep.position(), QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    return units;
+}
+
+void BoundedTextView::clearLines()
+{
+    m_flushTimer.stop();
+    m_pending.clear();
+    m_pendingLineEnds = 0;
+    QPlainTextEdit::clear();
+}
+
+bool BoundedTextView::matchesFilter(const QString& line) const
+{
+    return m_filter.isEmpty() || line.contains(m_filter, Qt::CaseInsensitive);
+}
+
+void BoundedTextView::applyFilterFrom(int firstBlock)
+{
+    QTextDocument* doc = document();
+    QTextBlock block = doc->findBlockByNumber(qMax(0, firstBlock));
+    if (!block.isValid())
+        return;
+    const int from = block.position();
+    const QTextBlock last = doc->lastBlock();
+    for (; block.isValid(); block = block.next()) {
+        // The empty line after the newest one stays, so the cursor has a visible place at the end.
+        const bool emptyLast = block == last && block.length() <= 1;
+        block.setVisible(emptyLast || matchesFilter(block.text()));
+    }
+    doc->markContentsDirty(from, doc->characterCount() - from);
+}
+
+void BoundedTextView::setFilter(const QString& text)
+{
+    if (text == m_filter)
+        return;
+    m_filter = text;
+    if (m_filterField && m_filterField->text() != text)
+        m_filterField->setText(text);
+    flush();
+    applyFilterFrom(0);
+    // A new filter shows the newest matching lines.
+    moveCursor(QTextCursor::End);
+    ensureCursorVisible();
+    viewport()->update();
+    emit filterChanged(text);
+}
+
+void BoundedTextView::attachFilterField(QLineEdit* field)
+{
+    m_filterField = field;
+    field->setClearButtonEnabled(true);
+    field->installEventFilter(new EscapeClears(field));
+    connect(field, &QLineEdit::textChanged, this, &BoundedTextView::setFilter);
+}
+
+void BoundedTextView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !m_filter.isEmpty()) {
+        setFilter(QString());
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+QColor BoundedTextView::readable(const QColor& color) const
+{
+    if (!color.isValid() || palette().color(QPalette::Base).lightness() >= kDarkBaseLightness)
+        return color;
+    if (color.lightness() >= kDarkColourLightness)
+        return color;
+    const QColor hsl = color.toHsl();
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), kLiftedLightness);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QColor>
+#include <QPlainTextEdit>
+#include <QString>
+#include <QTimer>
+
+#include <deque>
+
+class QLineEdit;
+class QVariant;
+
+// The read-only log view of both programs (status log, chat, admin chat, rcon, the monitor's chat). It keeps
+// only its newest lines, so a console or monitor that runs for days stays small and fast; it follows the
+// end like FollowingAppend (no selection and the scroll bar near the bottom) and otherwise keeps the user's
+// place, also while old lines are trimmed above it. Appends are collected and shown once per pass of the
+// event loop, with one trim, so a flood of lines costs one layout instead of one per line. A filter shows
+// only the lines that contain a text (case-insensitive); Escape clears it.
+//
+//   view->append(stamp, grey); view->append(name, red); view->append(text + '\n', orange);
+class BoundedTextView : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultLineLimit = 5000;
+    // Beyond this a stored limit is taken as a typo rather than a wish for gigabytes of scrollback.
+    static constexpr int kMaxLineLimit = 1000000;
+    static constexpr int kDefaultFollowSlack = 4;
+
+    // A stored line limit as a number of lines: the default when missing, not a number or below 1.
+    static int lineLimitFrom(const QVariant& stored);
+
+    explicit BoundedTextView(QWidget* parent = nullptr);
+    ~BoundedTextView() override;
+
+    int lineLimit() const { return m_lineLimit; }
+    // Takes effect at the next append.
+    void setLineLimit(int lines);
+    void setFollowSlack(int units) { m_followSlack = units; }
+    int followSlack() const { return m_followSlack; }
+
+    // Queues a piece of text; "\n" ends a line. An invalid colour writes in the palette's text colour.
+    // Colours too dark for a dark base are lightened when shown.
+    void append(const QString& text, const QColor& color = QColor(), bool italic = false);
+    // Shows what is queued now rather than at the next pass of the event loop.
+    void flush();
+    bool hasPending() const { return !m_pending.empty(); }
+    // Removes every line, shown and queued.
+    void clearLines();
+
+    QString filter() const { return m_filter; }
+    // Only lines containing `text` (any case) are shown; an empty text shows all.
+    void setFilter(const QString& text);
+    // `field` edits the filter; Escape in it (or in the view) clears it.
+    void attachFilterField(QLineEdit* field);
+
+    // `color` as it reads on this view's base: unchanged on a light base, lightened on a dark one.
+    QColor readable(const QColor& color) const;
+
+signals:
+    void filterChanged(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Piece
+    {
+        QString text;
+        QColor color;
+        bool italic;
+    };
+
+    void scheduleFlush();
+    void dropPendingBeyondLimit();
+    // Blocks past the limit are removed from the top; returns the scroll units they took.
+    int trimToLimit();
+    bool matchesFilter(const QString& line) const;
+    void applyFilterFrom(int firstBlock);
+
+    int m_lineLimit = kDefaultLineLimit;
+    int m_followSlack = kDefaultFollowSlack;
+    std::deque<Piece> m_pending;
+    int m_pendingLineEnds = 0;
+    QTimer m_flushTimer;
+    QString m_filter;
+    QLineEdit* m_filterField = nullptr; // not owned
+};
