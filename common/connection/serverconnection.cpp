@@ -51,6 +51,7 @@ void ServerConnection::connectToServer()
 
 void ServerConnection::abortConnection()
 {
+    ++m_aborts;
     QSslSocket* old = m_socket;
     // The fresh socket is in place before the old one reports its end, so an owner reacting to that already
     // finds an unconnected socket it may connect.
@@ -213,6 +214,7 @@ void ServerConnection::receiveStream(QIODevice& source)
         std::fputs("Buffer overflowed.\n", stdout);
         std::fflush(stdout);
         // What is buffered stays until the next connectToServer; the new bytes are dropped.
+        ++m_aborts;
         m_socket->abort();
         if (source.isOpen())
             source.skip(available);
@@ -230,7 +232,10 @@ void ServerConnection::reassemble()
     // nested read has only appended, and the outer pass goes on over the new bytes.
     if (!m_mutex.tryLock())
         return;
-    receiveBuffer.drain([this](int type, ByteBufRead& reader) {
+    // A handler that aborted the stream (a message it could not handle) ends the pass: the dead stream's
+    // remaining frames must not reach the session.
+    const unsigned aborts = m_aborts;
+    receiveBuffer.drain([this, aborts](int type, ByteBufRead& reader) {
         if (type == SVC_AuthComplete::kType) {
             SVC_AuthComplete reply;
             reply.ReadFields(reader);
@@ -239,7 +244,7 @@ void ServerConnection::reassemble()
             emit bufferReady();
             emit messageReady(type, reader);
         }
-        return m_socket != nullptr;
+        return m_aborts == aborts;
     });
     m_mutex.unlock();
 }

@@ -112,6 +112,7 @@ private:
     QUdpSocket* m_udpSocket = nullptr;
     QHostAddress m_udpAddress;
     QMutex m_mutex;
+    unsigned m_aborts = 0; // streams ended by abortConnection or an overflow
     int32_t udpPort = 0;
     uint32_t udpKey = 0;
 

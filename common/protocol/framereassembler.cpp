@@ -4,10 +4,11 @@
 
 uint8_t* FrameReassembler::reserve(int n)
 {
-    // Outside a pass the held bytes start at 0, so this is the plain capacity rule; during a pass it also
-    // refuses bytes that would fit in total but not behind the data being walked, which must not move.
-    if (n < 0 || m_end > kCapacity - n)
+    if (n < 0 || buffered() > kCapacity - n)
         return nullptr;
+    // Outside a pass the held bytes start at 0; during one, frames already taken lie in front of them.
+    if (m_end > kCapacity - n)
+        moveDown();
     return m_data + m_end;
 }
 
@@ -27,6 +28,13 @@ void FrameReassembler::clear()
     m_begin = 0;
     m_end = 0;
     ++m_generation;
+}
+
+void FrameReassembler::moveDown()
+{
+    if (m_current)
+        m_current->data -= m_begin;
+    compact();
 }
 
 void FrameReassembler::compact()

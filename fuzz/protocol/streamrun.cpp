@@ -33,6 +33,12 @@ void StreamRun::Model::consume(size_t n)
     m_head += n;
 }
 
+void StreamRun::Model::skipEmptyFrames()
+{
+    while (size() >= 2 && data()[0] == 0 && data()[1] == 0)
+        m_head += 2;
+}
+
 void StreamRun::Model::clear()
 {
     m_bytes.clear();
@@ -96,8 +102,8 @@ void StreamRun::feedOne()
             dst = g_read;
     }
     if (!dst) {
-        // Refused only when the bytes cannot fit, or while a pass holds the data in place.
-        FUZZ_CHECK(m_reassembler.draining() || m_reassembler.buffered() > kCapacity - want);
+        // Refused only when the bytes cannot fit, also during a pass.
+        FUZZ_CHECK(m_reassembler.buffered() > kCapacity - want);
         // The connection aborts and the read is lost; the next connect empties the buffer.
         m_fed += n;
         clearBoth();
@@ -115,16 +121,18 @@ void StreamRun::feedOne()
 bool StreamRun::onFrame(int type, ByteBufRead& reader)
 {
     ++m_frames;
-    FUZZ_CHECK(m_model.size() >= 2);
+    // Frames of length 0 carry no type and are passed over.
+    m_model.skipEmptyFrames();
+    FUZZ_CHECK(m_model.size() >= 3);
     const uint8_t* expected = m_model.data();
     const int length = (expected[0] << 8) | expected[1];
-    FUZZ_CHECK(m_model.size() >= size_t(length) + 2);
-    // The handler sees all held data from its frame on, positioned after the type byte.
-    FUZZ_CHECK(reader.size == int(m_model.size()));
+    FUZZ_CHECK(length > 0 && m_model.size() >= size_t(length) + 2);
+    // The handler sees its own frame only, positioned after the type byte.
+    FUZZ_CHECK(reader.size == length + 2);
     FUZZ_CHECK(std::memcmp(reader.data, expected, size_t(length) + 2) == 0);
-    FUZZ_CHECK(type == (m_model.size() > 2 ? expected[2] : 0));
-    FUZZ_CHECK(reader.pos == (m_model.size() > 2 ? 3 : 2));
-    // Nothing moves during a pass: each frame starts where the previous one ended.
+    FUZZ_CHECK(type == expected[2]);
+    FUZZ_CHECK(reader.pos == 3);
+    // Between moves each frame starts where the previous one ended.
     FUZZ_CHECK(!m_nextFrame || reader.data == m_nextFrame);
 
     m_decoders.decode(type, reader);
@@ -133,9 +141,11 @@ bool StreamRun::onFrame(int type, ByteBufRead& reader)
     if ((m_options & kNestedRead) && m_fed < m_total) {
         std::memcpy(g_frameCopy, reader.data, size_t(length) + 2);
         feedOne();
-        // A nested read only appends: the frame under the handler stays where it is.
-        if (m_clears == clearsBefore)
+        // A nested read may move the held data down, but the handler's reader follows its frame.
+        if (m_clears == clearsBefore) {
+            FUZZ_CHECK(reader.size == length + 2);
             FUZZ_CHECK(std::memcmp(g_frameCopy, reader.data, size_t(length) + 2) == 0);
+        }
     }
     if ((m_options & kClearMidPass) && m_frames == 3)
         clearBoth();
@@ -145,14 +155,19 @@ bool StreamRun::onFrame(int type, ByteBufRead& reader)
     } else {
         m_nextFrame = nullptr;
     }
-    return !((m_options & kStopPass) && m_frames % 5 == 0);
+    m_stopped = (m_options & kStopPass) && m_frames % 5 == 0;
+    return !m_stopped;
 }
 
 int StreamRun::drainOnce()
 {
     m_nextFrame = nullptr;
+    m_stopped = false;
     const int frames =
         m_reassembler.drain([this](int type, ByteBufRead& reader) { return onFrame(type, reader); });
+    // A pass that ran to its end also passed over the empty frames behind the last one it handed out.
+    if (!m_stopped)
+        m_model.skipEmptyFrames();
     FUZZ_CHECK(!m_reassembler.draining());
     FUZZ_CHECK(size_t(m_reassembler.buffered()) == m_model.size());
     return frames;

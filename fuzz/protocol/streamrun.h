@@ -27,6 +27,7 @@ private:
         const uint8_t* data() const { return m_bytes.data() + m_head; }
         uint8_t* grow(size_t n);
         void consume(size_t n);
+        void skipEmptyFrames();
         void clear();
 
     private:
@@ -54,6 +55,7 @@ private:
     int m_frames = 0;
     int m_reads = 0;
     int m_clears = 0;
+    bool m_stopped = false;               // the last frame of this pass asked to stop it
     const uint8_t* m_nextFrame = nullptr; // where the next frame of this pass must start
     Model m_model;
 };

@@ -164,10 +164,8 @@ void TestServerConnection::reassembly_data()
         bytes << QByteArray(1, c);
     QTest::newRow("one byte at a time") << bytes << QVector<QByteArray>{"hello"};
 
-    // The first reader spans the second frame too: it covers everything buffered from its frame on.
     QTest::newRow("two frames in one read")
-        << QVector<QByteArray>{frame('A', "one") + frame('B', "two")}
-        << QVector<QByteArray>{QByteArray("one") + frame('B', "two"), "two"};
+        << QVector<QByteArray>{frame('A', "one") + frame('B', "two")} << QVector<QByteArray>{"one", "two"};
 
     const QByteArray log = frame('L', QByteArray(100, 'l'));
     QTest::newRow("frame split over reads")
@@ -175,7 +173,7 @@ void TestServerConnection::reassembly_data()
 
     QTest::newRow("read ends inside the second frame")
         << QVector<QByteArray>{frame('A', "a") + frame('B', "bb").left(3), frame('B', "bb").mid(3)}
-        << QVector<QByteArray>{QByteArray("a") + frame('B', "bb").left(3), "bb"};
+        << QVector<QByteArray>{"a", "bb"};
 }
 
 void TestServerConnection::reassembly()
@@ -256,9 +254,11 @@ void TestServerConnection::handlerMayAbortTheConnection()
             h->conn.abortConnection(); // as a dispatcher does when a message cannot be handled
     };
     h->server.send(frame('A', "a") + frame('B', "b"));
-    QVERIFY(h->waitForMessages(2));
-    // The pass goes on over what is buffered; the fresh socket is unconnected and can connect again.
-    QCOMPARE(h->messages[1].type, int('B'));
+    QVERIFY(h->waitForState(QAbstractSocket::UnconnectedState));
+    // The dead stream's next frame is not handed out; the fresh socket is unconnected and can connect again.
+    QTest::qWait(50);
+    QCOMPARE(h->messages.size(), 1);
+    QCOMPARE(h->messages[0].type, int('A'));
     QCOMPARE(h->conn.socketState(), QAbstractSocket::UnconnectedState);
     QCOMPARE(h->states.last(), QAbstractSocket::UnconnectedState);
     h->onMessage = nullptr;
