@@ -247,11 +247,13 @@ void TestMainWindow::badAdminIndexAbortsWithMessageBox()
         feed(*m_window, msg);
     }
 
-    QVERIFY(answer->seen);
+    // Aborted at once; the box is shown afterwards and the handler does not wait for its answer.
+    QVERIFY(statusLog(*m_window).endsWith(QStringLiteral("Aborting connection")));
+    QVERIFY(!answer->seen);
+    QTRY_VERIFY(answer->seen);
     QCOMPARE(answer->title, QStringLiteral("Handle failure"));
     QCOMPARE(answer->text, text);
     QCOMPARE(adminData.count(), 0);
-    QVERIFY(statusLog(*m_window).endsWith(QStringLiteral("Aborting connection")));
     QCOMPARE(m_session->admins[0].inUse, update);
     QCOMPARE(m_session->admins[1].inUse, update);
     if (update)

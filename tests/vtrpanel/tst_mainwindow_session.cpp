@@ -197,12 +197,14 @@ void TestMainWindowSession::badAdminIndexOnTheWireAbortsTheConnection()
         update.entries[i].index = uint16_t(i < 2 ? i : 40);
         std::strcpy(update.entries[i].status, "ok");
     }
-    auto answer = answerNextMessageBox();
     h->server.sendFrame(payloadOf(update));
 
-    QVERIFY(h->waitForState(QAbstractSocket::UnconnectedState));
-    QVERIFY(answer->seen);
-    QCOMPARE(answer->text, QStringLiteral("Handling svc_adminupdate failed"));
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()), 5000);
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // The hostile link is already cut while the user reads the box.
+    QCOMPARE(h->conn.socketState(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(box->text(), QStringLiteral("Handling svc_adminupdate failed"));
+    box->accept();
     QVERIFY(m_session->admins[0].inUse && m_session->admins[1].inUse);
     QVERIFY(log().contains(QStringLiteral("Aborting connection")));
     QCOMPARE(m_login->calls, QStringList());

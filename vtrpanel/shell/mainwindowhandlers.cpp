@@ -59,11 +59,24 @@ void MainWindow::findPacketHandler(int type, ByteBufRead& buf)
 
 void MainWindow::reportDispatchFailure(DispatchFailure failure, const IVTRNetMessage& msg)
 {
+    // Cut the link before telling the user, and never wait for the answer here: a box run from inside the
+    // handler would keep the hostile stream open and hold the reassembly pass, so the reconnect's stream
+    // would not be read until the box is closed.
+    abortConnection();
     const QString name = QString::fromLatin1(msg.GetName());
     const QString text = failure == DispatchFailure::Read ? tr("Reading %1 failed").arg(name)
                                                           : tr("Handling %1 failed").arg(name);
-    QMessageBox::information(this, tr("Handle failure"), text);
-    abortConnection();
+    // One box at a time: a server failing again after each reconnect only updates it.
+    const QString boxName = QStringLiteral("handleFailureBox");
+    auto* box = findChild<QMessageBox*>(boxName, Qt::FindDirectChildrenOnly);
+    if (!box) {
+        box = new QMessageBox(QMessageBox::Information, tr("Handle failure"), text, QMessageBox::Ok, this);
+        box->setObjectName(boxName);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setModal(true);
+    }
+    box->setText(text);
+    box->show();
 }
 
 // --- handlers --------------------------------------------------------------------------------------------
