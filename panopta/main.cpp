@@ -9,7 +9,6 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     vtrInitResources();
 
     QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));

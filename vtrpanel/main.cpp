@@ -27,7 +27,6 @@ public:
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QCoreApplication::addLibraryPath(QStringLiteral("./plugins"));
     vtrInitResources();
 
     QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));

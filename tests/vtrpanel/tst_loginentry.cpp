@@ -13,6 +13,7 @@ class TestLoginEntry : public QObject
 
 private slots:
     void startsAndWritesBackAtExit();
+    void loadsNoPluginsFromTheWorkingDirectory();
 };
 
 void TestLoginEntry::startsAndWritesBackAtExit()
@@ -49,6 +50,36 @@ void TestLoginEntry::startsAndWritesBackAtExit()
     QCOMPARE(after.value(QStringLiteral("voiceVolume")).toString(), QStringLiteral("150"));
     QCOMPARE(after.value(QStringLiteral("showPlayerTooltips")).toString(), QStringLiteral("1"));
     QCOMPARE(after.value(QStringLiteral("adminChatFlashWindow")).toString(), QStringLiteral("1"));
+}
+
+// A program started inside a downloaded folder must not load libraries lying there: only Qt's own plugin
+// locations and the program's folder are searched.
+void TestLoginEntry::loadsNoPluginsFromTheWorkingDirectory()
+{
+    QTemporaryDir config;
+    QTemporaryDir workingDir;
+    QVERIFY(config.isValid() && workingDir.isValid());
+    QVERIFY(QDir(workingDir.path()).mkpath(QStringLiteral("plugins/styles")));
+
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")); // names every folder searched
+    env.remove(QStringLiteral("QT_PLUGIN_PATH"));
+    probe.setProcessEnvironment(env);
+    probe.setWorkingDirectory(workingDir.path());
+    probe.start(QStringLiteral(VTRPANEL_STARTUP_PROBE), QStringList());
+    QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
+    if (!probe.waitForFinished(30000)) {
+        probe.kill();
+        probe.waitForFinished(3000);
+        QFAIL("the console did not come up to its login window within 30 s");
+    }
+    QCOMPARE(probe.exitCode(), 0);
+    const QString searched = QString::fromLocal8Bit(probe.readAllStandardError());
+    QVERIFY2(searched.contains(QStringLiteral("checking directory path")), "no plugin search was reported");
+    QVERIFY2(!searched.contains(QDir(workingDir.path()).canonicalPath()), qPrintable(searched.left(4000)));
 }
 
 QTEST_MAIN(TestLoginEntry)
