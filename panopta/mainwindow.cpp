@@ -8,6 +8,7 @@
 #include "qtablestyle.h"
 #include "savedserverlist.h"
 #include "server.h"
+#include "servertable.h"
 #include "tablecells.h"
 #include "util.h"
 
@@ -22,19 +23,6 @@ const char kSettingsOrganization[] = "Vantor";
 const char kSettingsApplication[] = "Panopta";
 const char kChatLineLimitKey[] = "settings/chatLineLimit";
 
-constexpr int kDefaultAdminPort = 2375;
-
-enum ServerColumn
-{
-    ColIndex,
-    ColIp,
-    ColName,
-    ColGame,
-    ColMap,
-    ColPlayers,
-    ColPing,
-    ServerColumns
-};
 enum PlayerColumn
 {
     PColSlot,
@@ -55,12 +43,6 @@ enum TalkingColumn
     TColSteamId
 };
 
-int effectivePort(int savedPort)
-{
-    // 0 means "not set" in the saved list, as in the console.
-    return savedPort > 0 && savedPort <= 65535 ? savedPort : kDefaultAdminPort;
-}
-
 QString latin1(const char* field)
 {
     return QString::fromLatin1(field);
@@ -78,6 +60,7 @@ MainWindow::MainWindow(const SavedServerList& savedServers, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::MainWindow), m_savedServers(savedServers)
 {
     ui->setupUi(this);
+    m_serverTable = new ServerTable(ui->tblServers, m_savedServers, m_servers, this);
     m_lastChatServer = nullptr;
 
     // A monitor runs for days: the merged chat keeps only its newest lines.
@@ -89,7 +72,7 @@ MainWindow::MainWindow(const SavedServerList& savedServers, QWidget* parent)
     setupTables();
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
-    connect(ui->tblServers, &QTableWidget::itemSelectionChanged, this, &MainWindow::serverSelectionChanged);
+    connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
 
     createServers();
     updateServerList();
@@ -116,10 +99,7 @@ void MainWindow::setupTables()
         QTableStyle::install(table, QTableStyle::NoFocusFrame);
     };
     const QString number = QStringLiteral("#");
-
-    static const int serverWidths[] = {20, 120, 250, 50, 70, 50, 100};
-    setup(ui->tblServers, {number, tr("IP"), tr("Name"), tr("Game"), tr("Map"), tr("Players"), tr("Ping")},
-          serverWidths);
+    m_serverTable->setup(rowHeight);
 
     static const int playerWidths[] = {20, 130, 120, 43, 43, 50, 50, 95};
     setup(ui->tblServerPlayers,
@@ -134,15 +114,11 @@ void MainWindow::setupTables()
 
 void MainWindow::createServers()
 {
-    QTableWidget* table = ui->tblServers;
-    table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
-    table->setRowCount(m_savedServers.entries.size());
     // Each connect reports its first steps at once; one table rebuild at the end covers them all.
-    m_creatingServers = true;
+    m_serverTable->setHeld(true);
     for (const SavedServer& entry : m_savedServers.entries) {
         auto* server =
-            new Server(entry.ip, quint16(effectivePort(entry.port)), entry.username, entry.password, this);
+            new Server(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password, this);
         connect(server, &Server::statusChanged, this, &MainWindow::handleStatusChanged);
         connect(server, &Server::socketStateChanged, this, &MainWindow::handleSocketStateChanged);
         connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
@@ -151,10 +127,7 @@ void MainWindow::createServers()
         server->connectToServer();
         m_servers.append(server);
     }
-    m_creatingServers = false;
-    table->resizeRowsToContents();
-    table->setSortingEnabled(true);
-    table->setUpdatesEnabled(true);
+    m_serverTable->setHeld(false);
 }
 
 void MainWindow::handleStatusChanged(const QString&)
@@ -169,91 +142,7 @@ void MainWindow::handleSocketStateChanged(QAbstractSocket::SocketState)
 
 void MainWindow::updateServerList()
 {
-    if (m_creatingServers)
-        return;
-    QTableWidget* table = ui->tblServers;
-    m_rebuildingServerTable = true;
-    table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
-
-    const int n = std::min(m_servers.size(), m_savedServers.entries.size());
-    const bool resizeRows = table->rowCount() != n || !m_serverRowsSized;
-    table->setRowCount(n);
-    const QVariant downBackground = QBrush(QColor(255, 229, 229));
-    const QVariant full = QBrush(QColor(255, 0, 0));
-    const QVariant busy = QBrush(QColor(0, 128, 0));
-    for (int i = 0; i < n; ++i) {
-        const Server* server = m_servers.at(i);
-        const SavedServer& entry = m_savedServers.entries.at(i);
-        const bool connected = server->isConnected();
-
-        setIfChanged(tablecells::cellAt(table, i, ColIndex), Qt::DisplayRole, i);
-        setIfChanged(tablecells::cellAt(table, i, ColIp), Qt::DisplayRole,
-                     entry.ip + QLatin1Char(':') + QString::number(effectivePort(entry.port)));
-        setIfChanged(tablecells::cellAt(table, i, ColName), Qt::DisplayRole, entry.name);
-        setIfChanged(tablecells::cellAt(table, i, ColGame), Qt::DisplayRole, latin1(server->state.gameDir));
-        setIfChanged(tablecells::cellAt(table, i, ColMap), Qt::DisplayRole, latin1(server->state.mapName));
-
-        QTableWidgetItem* players = tablecells::cellAt(table, i, ColPlayers);
-        setIfChanged(players, Qt::DisplayRole,
-                     QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
-        const QVariant playersColor = server->players() >= server->maxplayers() ? full
-                                      : server->players() >= 1                  ? busy
-                                                                                : QVariant();
-        setIfChanged(players, Qt::ForegroundRole, playersColor);
-
-        const QString ping =
-            connected
-                ? tr("%1ms, Avg: %2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
-                : server->statusText();
-        setIfChanged(tablecells::cellAt(table, i, ColPing), Qt::DisplayRole, ping);
-
-        for (int c = 0; c < ServerColumns; ++c)
-            setIfChanged(table->item(i, c), Qt::BackgroundRole, connected ? QVariant() : downBackground);
-    }
-
-    // Every cell has the same font and no wrapping, so once sized with their texts the rows keep their
-    // height until the row count changes; sizing them on every refill was 90 % of its cost with 100 servers.
-    if (resizeRows) {
-        table->resizeRowsToContents();
-        m_serverRowsSized = true;
-    }
-    table->setSortingEnabled(true);
-    reselectRowOf(m_selected);
-    table->setUpdatesEnabled(true);
-    m_rebuildingServerTable = false;
-}
-
-int MainWindow::serverIndexOfRow(int row) const
-{
-    const QTableWidgetItem* item = ui->tblServers->item(row, ColIndex);
-    return item ? item->data(Qt::DisplayRole).toInt() : -1;
-}
-
-void MainWindow::reselectRowOf(Server* server)
-{
-    // Rows are written by position and then sorted, so the selection may now sit on another server's row.
-    const int index = m_servers.indexOf(server);
-    if (index < 0)
-        return;
-    QTableWidget* table = ui->tblServers;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (serverIndexOfRow(row) != index)
-            continue;
-        const QList<QTableWidgetItem*> selected = table->selectedItems();
-        if (selected.isEmpty() || selected.first()->row() != row)
-            table->selectRow(row);
-        return;
-    }
-}
-
-void MainWindow::serverSelectionChanged()
-{
-    if (m_rebuildingServerTable)
-        return;
-    const QList<QTableWidgetItem*> selected = ui->tblServers->selectedItems();
-    const int index = selected.isEmpty() ? -1 : serverIndexOfRow(selected.first()->row());
-    selectServer(index >= 0 && index < m_servers.size() ? m_servers.at(index) : nullptr);
+    m_serverTable->refill();
 }
 
 void MainWindow::selectServer(Server* server)

@@ -14,6 +14,7 @@
 
 class SavedServerList;
 class Server;
+class ServerTable;
 
 namespace Ui {
 class MainWindow;
@@ -53,7 +54,7 @@ public slots:
     void playerVoiceFinished(Server* server, int player);
 
 private slots:
-    void serverSelectionChanged();
+    void selectServer(Server* server);
     void updateServerInfo();
     void updateServerPlayers();
 
@@ -61,20 +62,15 @@ private:
     void setupTables();
     void createServers();
     void updateTalkingPlayers();
-    void selectServer(Server* server);
-    int serverIndexOfRow(int row) const;
-    void reselectRowOf(Server* server);
 
     std::unique_ptr<Ui::MainWindow> ui;
     QTimer m_voiceTimer;
     const SavedServerList& m_savedServers;
     QList<Server*> m_servers; // children of this window
+    ServerTable* m_serverTable = nullptr;
     Server* m_lastChatServer = nullptr;
     int m_chatLineLimit = kDefaultChatLineLimit;
 
     Server* m_selected = nullptr;
     QList<QMetaObject::Connection> m_selectedConnections;
-    bool m_rebuildingServerTable = false;
-    bool m_creatingServers = false;
-    bool m_serverRowsSized = false;
 };

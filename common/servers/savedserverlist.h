@@ -12,11 +12,16 @@ class ICredentialStore;
 
 struct SavedServer
 {
+    static constexpr int kDefaultPort = 2375;
+
     QString name;
     QString ip;
     qint32 port = 0; // 0: not set, used as 2375
     QString username;
     QString password;
+
+    // The port to connect to: a port that is not set or out of range means the default.
+    int effectivePort() const { return port > 0 && port <= 65535 ? port : kDefaultPort; }
 };
 
 bool operator==(const SavedServer& a, const SavedServer& b);

@@ -1,0 +1,149 @@
+#include "servertable.h"
+
+#include "qtablestyle.h"
+#include "savedserverlist.h"
+#include "server.h"
+#include "tablecells.h"
+
+#include <QBrush>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace {
+
+void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
+{
+    if (item->data(role) != value)
+        item->setData(role, value);
+}
+
+} // namespace
+
+ServerTable::ServerTable(QTableWidget* table, const SavedServerList& savedServers,
+                         const QList<Server*>& servers, QObject* parent)
+    : QObject(parent), m_table(table), m_savedServers(savedServers), m_servers(servers)
+{
+    connect(m_table, &QTableWidget::itemSelectionChanged, this, &ServerTable::selectionChanged);
+}
+
+void ServerTable::setup(int rowHeight)
+{
+    static const int widths[] = {20, 120, 250, 50, 70, 50, 100};
+    tablecells::setColumns(
+        m_table,
+        {QStringLiteral("#"), tr("IP"), tr("Name"), tr("Game"), tr("Map"), tr("Players"), tr("Ping")},
+        widths);
+    m_table->sortByColumn(0, Qt::AscendingOrder);
+    tablecells::setupRowHeader(m_table, 9, rowHeight);
+    QTableStyle::install(m_table, QTableStyle::NoFocusFrame);
+}
+
+void ServerTable::refill()
+{
+    if (m_held)
+        return;
+    m_refilling = true;
+    m_table->setUpdatesEnabled(false);
+    m_table->setSortingEnabled(false);
+
+    const int n = std::min(m_servers.size(), m_savedServers.entries.size());
+    const bool resizeRows = m_table->rowCount() != n || !m_rowsSized;
+    m_table->setRowCount(n);
+    for (int i = 0; i < n; ++i)
+        writeRow(i, i);
+
+    // Every cell has the same font and no wrapping, so once sized with their texts the rows keep their
+    // height until the row count changes; sizing them on every refill was 90 % of its cost with 100 servers.
+    if (resizeRows) {
+        m_table->resizeRowsToContents();
+        m_rowsSized = true;
+    }
+    m_table->setSortingEnabled(true);
+    select(m_selected);
+    m_table->setUpdatesEnabled(true);
+    m_refilling = false;
+}
+
+void ServerTable::writeRow(int row, int i)
+{
+    static const QVariant downBackground = QBrush(QColor(255, 229, 229));
+    static const QVariant full = QBrush(QColor(255, 0, 0));
+    static const QVariant busy = QBrush(QColor(0, 128, 0));
+
+    const Server* server = m_servers.at(i);
+    const SavedServer& entry = m_savedServers.entries.at(i);
+    const bool connected = server->isConnected();
+    QTableWidget* table = m_table;
+
+    setIfChanged(tablecells::cellAt(table, row, ColIndex), Qt::DisplayRole, i);
+    setIfChanged(tablecells::cellAt(table, row, ColIp), Qt::DisplayRole,
+                 entry.ip + QLatin1Char(':') + QString::number(entry.effectivePort()));
+    setIfChanged(tablecells::cellAt(table, row, ColName), Qt::DisplayRole, entry.name);
+    setIfChanged(tablecells::cellAt(table, row, ColGame), Qt::DisplayRole,
+                 QString::fromLatin1(server->state.gameDir));
+    setIfChanged(tablecells::cellAt(table, row, ColMap), Qt::DisplayRole,
+                 QString::fromLatin1(server->state.mapName));
+
+    QTableWidgetItem* players = tablecells::cellAt(table, row, ColPlayers);
+    setIfChanged(players, Qt::DisplayRole,
+                 QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
+    const QVariant playersColor = server->players() >= server->maxplayers() ? full
+                                  : server->players() >= 1                  ? busy
+                                                                            : QVariant();
+    setIfChanged(players, Qt::ForegroundRole, playersColor);
+
+    const QString ping =
+        connected
+            ? tr("%1ms, Avg: %2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
+            : server->statusText();
+    setIfChanged(tablecells::cellAt(table, row, ColPing), Qt::DisplayRole, ping);
+
+    for (int c = 0; c < ColumnCount; ++c)
+        setIfChanged(table->item(row, c), Qt::BackgroundRole, connected ? QVariant() : downBackground);
+}
+
+int ServerTable::rowOf(int index) const
+{
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem* item = m_table->item(row, ColIndex);
+        if (item && item->data(Qt::DisplayRole).toInt() == index)
+            return row;
+    }
+    return -1;
+}
+
+Server* ServerTable::serverAtRow(int row) const
+{
+    const QTableWidgetItem* item = m_table->item(row, ColIndex);
+    const int index = item ? item->data(Qt::DisplayRole).toInt() : -1;
+    return index >= 0 && index < m_servers.size() ? m_servers.at(index) : nullptr;
+}
+
+Server* ServerTable::selectedServer() const
+{
+    const QList<QTableWidgetItem*> selected = m_table->selectedItems();
+    return selected.isEmpty() ? nullptr : serverAtRow(selected.first()->row());
+}
+
+void ServerTable::select(const Server* server)
+{
+    // Rows are written by position and then sorted, so the selection may now sit on another server's row.
+    const int row = rowOf(m_servers.indexOf(const_cast<Server*>(server)));
+    if (row < 0)
+        return;
+    const QList<QTableWidgetItem*> selected = m_table->selectedItems();
+    if (selected.isEmpty() || selected.first()->row() != row)
+        m_table->selectRow(row);
+}
+
+void ServerTable::selectionChanged()
+{
+    if (m_refilling)
+        return;
+    Server* server = selectedServer();
+    if (server == m_selected)
+        return;
+    m_selected = server;
+    emit serverSelected(server);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class QTableWidget;
+class SavedServerList;
+class Server;
+
+// The monitor's table of servers: one row per saved server with its address, name, game, map, players and
+// ping, or its status while it is not connected. Rows are written by the saved list's position and then
+// sorted by the user's column; the selection stays with its server through every refill.
+class ServerTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        ColIndex,
+        ColIp,
+        ColName,
+        ColGame,
+        ColMap,
+        ColPlayers,
+        ColPing,
+        ColumnCount
+    };
+
+    // `servers` is the window's list, in the saved list's order; both are only read and outlive the table.
+    ServerTable(QTableWidget* table, const SavedServerList& savedServers, const QList<Server*>& servers,
+                QObject* parent = nullptr);
+
+    // Headers, initial widths, sort order, row header and style.
+    void setup(int rowHeight);
+    // Rewrites every row from the servers and their saved entries.
+    void refill();
+    // While servers are being created their first status texts would each rebuild the table; one refill
+    // at the end covers them all.
+    void setHeld(bool held) { m_held = held; }
+
+    QTableWidget* widget() const { return m_table; }
+    // The server shown in `row`, or nullptr.
+    Server* serverAtRow(int row) const;
+    Server* selectedServer() const;
+    // Selects the row of `server` (nothing when it has none).
+    void select(const Server* server);
+
+signals:
+    // The user (or select()) chose another server; nullptr when the selection is empty.
+    void serverSelected(Server* server);
+
+private:
+    void writeRow(int row, int index);
+    int rowOf(int index) const;
+    void selectionChanged();
+
+    QTableWidget* m_table;
+    const SavedServerList& m_savedServers;
+    const QList<Server*>& m_servers;
+    const Server* m_selected = nullptr;
+    bool m_held = false;
+    bool m_refilling = false;
+    bool m_rowsSized = false;
+};
