@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "programcommandline.h"
 #include "savedserverlist.h"
 #include "vtrresources.h"
 
@@ -6,15 +7,50 @@
 
 #include <memory>
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    vtrInitResources();
+namespace {
 
+void identifyProgram()
+{
     QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vantor.example"));
     QCoreApplication::setApplicationName(QStringLiteral("Panopta"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
+}
+
+ProgramCommandLine makeCommandLine()
+{
+    return ProgramCommandLine(
+        QStringLiteral("panopta"),
+        QCoreApplication::translate("MainWindow", "Watches every saved game server at once."));
+}
+
+// Help and version need no display: they are answered by a bare core application, before the GUI one.
+int answerWithoutDisplay(int argc, char* argv[])
+{
+    if (!ProgramCommandLine::mayAskForHelpOrVersion(argc, argv))
+        return -1;
+    QCoreApplication early(argc, argv);
+    identifyProgram();
+    ProgramCommandLine commandLine = makeCommandLine();
+    const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
+    return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (const int exitCode = answerWithoutDisplay(argc, argv); exitCode >= 0)
+        return exitCode;
+
+    QApplication app(argc, argv);
+    vtrInitResources();
+    identifyProgram();
+
+    ProgramCommandLine commandLine = makeCommandLine();
+    if (const int exitCode = commandLine.report(commandLine.parse(QCoreApplication::arguments()));
+        exitCode >= 0)
+        return exitCode;
 
     // The console's saved servers; written back at the end only if this run changed them (a password moved
     // into the credential store), and never over a list the console changed meanwhile.

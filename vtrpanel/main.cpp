@@ -1,3 +1,4 @@
+#include "consolecommandline.h"
 #include "globalsettings.h"
 #include "loginwindow.h"
 #include "savedserverlist.h"
@@ -24,15 +25,43 @@ public:
 } // namespace
 #endif
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    vtrInitResources();
+namespace {
 
+void identifyProgram()
+{
     QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("vantor.example"));
     QCoreApplication::setApplicationName(QStringLiteral("Zodizi Rovav"));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
+}
+
+// Help and version need no display: they are answered by a bare core application, before the GUI one.
+int answerWithoutDisplay(int argc, char* argv[])
+{
+    if (!ProgramCommandLine::mayAskForHelpOrVersion(argc, argv))
+        return -1;
+    QCoreApplication early(argc, argv);
+    identifyProgram();
+    ConsoleCommandLine commandLine;
+    const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
+    return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (const int exitCode = answerWithoutDisplay(argc, argv); exitCode >= 0)
+        return exitCode;
+
+    QApplication app(argc, argv);
+    vtrInitResources();
+    identifyProgram();
+
+    ConsoleCommandLine commandLine;
+    int exitCode = 0;
+    if (!commandLine.process(QCoreApplication::arguments(), &exitCode))
+        return exitCode;
 
     globalSettings = new GlobalSettings;
     savedServers = new SavedServerList;
@@ -46,6 +75,7 @@ int main(int argc, char* argv[])
         login.installEventFilter(&probe);
 #endif
         login.show();
+        login.startWith(commandLine.request());
         result = app.exec();
     }
 

@@ -4,6 +4,7 @@
 #include "reconnectbackoff.h"
 #include "savedserverlist.h"
 #include "serverconnection.h"
+#include "startrequest.h"
 
 #include <QAbstractSocket>
 #include <QDialog>
@@ -43,6 +44,9 @@ public:
     void updateControls() override;
     QWidget* loginWidget() override { return this; }
 
+    // What the command line asked for: log in to a saved server by name, or fill in a link's address.
+    void startWith(const StartRequest& request);
+
     // Every wait of the reconnect loop lasts this many milliseconds per second shown; tests shorten it.
     void setRetrySecondLength(int milliseconds) { m_retrySecondMs = milliseconds; }
     // The wait, in seconds, that the loop announced last (0 while it is not waiting).
@@ -78,6 +82,10 @@ private:
     void stopRetryWait();
     void showRetryWait();
     bool validateForm();
+    int savedServerNamed(const QString& name) const;
+    int savedServerAt(const StartRequest& address) const;
+    void selectSavedServer(int entry);
+    void fillAddress(const StartRequest& address);
 
     std::unique_ptr<Ui::frmLogin> ui;
     ServerEditor* editor = nullptr; // deleted when closed

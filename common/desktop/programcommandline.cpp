@@ -1,0 +1,85 @@
+#include "programcommandline.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+ProgramCommandLine::ProgramCommandLine(const QString& program, const QString& description)
+    : m_program(program),
+      m_help(QStringList{QStringLiteral("h"), QStringLiteral("help")}, tr("Show this help and exit.")),
+      m_version(QStringList{QStringLiteral("v"), QStringLiteral("version")}, tr("Show the version and exit."))
+{
+    m_parser.setApplicationDescription(description);
+    // Our own help and version options rather than the parser's, which would end the process from inside
+    // parse() and print the application name, not the program's.
+    m_parser.addOption(m_help);
+    m_parser.addOption(m_version);
+}
+
+bool ProgramCommandLine::mayAskForHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void ProgramCommandLine::addPositionalArgument(const QString& name, const QString& description,
+                                               const QString& syntax)
+{
+    m_parser.addPositionalArgument(name, description, syntax);
+    m_takesArguments = true;
+}
+
+ProgramCommandLine::Outcome ProgramCommandLine::parse(const QStringList& arguments)
+{
+    const bool parsed = m_parser.parse(arguments);
+    if (parsed || !m_parser.unknownOptionNames().isEmpty()) {
+        // "--help --bogus" still shows the help, as users expect.
+        if (m_parser.isSet(m_help))
+            return Outcome::Help;
+        if (m_parser.isSet(m_version))
+            return Outcome::Version;
+    }
+    if (!parsed)
+        return fail(m_parser.errorText());
+    if (!m_takesArguments && !m_parser.positionalArguments().isEmpty())
+        return fail(tr("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst()));
+    return Outcome::Run;
+}
+
+ProgramCommandLine::Outcome ProgramCommandLine::fail(const QString& error)
+{
+    m_error = error;
+    return Outcome::Error;
+}
+
+QString ProgramCommandLine::versionText() const
+{
+    return m_program + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+}
+
+int ProgramCommandLine::report(Outcome outcome) const
+{
+    switch (outcome) {
+    case Outcome::Run:
+        return -1;
+    case Outcome::Help:
+        std::fputs(qPrintable(m_parser.helpText()), stdout);
+        return 0;
+    case Outcome::Version:
+        std::fputs(qPrintable(versionText() + QLatin1Char('\n')), stdout);
+        return 0;
+    case Outcome::Error:
+        break;
+    }
+    const QString hint = tr("Try '%1 --help'.").arg(m_program);
+    std::fputs(
+        qPrintable(m_program + QStringLiteral(": ") + m_error + QLatin1Char('\n') + hint + QLatin1Char('\n')),
+        stderr);
+    return 1;
+}

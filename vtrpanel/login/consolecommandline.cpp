@@ -1,0 +1,75 @@
+#include "consolecommandline.h"
+
+#include <QUrl>
+
+namespace {
+
+constexpr int kDefaultPort = 2375;
+const char kScheme[] = "vtrpanel";
+
+} // namespace
+
+ConsoleCommandLine::ConsoleCommandLine()
+    : m_common(QStringLiteral("vtrpanel"), tr("Administration console for one game server.")),
+      m_server(QStringList{QStringLiteral("s"), QStringLiteral("server")},
+               tr("Log in at once to the saved server called <name>."), tr("name"))
+{
+    m_common.parser().addOption(m_server);
+    m_common.addPositionalArgument(
+        QStringLiteral("link"), tr("A vtrpanel://host:port link: the login window opens for that address."),
+        QStringLiteral("[vtrpanel://host:port]"));
+}
+
+ProgramCommandLine::Outcome ConsoleCommandLine::parse(const QStringList& arguments)
+{
+    m_request = StartRequest();
+    const ProgramCommandLine::Outcome outcome = m_common.parse(arguments);
+    if (outcome != ProgramCommandLine::Outcome::Run)
+        return outcome;
+
+    const QCommandLineParser& parser = m_common.parser();
+    const QStringList links = parser.positionalArguments();
+    if (links.size() > 1)
+        return m_common.fail(tr("Only one link can be opened at a time."));
+    if (parser.isSet(m_server)) {
+        if (!links.isEmpty())
+            return m_common.fail(tr("Give either --server or a link, not both."));
+        const QStringList names = parser.values(m_server);
+        if (names.size() > 1)
+            return m_common.fail(tr("Only one --server can be given."));
+        if (names.constFirst().trimmed().isEmpty())
+            return m_common.fail(tr("--server needs the name of a saved server."));
+        m_request.kind = StartRequest::Kind::SavedServer;
+        m_request.serverName = names.constFirst();
+        return outcome;
+    }
+    if (!links.isEmpty())
+        return readLink(links.constFirst());
+    return outcome;
+}
+
+ProgramCommandLine::Outcome ConsoleCommandLine::readLink(const QString& argument)
+{
+    const QUrl url(argument, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != QLatin1String(kScheme))
+        return m_common.fail(tr("'%1' is not a vtrpanel:// link.").arg(argument));
+    if (url.host().isEmpty())
+        return m_common.fail(tr("The link '%1' names no server.").arg(argument));
+    const int port = url.port(kDefaultPort);
+    if (port < 1 || port > 65535)
+        return m_common.fail(tr("The link '%1' names no valid port.").arg(argument));
+    // A password in a link is ignored: links are seen by browsers, histories and other programs, so the
+    // password stays something the user types or has saved.
+    m_request.kind = StartRequest::Kind::Address;
+    m_request.host = url.host();
+    m_request.port = port;
+    m_request.username = url.userName();
+    return ProgramCommandLine::Outcome::Run;
+}
+
+bool ConsoleCommandLine::process(const QStringList& arguments, int* exitCode)
+{
+    const ProgramCommandLine::Outcome outcome = parse(arguments);
+    *exitCode = m_common.report(outcome);
+    return outcome == ProgramCommandLine::Outcome::Run;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "programcommandline.h"
+#include "startrequest.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+// The console's command line:
+//   vtrpanel [--server NAME | vtrpanel://host[:port]]   and   --help, --version
+class ConsoleCommandLine
+{
+    Q_DECLARE_TR_FUNCTIONS(ConsoleCommandLine)
+
+public:
+    ConsoleCommandLine();
+
+    ProgramCommandLine::Outcome parse(const QStringList& arguments);
+    const StartRequest& request() const { return m_request; }
+    QString errorText() const { return m_common.errorText(); }
+    int report(ProgramCommandLine::Outcome outcome) const { return m_common.report(outcome); }
+
+    // The entry function's one call: parses, and when the command line ends the run (help, version, an
+    // error) prints what it asks for and stores the exit code. Returns whether the program goes on.
+    bool process(const QStringList& arguments, int* exitCode);
+
+private:
+    ProgramCommandLine::Outcome readLink(const QString& argument);
+
+    ProgramCommandLine m_common;
+    QCommandLineOption m_server;
+    StartRequest m_request;
+};
