@@ -3,15 +3,40 @@
 #include "framing.h"
 #include "svc_authcomplete.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QSslSocket>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+// What OpenSSL says when the other side's first bytes are no TLS record at all.
+bool looksLikePlainText(const QString& error)
+{
+    for (const char* sign :
+         {"wrong version number", "unknown protocol", "http request", "packet length too long",
+          "record layer failure", "unexpected eof", "record_layer_failure"}) {
+        if (error.contains(QLatin1String(sign), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 ServerConnection::ServerConnection()
 {
     m_socket = createSocket();
+    m_stepTimer.setSingleShot(true);
+    connect(&m_stepTimer, &QTimer::timeout, this, &ServerConnection::stepTimedOut);
+}
+
+bool ServerConnection::fitsLoginText(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xff; });
 }
 
 ServerConnection::~ServerConnection()
@@ -45,11 +70,22 @@ void ServerConnection::connectToServer()
         m_socket = createSocket();
     m_peerHost = m_ip;
     m_peerPort = m_port;
+    m_lastFailure = Failure::None;
+    m_unconnectedPending = false;
+    m_encrypted = false;
+    m_loggedIn = false;
+    startStep(Step::Connecting);
     m_socket->connectToHostEncrypted(m_ip, quint16(m_port), QIODevice::ReadWrite,
                                      QAbstractSocket::AnyIPProtocol);
 }
 
 void ServerConnection::abortConnection()
+{
+    stopStep();
+    replaceSocket();
+}
+
+void ServerConnection::replaceSocket()
 {
     ++m_aborts;
     QSslSocket* old = m_socket;
@@ -65,6 +101,7 @@ void ServerConnection::abortConnection()
 
 void ServerConnection::closeConnection()
 {
+    stopStep();
     if (m_socket)
         m_socket->close();
 }
@@ -88,10 +125,30 @@ void ServerConnection::socketStateHasChanged(QAbstractSocket::SocketState state)
     case QAbstractSocket::ConnectingState:
         emit statusUpdated(tr("Establishing connection"));
         break;
+    case QAbstractSocket::ConnectedState:
+        if (sender() == m_socket)
+            startStep(Step::Handshake);
+        break;
     case QAbstractSocket::UnconnectedState:
         // The sender, not m_socket: an aborted socket reports its end after its successor took its place.
-        if (auto* socket = qobject_cast<QSslSocket*>(sender()))
+        if (auto* socket = qobject_cast<QSslSocket*>(sender())) {
             lastError = socket->errorString();
+            if (socket == m_socket) {
+                stopStep();
+                // Owners learn why before they learn that it ended. A TLS socket may report a refused
+                // connect only after this change; then the end is told once the error is in (unknownError,
+                // right behind), or from the event loop when none comes (a close without an error).
+                if (socket->error() == QAbstractSocket::UnknownSocketError &&
+                    m_lastFailure == Failure::None) {
+                    m_unconnectedPending = true;
+                    QPointer<QSslSocket> guard(socket);
+                    QMetaObject::invokeMethod(
+                        this, [this, guard] { finishUnconnected(guard); }, Qt::QueuedConnection);
+                    return;
+                }
+                reportSocketFailure(socket);
+            }
+        }
         break;
     default:
         break;
@@ -102,20 +159,35 @@ void ServerConnection::socketStateHasChanged(QAbstractSocket::SocketState state)
 void ServerConnection::socketEncrypted()
 {
     QSslSocket* const socket = m_socket;
+    if (sender() != socket)
+        return;
+    m_encrypted = true;
+    stopStep();
     emit statusUpdated(tr("Verifying username/password"));
     // The owner may have cancelled inside that signal; the request belongs to this attempt only.
     if (socket != m_socket || !socket->isEncrypted())
         return;
 
+    const auto refuse = [this, socket](const QString& text) {
+        m_lastFailure = Failure::CredentialsUnsendable;
+        emit statusUpdated(text);
+        QMetaObject::invokeMethod(
+            socket, [socket] { socket->close(); }, Qt::QueuedConnection);
+    };
+    // Sent as '?', a character the login cannot carry fails as a wrong password, which servers that count
+    // failures hold against the account.
+    if (!fitsLoginText(m_username) || !fitsLoginText(m_password)) {
+        refuse(tr("The user name or password holds characters the login cannot carry (only Latin-1 ones "
+                  "can be sent); nothing was sent"));
+        return;
+    }
     const QByteArray user = m_username.toLatin1();
     const QByteArray pass = m_password.toLatin1();
     uint8_t payload[kLoginPayloadCapacity];
     ByteBufWrite request(payload, sizeof payload);
     if (!writeLoginRequest(request, user.constData(), pass.constData())) {
         // Sending them cut would only log in as somebody else, or fail for a reason nobody can see.
-        emit statusUpdated(tr("User name or password too long"));
-        QMetaObject::invokeMethod(
-            socket, [socket] { socket->close(); }, Qt::QueuedConnection);
+        refuse(tr("User name or password too long"));
         return;
     }
     // Room for the length as well, so that a request filling its whole array still goes out complete.
@@ -123,6 +195,7 @@ void ServerConnection::socketEncrypted()
     ByteBufWrite out(frame, sizeof frame);
     writeFrame(out, request);
     socket->write(reinterpret_cast<const char*>(frame), out.pos);
+    startStep(Step::LoginAnswer);
 }
 
 void ServerConnection::sslErrors(const QList<QSslError>& errors)
@@ -140,6 +213,9 @@ void ServerConnection::sslErrors(const QList<QSslError>& errors)
     }
     // Left unignored, the socket pauses once this returns. Aborting it, asking the user or telling owners
     // who may open a dialog would all re-enter the handshake from here, so that waits for the event loop.
+    // The handshake's time limit does not run while a person reads a certificate.
+    if (socket == m_socket)
+        stopStep();
     QPointer<QSslSocket> guard(socket);
     QMetaObject::invokeMethod(
         this, [this, guard, errors] { decideCertificate(guard, errors); }, Qt::QueuedConnection);
@@ -155,16 +231,15 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
     const QSslCertificate certificate = socket->peerCertificate();
     const QString presented = KnownHosts::fingerprint(certificate);
     if (presented.isEmpty()) {
-        abortConnection();
-        emit statusUpdated(tr("%1 presented no certificate. Connection aborted.").arg(where));
+        failAttempt(Failure::CertificateRefused,
+                    tr("%1 presented no certificate. Connection aborted.").arg(where));
         return;
     }
     const QString pinned = m_knownHosts.pinnedFingerprint(host, port);
     if (!pinned.isEmpty() && pinned != presented) {
-        abortConnection();
-        emit statusUpdated(
-            tr("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
-                .arg(where, pinned, presented));
+        failAttempt(Failure::CertificateChanged,
+                    tr("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
+                        .arg(where, pinned, presented));
         emit certificateChanged(host, port, pinned, presented);
         return;
     }
@@ -186,11 +261,12 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
         Q_FALLTHROUGH();
     case CertificateTrust::TrustOnce:
         socket->ignoreSslErrors(errors);
+        startStep(Step::Handshake);
         socket->resume();
         break;
     case CertificateTrust::Refuse:
-        abortConnection();
-        emit statusUpdated(
+        failAttempt(
+            Failure::CertificateRefused,
             tr("The certificate of %1 (%2) is not trusted. Connection aborted.").arg(where, presented));
         break;
     }
@@ -198,7 +274,16 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
 
 void ServerConnection::socketReadyRead()
 {
-    receiveStream(*m_socket);
+    QSslSocket* const socket = m_socket;
+    receiveStream(*socket);
+    // A frame begun and not finished must finish within the step limit, or the link is stuck for good. Each
+    // read that brings more of it starts the wait again.
+    if (socket != m_socket || !m_loggedIn || (m_step != Step::None && m_step != Step::Frame))
+        return;
+    if (bufferedBytes() > 0 && socket->state() == QAbstractSocket::ConnectedState)
+        startStep(Step::Frame);
+    else
+        stopStep();
 }
 
 void ServerConnection::receiveStream(QIODevice& source)
@@ -215,6 +300,7 @@ void ServerConnection::receiveStream(QIODevice& source)
         std::fflush(stdout);
         // What is buffered stays until the next connectToServer; the new bytes are dropped.
         ++m_aborts;
+        m_lastFailure = Failure::ConnectionLost;
         m_socket->abort();
         if (source.isOpen())
             source.skip(available);
@@ -251,11 +337,17 @@ void ServerConnection::reassemble()
 
 void ServerConnection::handleLoginReply(SVC_AuthComplete& reply)
 {
+    if (m_step == Step::LoginAnswer)
+        stopStep();
     if (!reply.success) {
-        emit statusUpdated(tr("Invalid username or password"));
+        // The attempt is over: the server need not close the link, and the same credentials would only be
+        // refused again.
+        m_loggedIn = false;
+        failAttempt(Failure::LoginRefused, tr("Invalid username or password"));
         emit authenticationFailed();
         return;
     }
+    m_loggedIn = true;
     if (m_udpSocket) {
         // Another login on this stream: the earlier channel and its key are done with.
         m_udpSocket->disconnect(this);
@@ -288,11 +380,137 @@ void ServerConnection::udpSocketReadyRead()
 
 void ServerConnection::unknownError(QAbstractSocket::SocketError)
 {
-    if (m_socket) {
-        emit statusUpdated(m_socket->errorString());
-        m_socket->abort();
-    } else {
+    if (sender() != m_socket)
+        return; // a replaced socket; its attempt is over
+    if (!m_socket) {
         emit statusUpdated(lastError);
+        return;
+    }
+    reportSocketFailure(m_socket);
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    else
+        finishUnconnected(m_socket);
+}
+
+void ServerConnection::finishUnconnected(QSslSocket* socket)
+{
+    if (!m_unconnectedPending)
+        return;
+    m_unconnectedPending = false;
+    if (socket && socket == m_socket)
+        reportSocketFailure(socket);
+    emit socketStateChanged(QAbstractSocket::UnconnectedState);
+}
+
+QString ServerConnection::where() const
+{
+    return KnownHosts::key(m_peerHost, m_peerPort);
+}
+
+void ServerConnection::reportSocketFailure(QSslSocket* socket)
+{
+    const QAbstractSocket::SocketError error = socket->error();
+    if (m_lastFailure != Failure::None || error == QAbstractSocket::UnknownSocketError)
+        return; // told already, or ended by the owner
+    QString detail = socket->errorString();
+    // A socket used again may still carry the generic text when its error code is already set.
+    if (detail == QCoreApplication::translate("QIODevice", "Unknown error"))
+        detail.clear();
+    const auto withDetail = [&detail](const QString& text) {
+        return detail.isEmpty() ? text : text + QStringLiteral(" \u2014 ") + detail;
+    };
+    Failure failure = Failure::ConnectionLost;
+    QString text;
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        failure = Failure::ConnectionRefused;
+        text = withDetail(
+            tr("Nothing is listening on %1 (is the server running, is the port right?)").arg(where()));
+        break;
+    case QAbstractSocket::HostNotFoundError:
+        failure = Failure::HostNotFound;
+        text = withDetail(tr("The server name %1 was not found (is it spelt right?)").arg(m_peerHost));
+        break;
+    case QAbstractSocket::SslHandshakeFailedError:
+    case QAbstractSocket::SslInternalError:
+    case QAbstractSocket::SslInvalidUserDataError:
+        if (!m_encrypted && looksLikePlainText(detail)) {
+            failure = Failure::NotTls;
+            text = withDetail(
+                tr("The server at %1 does not speak TLS: is this the administration port?").arg(where()));
+        } else {
+            failure = Failure::TlsFailed;
+            text = withDetail(tr("The TLS handshake with %1 failed").arg(where()));
+        }
+        break;
+    case QAbstractSocket::RemoteHostClosedError:
+        if (!m_encrypted)
+            text = withDetail(tr("The server at %1 closed the connection during the TLS handshake: is this "
+                                 "the administration "
+                                 "port?")
+                                  .arg(where()));
+        else if (!m_loggedIn)
+            text = withDetail(
+                tr("The server at %1 closed the connection before answering the login").arg(where()));
+        else
+            text = detail;
+        break;
+    default:
+        text = m_loggedIn ? detail : withDetail(tr("The connection to %1 failed").arg(where()));
+        break;
+    }
+    m_lastFailure = failure;
+    emit statusUpdated(text);
+}
+
+void ServerConnection::failAttempt(Failure failure, const QString& text)
+{
+    stopStep();
+    m_lastFailure = failure;
+    emit statusUpdated(text);
+    replaceSocket();
+}
+
+void ServerConnection::startStep(Step step)
+{
+    m_step = step;
+    m_stepTimer.start(m_stepTimeLimitMs);
+}
+
+void ServerConnection::stopStep()
+{
+    m_step = Step::None;
+    m_stepTimer.stop();
+}
+
+void ServerConnection::stepTimedOut()
+{
+    const Step step = m_step;
+    const QString seconds = QString::number(m_stepTimeLimitMs / 1000.0);
+    switch (step) {
+    case Step::None:
+        return;
+    case Step::Connecting:
+        failAttempt(Failure::ConnectTimeout,
+                    tr("No answer from %1 within %2 s while connecting (is the address right, or does a "
+                       "firewall drop the connection?)")
+                        .arg(where(), seconds));
+        break;
+    case Step::Handshake:
+        failAttempt(Failure::HandshakeTimeout,
+                    tr("%1 accepted the connection but did not answer the TLS handshake within %2 s: is this "
+                       "the administration port?")
+                        .arg(where(), seconds));
+        break;
+    case Step::LoginAnswer:
+        failAttempt(Failure::LoginTimeout,
+                    tr("%1 did not answer the login within %2 s").arg(where(), seconds));
+        break;
+    case Step::Frame:
+        failAttempt(Failure::FrameTimeout,
+                    tr("%1 stopped sending in the middle of a message for %2 s").arg(where(), seconds));
+        break;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QSslCertificate>
 #include <QSslError>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -47,6 +48,41 @@ public:
     // Called synchronously while the handshake is paused, so it may open a modal dialog.
     using CertificateDecider = std::function<CertificateTrust(const UnknownCertificate&)>;
 
+    // Why the last attempt or session ended on its own. It is None while an attempt runs, after a
+    // successful login, and when the owner ended the link itself (abortConnection, closeConnection);
+    // connectToServer sets it back to None. It is already set when socketStateChanged reports
+    // UnconnectedState, and the status text that explains it has been emitted just before.
+    enum class Failure
+    {
+        None,
+        HostNotFound,          // the host name did not resolve
+        ConnectionRefused,     // nothing listens on host:port
+        ConnectTimeout,        // no answer to the TCP connect within the step time limit
+        NotTls,                // something answered that does not speak TLS
+        TlsFailed,             // the TLS handshake failed for another reason
+        HandshakeTimeout,      // connected, but the TLS handshake did not complete in time
+        CertificateRefused,    // an unknown certificate was not trusted (or nobody could be asked)
+        CertificateChanged,    // the certificate differs from the pinned one; refused
+        CredentialsUnsendable, // user name or password too long or not Latin-1; nothing was sent
+        LoginTimeout,          // the login request went out and no answer came in time
+        LoginRefused,          // the server said no to the user name and password
+        FrameTimeout,          // the server stopped in the middle of a message
+        ConnectionLost,        // the server closed the link or the network failed
+    };
+    // The three step limits: "no answer" in a monitor's words.
+    static bool isTimeout(Failure failure)
+    {
+        return failure == Failure::ConnectTimeout || failure == Failure::HandshakeTimeout ||
+               failure == Failure::LoginTimeout || failure == Failure::FrameTimeout;
+    }
+
+    // Each step of an attempt (connecting, the TLS handshake, the login answer) and a frame that has begun
+    // must finish within this time. Tests shorten it.
+    static constexpr int kDefaultStepTimeLimitMs = 15000;
+
+    // What the login request can carry: Latin-1 only. Every other character would be sent as '?'.
+    static bool fitsLoginText(const QString& text);
+
     ServerConnection();
     ~ServerConnection() override;
 
@@ -57,6 +93,10 @@ public:
     QHostAddress peerAddress() const;
     // The host text of the current or last attempt, as it was entered.
     QString peerHost() const { return m_peerHost; }
+
+    Failure lastFailure() const { return m_lastFailure; }
+    void setStepTimeLimit(int milliseconds) { m_stepTimeLimitMs = milliseconds; }
+    int stepTimeLimit() const { return m_stepTimeLimitMs; }
 
     // Without a decider every unknown certificate is refused.
     void setCertificateDecider(CertificateDecider decider) { m_decider = std::move(decider); }
@@ -95,9 +135,30 @@ private slots:
     void socketReadyRead();
     void unknownError(QAbstractSocket::SocketError error);
     void udpSocketReadyRead();
+    void stepTimedOut();
 
 private:
+    enum class Step
+    {
+        None,
+        Connecting,
+        Handshake,
+        LoginAnswer,
+        Frame
+    };
+
     QSslSocket* createSocket();
+    // Puts a fresh socket in place and aborts the old one, as abortConnection does.
+    void replaceSocket();
+    // Ends the attempt on its own account: the failure is recorded, its text emitted, the socket aborted.
+    void failAttempt(Failure failure, const QString& text);
+    // Records (and explains) why the current socket went or is going unconnected, once per attempt.
+    void reportSocketFailure(QSslSocket* socket);
+    // Tells owners of an unconnected socket whose reason came after the state change.
+    void finishUnconnected(QSslSocket* socket);
+    void startStep(Step step);
+    void stopStep();
+    QString where() const;
     void reassemble();
     void handleLoginReply(SVC_AuthComplete& reply);
     void decideCertificate(QSslSocket* socket, const QList<QSslError>& errors);
@@ -121,4 +182,12 @@ private:
     int m_peerPort = 0;
     KnownHosts m_knownHosts;
     CertificateDecider m_decider;
+
+    Failure m_lastFailure = Failure::None;
+    int m_stepTimeLimitMs = kDefaultStepTimeLimitMs;
+    QTimer m_stepTimer;
+    Step m_step = Step::None;
+    bool m_encrypted = false;          // the TLS handshake of the current attempt has completed
+    bool m_loggedIn = false;           // the current attempt got a yes to its login
+    bool m_unconnectedPending = false; // the socket went unconnected; owners are told once its reason is in
 };

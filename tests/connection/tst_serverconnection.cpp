@@ -132,14 +132,14 @@ void TestServerConnection::loginExchange()
 void TestServerConnection::refusedLogin()
 {
     QVERIFY(h->connectAndAwaitLogin(13));
-    h->server.send(TlsTestServer::frame(TlsTestServer::loginReply(false, 27015, 1)) + frame('S', "x"));
+    h->server.send(TlsTestServer::frame(TlsTestServer::loginReply(false, 27015, 1)));
     QTRY_COMPARE(h->authFailed, 1);
     QCOMPARE(h->statuses.last(), QString("Invalid username or password"));
     QCOMPARE(h->authSucceeded, 0);
-    // The frame behind the reply is still delivered; the console does not close the connection itself.
-    QTRY_COMPARE(h->messages.size(), 1);
-    QCOMPARE(h->messages[0].type, int('S'));
-    QCOMPARE(h->conn.socketState(), QAbstractSocket::ConnectedState);
+    QVERIFY(h->messages.isEmpty());
+    // The attempt is over: the same credentials would only be refused again.
+    QCOMPARE(h->conn.socketState(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(h->states.last(), QAbstractSocket::UnconnectedState);
 }
 
 void TestServerConnection::peerClosingIsReported()
@@ -398,10 +398,15 @@ void TestServerConnection::credentialLength_data()
     QTest::addColumn<int>("userLength");
     QTest::addColumn<int>("passwordLength");
     QTest::addColumn<bool>("sent");
+    QTest::addColumn<QString>("extra"); // put at the end of the password
     // The payload is '0', the user name, NUL, the password, NUL: 1024 bytes at 500 + 521.
-    QTest::newRow("payload of exactly 1024 bytes") << 500 << 521 << true;
-    QTest::newRow("one byte more") << 500 << 522 << false;
-    QTest::newRow("user name alone too long") << 1100 << 1 << false;
+    QTest::newRow("payload of exactly 1024 bytes") << 500 << 521 << true << QString();
+    QTest::newRow("one byte more") << 500 << 522 << false << QString();
+    QTest::newRow("user name alone too long") << 1100 << 1 << false << QString();
+    // Latin-1 goes out as one byte each; anything else would go out as '?' and fail as a wrong password.
+    QTest::newRow("Latin-1 beyond ASCII is sent") << 4 << 4 << true << QStringLiteral("\u00e9");
+    QTest::newRow("a character beyond Latin-1") << 4 << 4 << false << QStringLiteral("\u20ac");
+    QTest::newRow("a character beyond the BMP") << 4 << 4 << false << QStringLiteral("\U0001F600");
 }
 
 void TestServerConnection::credentialLength()
@@ -409,20 +414,26 @@ void TestServerConnection::credentialLength()
     QFETCH(int, userLength);
     QFETCH(int, passwordLength);
     QFETCH(bool, sent);
+    QFETCH(QString, extra);
     const QByteArray user(userLength, 'u');
-    const QByteArray password(passwordLength, 'p');
+    const QByteArray password = QByteArray(passwordLength, 'p') + extra.toLatin1();
     h->conn.setUsername(QString::fromLatin1(user));
-    h->conn.setPassword(QString::fromLatin1(password));
+    h->conn.setPassword(QString::fromLatin1(QByteArray(passwordLength, 'p')) + extra);
     h->conn.connectToServer();
     QVERIFY(h->server.waitForClient());
     if (sent) {
-        QVERIFY(h->server.waitForReceived(1026));
-        QCOMPARE(h->server.received(), QByteArray("\x04\x00", 2) + '0' + user + '\0' + password + '\0');
+        const int payload = 1 + user.size() + 1 + password.size() + 1;
+        QVERIFY(h->server.waitForReceived(2 + payload));
+        QCOMPARE(h->server.received(), QByteArray(1, char(payload >> 8)) + char(payload & 0xff) + '0' + user +
+                                           '\0' + password + '\0');
         QCOMPARE(h->statuses.last(), QString("Verifying username/password"));
         return;
     }
     QVERIFY(h->waitForState(QAbstractSocket::UnconnectedState));
-    QCOMPARE(h->statuses.last(), QString("User name or password too long"));
+    QCOMPARE(h->conn.lastFailure(), ServerConnection::Failure::CredentialsUnsendable);
+    QVERIFY2(extra.isEmpty() ? h->statuses.last() == QLatin1String("User name or password too long")
+                             : h->statuses.last().contains(QLatin1String("Latin-1")),
+             qPrintable(h->statuses.last()));
     QCOMPARE(h->states.last(), QAbstractSocket::UnconnectedState);
     QTest::qWait(50);
     QCOMPARE(h->server.received(), QByteArray());

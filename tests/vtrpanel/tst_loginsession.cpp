@@ -391,7 +391,8 @@ void TestLoginSession::retriesWaitLongerEachTime()
     // Not a busy loop: the first six waits really passed (a little early firing allowed).
     QVERIFY2(elapsed >= (1 + 2 + 4 + 8 + 16 + 30) * kSecondMs * 9 / 10, qPrintable(QString::number(elapsed)));
     QVERIFY2(labels.at(2).endsWith(QStringLiteral("Next attempt in 4 s")), qPrintable(labels.at(2)));
-    QVERIFY2(labels.at(2).startsWith(QStringLiteral("Connection refused")), qPrintable(labels.at(2)));
+    QVERIFY2(labels.at(2).startsWith(QStringLiteral("Nothing is listening on 127.0.0.1:")),
+             qPrintable(labels.at(2)));
     QVERIFY(!m_fixture->loginButton()->isEnabled());
     QVERIFY(!part<QLineEdit>(login, "txtIP")->isEnabled());
 
