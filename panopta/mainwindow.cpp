@@ -11,6 +11,7 @@
 #include "servertable.h"
 #include "tablecells.h"
 #include "util.h"
+#include "voicepath.h"
 
 #include <QBrush>
 #include <QSettings>
@@ -256,26 +257,11 @@ void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
 
 void MainWindow::voiceFrame()
 {
-    // A sound server takes a few hundred streams at most (PulseAudio: 256 per sink, every program's together)
-    // and the audio layer waits for good on one it refuses. Dozens of servers easily have more talkers than
-    // that, so only so many play at once; the others keep their queue and start as voices end.
+    // Every voice of every server plays: they are mixed into one stream, so there is no limit but CPU.
     const double now = getcurtime();
-    int playing = 0;
-    for (const Server* server : qAsConst(m_servers)) {
-        for (const auto& output : server->state.playerWavOuts)
-            playing += output && output->isPlaying() ? 1 : 0;
-    }
     int started = 0;
-    for (Server* server : qAsConst(m_servers)) {
-        for (const auto& output : server->state.playerWavOuts) {
-            if (playing >= kMaxPlayingVoices)
-                break;
-            if (output && output->isDueToStart(now) && output->start()) {
-                ++playing;
-                ++started;
-            }
-        }
-    }
+    for (Server* server : qAsConst(m_servers))
+        started += voice::startDueOutputs(server->state.playerWavOuts, now);
     if (started > 0)
         updateTalkingPlayers();
 }

@@ -32,9 +32,6 @@ public:
     static constexpr int kDefaultChatLineLimit = 5000;
     static constexpr int kVoiceTickMs = 10;
     static constexpr int kChatFollowSlack = 3;
-    // Voices playing at once over all servers. A finished stream lingers for its last 0.35 s, so the device
-    // holds at most twice this many.
-    static constexpr int kMaxPlayingVoices = 120;
 
     // One Server per entry of `savedServers`, in its order; all connect at once. The list is only read.
     explicit MainWindow(const SavedServerList& savedServers, QWidget* parent = nullptr);

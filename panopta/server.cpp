@@ -34,6 +34,7 @@ Server::Server(const QString& host, quint16 port, const QString& user, const QSt
 
     m_pool.initialise();
     state.setDecoderPool(&m_pool);
+    state.setSoundDeviceFactory(&m_voiceSource);
     state.setWavOutListener(this);
     state.reset();
 

@@ -4,6 +4,7 @@
 #include "ivtrnetchannel.h"
 #include "iwavoutlistener.h"
 #include "messagetable.h"
+#include "mixersource.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "svc_adminchat.h"
@@ -26,8 +27,10 @@ class Server : public QObject,
 {
     Q_OBJECT
 
-    // Before the state: its voice outputs hand their codecs back to the pool until they are destroyed.
+    // Before the state: its voice outputs hand their codecs back to the pool and play through the source
+    // until they are destroyed.
     VoiceDecoderPool m_pool;
+    MixerSource m_voiceSource;
 
 public:
     static constexpr int kPingIntervalMs = 2000;
@@ -51,6 +54,10 @@ public:
     int maxplayers() const { return m_maxplayers; }
     bool pingTimerActive() const { return m_pingTimer.isActive(); }
     bool reconnectTimerActive() const { return m_reconnectTimer.isActive(); }
+
+    // This server's voices in the shared mixer: its volume and its players' volumes.
+    MixerSource& voiceSource() { return m_voiceSource; }
+    const MixerSource& voiceSource() const { return m_voiceSource; }
 
     const ServerConnection& connection() const { return m_connection; }
     ServerConnection& connection() { return m_connection; }

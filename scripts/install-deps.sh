@@ -8,7 +8,7 @@ PACKAGES=(
     # build
     cmake g++ make pkg-config
     qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins qttools5-dev-tools
-    libspeex-dev qt5keychain-dev libssl-dev openssl
+    libspeex-dev libpulse-dev qt5keychain-dev libssl-dev openssl
     # benchmarks and fuzzing
     libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 valgrind hyperfine
     # real services for the test run and the demo: Secret Service, sound server

@@ -50,6 +50,7 @@ public:
     void setDecoderPool(VoiceDecoderPool* pool) { m_pool = pool; }
     VoiceDecoderPool* decoderPool() const { return m_pool; }
     void setSoundDeviceFactory(SoundDeviceFactory* factory) { m_deviceFactory = factory; }
+    SoundDeviceFactory* soundDeviceFactory() const { return m_deviceFactory; }
     // Given to every output the next reset() makes, and to the current ones; not owned.
     void setWavOutListener(IWavOutListener* listener);
 

@@ -89,7 +89,7 @@ bool CWavOut::start()
     if (m_playing)
         return false;
     SoundDeviceFactory* factory = m_factory ? m_factory : SoundDeviceFactory::defaultFactory();
-    std::unique_ptr<ISoundDevice> device = factory->createDevice();
+    std::unique_ptr<ISoundDevice> device = factory->createDeviceFor(m_player);
     QString text;
     if (!device || !device->open(kFormat, this, &text)) {
         if (g_openFailures < kMaxOpenFailureTexts)

@@ -1,6 +1,7 @@
 #include "sounddevicefactory.h"
 
-#include "qtsounddevicefactory.h"
+#include "isounddevice.h"
+#include "mixersource.h"
 
 namespace {
 SoundDeviceFactory* g_default = nullptr;
@@ -8,8 +9,8 @@ SoundDeviceFactory* g_default = nullptr;
 
 SoundDeviceFactory* SoundDeviceFactory::defaultFactory()
 {
-    static QtSoundDeviceFactory qtFactory;
-    return g_default ? g_default : &qtFactory;
+    static MixerSource shared;
+    return g_default ? g_default : &shared;
 }
 
 void SoundDeviceFactory::setDefaultFactory(SoundDeviceFactory* factory)

@@ -3,8 +3,7 @@
 #include "ivtrnetchannel.h"
 #include "server.h"
 #include "simulatorprocess.h"
-#include "sounddevicefactory.h"
-#include "testsoundsystem.h"
+#include "testmixer.h"
 #include "vtrresources.h"
 
 #include "clc_playerchat.h"
@@ -18,10 +17,10 @@
 
 #include <memory>
 
-// The sound devices of every test: buffers stay out until the test completes them.
-inline TestSoundSystem*& testSound()
+// The mixer every test's voices play through: nothing is heard until the test plays it.
+inline TestMixer*& testMixer()
 {
-    static TestSoundSystem* sound = nullptr;
+    static TestMixer* sound = nullptr;
     return sound;
 }
 
@@ -34,16 +33,16 @@ inline TestSoundSystem*& testSound()
         qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());                                             \
         QApplication app(argc, argv);                                                                        \
         vtrInitResources();                                                                                  \
-        TestSoundSystem sound;                                                                               \
-        testSound() = &sound;                                                                                \
-        SoundDeviceFactory::setDefaultFactory(&sound);                                                       \
+        TestMixer sound;                                                                                     \
+        testMixer() = &sound;                                                                                \
+        VoiceMixer::setShared(&sound);                                                                       \
         int rc = 0;                                                                                          \
         {                                                                                                    \
             TestClass test;                                                                                  \
             rc = QTest::qExec(&test, argc, argv);                                                            \
         }                                                                                                    \
-        SoundDeviceFactory::setDefaultFactory(nullptr);                                                      \
-        testSound() = nullptr;                                                                               \
+        VoiceMixer::setShared(nullptr);                                                                      \
+        testMixer() = nullptr;                                                                               \
         return rc;                                                                                           \
     }
 

@@ -35,7 +35,7 @@ private slots:
     void selectionStaysWithItsServer();
     void chatHeadersWhenServersAlternate();
     void talkingPlayersInServerAndSlotOrder();
-    void voicesPlayingAtOnceAreCapped();
+    void everyTalkerPlaysAtOnce();
     void chatLineLimit_data();
     void chatLineLimit();
     void savedListWriteBack_data();
@@ -329,11 +329,11 @@ void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
     QCOMPARE(f.talking->item(1, 3)->foreground().color(), QColor(255, 61, 61));
 
     // When playback ends the rows go.
-    QVERIFY(testSound()->completeAll() > 0);
+    QVERIFY(testMixer()->playAll() > 0);
     QCOMPARE(f.talking->rowCount(), 0);
 }
 
-void TestMonitorWindow::voicesPlayingAtOnceAreCapped()
+void TestMonitorWindow::everyTalkerPlaysAtOnce()
 {
     Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort())});
     QByteArray voice(CWavOut::kQueueBytes, '\0');
@@ -350,19 +350,15 @@ void TestMonitorWindow::voicesPlayingAtOnceAreCapped()
         return n;
     };
 
-    // 256 talkers at once: the sound server would refuse streams past its limit, so only so many play.
+    // 256 talkers: all are voices of the one mixer at once.
     f.window->voiceFrame();
-    QCOMPARE(playing(), MainWindow::kMaxPlayingVoices);
-    QCOMPARE(f.talking->rowCount(), MainWindow::kMaxPlayingVoices);
-    f.window->voiceFrame();
-    QCOMPARE(playing(), MainWindow::kMaxPlayingVoices);
-    // The rest wait with their voice queued and start as the first ones end.
-    QVERIFY(f.window->servers().at(1)->state.playerWavOuts[127]->queued() > 0);
-    while (testSound()->completeOldest() && playing() == MainWindow::kMaxPlayingVoices)
-        QCoreApplication::processEvents();
-    f.window->voiceFrame();
-    QCOMPARE(playing(), MainWindow::kMaxPlayingVoices);
-    testSound()->completeAll();
+    QCOMPARE(playing(), 256);
+    QCOMPARE(testMixer()->openVoices(), 256);
+    QCOMPARE(f.talking->rowCount(), 256);
+    QVERIFY(testMixer()->playAll() > 0);
+    QCOMPARE(playing(), 0);
+    QCOMPARE(testMixer()->openVoices(), 0);
+    QCOMPARE(f.talking->rowCount(), 0);
 }
 
 void TestMonitorWindow::chatLineLimit_data()

@@ -1,5 +1,7 @@
 #include "cwavout.h"
-#include "qtsounddevicefactory.h"
+#include "mixeroutput.h"
+#include "mixersource.h"
+#include "pulsesoundstream.h"
 #include "speextestvoice.h"
 #include "svc_voicedata.h"
 #include "util.h"
@@ -12,9 +14,11 @@
 
 #include <cmath>
 
-// Real Speex voice through an output and the Qt Multimedia backend into a null sink of the sound
+// Real Speex voice through an output, the mixer and its sound thread into a null sink of the sound
 // server, recorded from its monitor. Needs the sound server the test run starts. The test adds a sink
 // of its own, so that other programs playing on the default sink meanwhile do not disturb the recording.
+// Voice is handed over as fast as the output's queue takes it rather than in real time, so a test thread
+// that a loaded machine holds up for a moment does not leave gaps that are not the player's.
 class TstRealSound : public QObject
 {
     Q_OBJECT
@@ -125,23 +129,26 @@ void TstRealSound::voiceReachesTheSoundServer()
 
     VoiceDecoderPool pool;
     pool.initialise();
+    VoiceMixer mixer;
+    const QString sinkName = m_sink;
+    MixerOutput output(mixer,
+                       [sinkName] { return std::make_unique<PulseSoundStream>("tst_realsound", sinkName); });
+    QSignalSpy streamFailed(&output, &MixerOutput::streamFailed);
+    MixerSource source(&mixer);
     std::unique_ptr<CWavOut> outputs[voice::kSlots];
     outputs[12] = std::make_unique<CWavOut>(&pool);
     outputs[12]->initialise(12);
-    QtSoundDeviceFactory sink(m_sink);
-    outputs[12]->setDeviceFactory(&sink);
+    outputs[12]->setDeviceFactory(&source);
     QSignalSpy errors(outputs[12].get(), &CWavOut::error);
     QSignalSpy finished(outputs[12].get(), &CWavOut::playerVoiceFinished);
 
-    // Voice messages, each sent when its sound is due as a server would; the 10 ms tick starts playback.
+    // Voice messages while the queue has room for them; the 10 ms tick starts playback.
     const QByteArray voice = speextest::voiceFrames(messages * framesPerMessage);
     const double voiceSeconds = messages * framesPerMessage * 160.0 / kRate;
-    const double t0 = getcurtime();
     int sent = 0;
     QTimer tick;
     connect(&tick, &QTimer::timeout, this, [&] {
-        const double now = getcurtime();
-        while (sent < messages && now - t0 >= sent * framesPerMessage * 160.0 / kRate) {
+        while (sent < messages && outputs[12]->queued() + framesPerMessage * 320 <= CWavOut::kQueueBytes) {
             SVC_VoiceData msg;
             msg.index = 12;
             msg.length = framesPerMessage * 28;
@@ -149,7 +156,7 @@ void TstRealSound::voiceReachesTheSoundServer()
             voice::deliverVoiceData(msg, outputs, pool);
             ++sent;
         }
-        voice::startDueOutputs(outputs, now);
+        voice::startDueOutputs(outputs, getcurtime());
     });
     const int recordedBefore = recording.size();
     tick.start(10);
@@ -163,6 +170,8 @@ void TstRealSound::voiceReachesTheSoundServer()
     for (const auto& e : errors)
         qWarning("%s", qPrintable(e.at(0).toString()));
     QCOMPARE(errors.count(), 0);
+    QCOMPARE(streamFailed.count(), 0);
+    QCOMPARE(output.streamOpens(), 1);
     QCOMPARE(sent, messages);
     const Activity a = measure(recording.mid(recordedBefore & ~1));
     const double heard = (a.last - a.first + 1) * kWindow / double(kRate);

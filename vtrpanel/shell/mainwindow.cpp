@@ -2,6 +2,7 @@
 
 #include "clc_modeselection.h"
 #include "consolesettings.h"
+#include "consolevoice.h"
 #include "cwavout.h"
 #include "globalsettings.h"
 #include "guardedfetch.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_voicePool->initialise();
     m_session.setDecoderPool(m_voicePool.get());
     m_session.setWavOutListener(this);
+    m_voice = new ConsoleVoice(m_session, [this](const QString& text) { wavOutError(text); }, this);
     m_session.reset();
 
     buildForm();

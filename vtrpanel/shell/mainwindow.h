@@ -15,6 +15,7 @@
 #include <memory>
 
 class ILoginHandBack;
+class ConsoleVoice;
 class IVoiceSettings;
 class QAction;
 class QMdiArea;
@@ -118,6 +119,7 @@ private:
     SessionState& m_session;
     std::unique_ptr<VoiceDecoderPool> m_voicePool;
     std::unique_ptr<IVoiceSettings> m_voiceSettings;
+    ConsoleVoice* m_voice = nullptr; // child; the session's voices play through it
 
     SubWindowHost* m_windows = nullptr;     // child
     StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
