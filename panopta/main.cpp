@@ -46,6 +46,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vtrInitResources();
     identifyProgram();
+    // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.panopta"));
 
     ProgramCommandLine commandLine = makeCommandLine();
     if (const int exitCode = commandLine.report(commandLine.parse(QCoreApplication::arguments()));

@@ -9,12 +9,16 @@ PACKAGES=(
     cmake g++ make pkg-config
     qtbase5-dev qtmultimedia5-dev libqt5multimedia5-plugins qttools5-dev-tools
     libspeex-dev libpulse-dev qt5keychain-dev libssl-dev openssl
+    # translations (lupdate/lrelease from CMake, Qt's own texts), the scalable desktop icon
+    qttools5-dev qttranslations5-l10n libqt5svg5-dev
     # benchmarks and fuzzing
     libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 valgrind hyperfine
     # real services for the test run and the demo: Secret Service, sound server
     dbus dbus-x11 gnome-keyring libsecret-tools pulseaudio pulseaudio-utils
     # voice for the simulator, a real X server for tests that need one
     espeak-ng xvfb xdotool
+    # install and package checks: desktop entry and metainfo validators, cpack's DEB tools
+    desktop-file-utils appstream dpkg-dev file
     ca-certificates
 )
 

@@ -89,6 +89,24 @@ if ((ctest_rc != 0)); then
 fi
 section_done
 
+section "Install and package (scripts/test-install.sh)"
+install_log=$VTR_RUN_DIR/install.log
+set +e
+HOME=$VTR_RUN_DIR/home "$ROOT/scripts/test-install.sh" "$BUILD_DIR" 2>&1 | tee "$install_log"
+install_rc=${PIPESTATUS[0]}
+set -e
+counts=$(sed -nE 's/^install checks: ([0-9]+) passed, ([0-9]+) failed$/\1 \2/p' "$install_log" | tail -n1)
+if [[ -n $counts ]]; then
+    read -r install_passed install_failed <<<"$counts"
+    passed=$((passed + install_passed))
+    failed=$((failed + install_failed))
+fi
+if ((install_rc != 0)); then
+    failures+=("install and package (exit $install_rc)")
+    [[ -n $counts ]] || failed=$((failed + 1))
+fi
+section_done
+
 # fuzz/corpus/<name>, or the same inside the target's own sub-folder.
 seed_corpus() {
     local dir

@@ -57,6 +57,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vtrInitResources();
     identifyProgram();
+    // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.vtrpanel"));
 
     ConsoleCommandLine commandLine;
     int exitCode = 0;

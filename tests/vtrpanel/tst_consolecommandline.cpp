@@ -72,6 +72,7 @@ void TestConsoleCommandLine::parse_data()
     row("link with user, password dropped", {"vtrpanel://ann:secret@Game.Example:99/x"}, O::Run, K::Address,
         "game.example:99:ann");
     row("link to an IPv6 address", {"vtrpanel://[::1]:2400"}, O::Run, K::Address, "::1:2400:");
+    row("data files", {"--data-files"}, O::Run, K::Form, "");
     row("unknown option", {"--bogus"}, O::Error, K::Form, "bogus");
     row("server without name", {"--server"}, O::Error, K::Form, "server");
     row("server with blank name", {"--server", " "}, O::Error, K::Form, "name of a saved server");

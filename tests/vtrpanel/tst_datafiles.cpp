@@ -39,11 +39,11 @@ void TestDataFiles::initTestCase()
     QVERIFY(m_root.isValid());
     // The working directory, the user's data directory and two system ones.
     put(QStringLiteral("work/sound/talk_tfc.wav"));
-    put(QStringLiteral("home/Vantor/Zodizi Rovav/sound/talk_tfc.wav"));
-    put(QStringLiteral("home/Vantor/Zodizi Rovav/images/maps/cp_a.jpg"));
-    put(QStringLiteral("sys1/Vantor/Zodizi Rovav/images/maps/cp_a.jpg"));
-    put(QStringLiteral("sys2/Vantor/Zodizi Rovav/images/overviews/cp_b.txt"));
-    put(QStringLiteral("home/Vantor/secret.txt"));
+    put(QStringLiteral("home/vtrpanel/sound/talk_tfc.wav"));
+    put(QStringLiteral("home/vtrpanel/images/maps/cp_a.jpg"));
+    put(QStringLiteral("sys1/vtrpanel/images/maps/cp_a.jpg"));
+    put(QStringLiteral("sys2/vtrpanel/images/overviews/cp_b.txt"));
+    put(QStringLiteral("home/secret.txt"));
 
     m_previousHome = qgetenv("XDG_DATA_HOME");
     m_previousDirs = qgetenv("XDG_DATA_DIRS");
@@ -70,9 +70,9 @@ void TestDataFiles::locate_data()
                                              << "";
     QTest::newRow("user's data directory before the system's")
         << "images/maps/cp_a.jpg"
-        << "home/Vantor/Zodizi Rovav/images/maps/cp_a.jpg";
+        << "home/vtrpanel/images/maps/cp_a.jpg";
     QTest::newRow("second system directory") << "images/overviews/cp_b.txt"
-                                             << "sys2/Vantor/Zodizi Rovav/images/overviews/cp_b.txt";
+                                             << "sys2/vtrpanel/images/overviews/cp_b.txt";
     QTest::newRow("nowhere") << "images/maps/cp_none.jpg"
                              << "";
     QTest::newRow("climbing out is not looked up") << "../secret.txt"
@@ -80,7 +80,7 @@ void TestDataFiles::locate_data()
     QTest::newRow("climbing out from inside") << "images/../../secret.txt"
                                               << "";
     QTest::newRow("absolute path is left alone")
-        << m_root.filePath(QStringLiteral("home/Vantor/secret.txt")) << "";
+        << m_root.filePath(QStringLiteral("home/secret.txt")) << "";
 }
 
 void TestDataFiles::locate()

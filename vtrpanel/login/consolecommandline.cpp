@@ -1,5 +1,9 @@
 #include "consolecommandline.h"
 
+#include "datafiles.h"
+
+#include <cstdio>
+
 #include <QUrl>
 
 namespace {
@@ -12,9 +16,12 @@ const char kScheme[] = "vtrpanel";
 ConsoleCommandLine::ConsoleCommandLine()
     : m_common(QStringLiteral("vtrpanel"), tr("Administration console for one game server.")),
       m_server(QStringList{QStringLiteral("s"), QStringLiteral("server")},
-               tr("Log in at once to the saved server called <name>."), tr("name"))
+               tr("Log in at once to the saved server called <name>."), tr("name")),
+      m_dataFiles(QStringLiteral("data-files"),
+                  tr("Show where the pictures and sounds the console reads are found, and exit."))
 {
     m_common.parser().addOption(m_server);
+    m_common.parser().addOption(m_dataFiles);
     m_common.addPositionalArgument(
         QStringLiteral("link"), tr("A vtrpanel://host:port link: the login window opens for that address."),
         QStringLiteral("[vtrpanel://host:port]"));
@@ -67,9 +74,22 @@ ProgramCommandLine::Outcome ConsoleCommandLine::readLink(const QString& argument
     return ProgramCommandLine::Outcome::Run;
 }
 
+bool ConsoleCommandLine::listsDataFiles() const
+{
+    return m_common.parser().isSet(m_dataFiles);
+}
+
 bool ConsoleCommandLine::process(const QStringList& arguments, int* exitCode)
 {
     const ProgramCommandLine::Outcome outcome = parse(arguments);
+    if (outcome == ProgramCommandLine::Outcome::Run && listsDataFiles()) {
+        bool complete = false;
+        const QStringList lines = DataFiles::inventory(&complete);
+        for (const QString& line : lines)
+            std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+        *exitCode = complete ? 0 : 1;
+        return false;
+    }
     *exitCode = m_common.report(outcome);
     return outcome == ProgramCommandLine::Outcome::Run;
 }

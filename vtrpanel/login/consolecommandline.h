@@ -17,11 +17,14 @@ public:
 
     ProgramCommandLine::Outcome parse(const QStringList& arguments);
     const StartRequest& request() const { return m_request; }
+    // --data-files: print where the pictures and sounds are found, and end.
+    bool listsDataFiles() const;
     QString errorText() const { return m_common.errorText(); }
     int report(ProgramCommandLine::Outcome outcome) const { return m_common.report(outcome); }
 
-    // The entry function's one call: parses, and when the command line ends the run (help, version, an
-    // error) prints what it asks for and stores the exit code. Returns whether the program goes on.
+    // The entry function's one call: parses, and when the command line ends the run (help, version,
+    // --data-files, an error) prints what it asks for and stores the exit code. Returns whether the program
+    // goes on.
     bool process(const QStringList& arguments, int* exitCode);
 
 private:
@@ -29,5 +32,6 @@ private:
 
     ProgramCommandLine m_common;
     QCommandLineOption m_server;
+    QCommandLineOption m_dataFiles;
     StartRequest m_request;
 };

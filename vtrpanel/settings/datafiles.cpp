@@ -1,7 +1,5 @@
 #include "datafiles.h"
 
-#include "consolesettings.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,10 +9,10 @@ namespace DataFiles {
 
 namespace {
 
+// The installed layout's folder, share/vtrpanel.
 QString applicationSubdirectory()
 {
-    return QLatin1String(ConsoleSettings::kOrganization) + QLatin1Char('/') +
-           QLatin1String(ConsoleSettings::kApplication);
+    return QStringLiteral("vtrpanel");
 }
 
 bool staysInside(const QString& path)
@@ -29,7 +27,6 @@ bool staysInside(const QString& path)
 
 QStringList searchDirectories()
 {
-    // Named explicitly rather than through the application object, whose names a test may not set.
     const QString sub = applicationSubdirectory();
     QStringList dirs;
     const QStringList dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
@@ -55,6 +52,40 @@ QString locate(const QString& relativePath)
             return candidate;
     }
     return relativePath;
+}
+
+QStringList inventory(bool* complete)
+{
+    QStringList files{QStringLiteral("sound/talk_tfc.wav"), QStringLiteral("sound/talk_hl2.wav")};
+    const int required = files.size();
+    QStringList roots{QDir::currentPath()};
+    roots << searchDirectories();
+    QStringList maps;
+    for (const QString& root : qAsConst(roots)) {
+        for (const char* folder : {"images/overviews", "images/maps"}) {
+            const QDir dir(QDir(root).filePath(QLatin1String(folder)));
+            const QStringList names =
+                dir.entryList({QStringLiteral("*.jpg"), QStringLiteral("*.txt")}, QDir::Files);
+            for (const QString& name : names)
+                maps << QLatin1String(folder) + QLatin1Char('/') + name;
+        }
+    }
+    maps.sort();
+    maps.removeDuplicates();
+    files << maps;
+
+    *complete = true;
+    QStringList lines;
+    for (int i = 0; i < files.size(); ++i) {
+        const QString& file = files.at(i);
+        const QString found = locate(file);
+        const bool present = QFileInfo(found).isFile();
+        if (!present && i < required)
+            *complete = false;
+        lines << file + QStringLiteral(": ") +
+                     (present ? QFileInfo(found).absoluteFilePath() : QStringLiteral("not found"));
+    }
+    return lines;
 }
 
 } // namespace DataFiles

@@ -13,9 +13,14 @@ namespace DataFiles {
 // climb out with ".." are returned unchanged and never looked up.
 QString locate(const QString& relativePath);
 
-// Where locate() looks after the working directory, in order: "Vantor/Zodizi Rovav" under each of the
-// user's and the system's data directories, then the same below the program's own prefix
-// (<prefix>/share/... for a program in <prefix>/bin).
+// Where locate() looks after the working directory, in order: "vtrpanel" under each of the user's and the
+// system's data directories, then the same below the program's own prefix (<prefix>/share/vtrpanel for a
+// program in <prefix>/bin), so an installation in any prefix finds its files.
 QStringList searchDirectories();
+
+// For "vtrpanel --data-files": one line per file the console reads ("sound/talk_tfc.wav: <path>" or
+// "...: not found"): the two chat sounds and every map picture and overview found in any of the places
+// locate() looks. `complete` tells whether the sounds were found.
+QStringList inventory(bool* complete);
 
 } // namespace DataFiles

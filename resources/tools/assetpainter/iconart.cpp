@@ -225,7 +225,34 @@ void settingsGlyph(QPainter& p)
     outlined(p, gear.subtracted(hole), kLight, 1.5);
 }
 
+// The monitor: three servers stacked in a rack, each with its state light.
+void monitorGlyph(QPainter& p)
+{
+    const QColor lights[] = {QColor(98, 214, 118), QColor(98, 214, 118), kAmber};
+    for (int i = 0; i < 3; ++i) {
+        const QRectF unit(10, 10.5 + i * 9.5, 28, 7.5);
+        QPainterPath box;
+        box.addRoundedRect(unit, 2, 2);
+        outlined(p, box, kLight, 1.3);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kInk);
+        p.drawRoundedRect(QRectF(unit.left() + 3.5, unit.center().y() - 1, 12, 2), 1, 1);
+        p.setBrush(lights[i]);
+        p.drawEllipse(QPointF(unit.right() - 5, unit.center().y()), 2.1, 2.1);
+    }
+}
+
 } // namespace
+
+WindowIconArt consoleAppIcon()
+{
+    return {"vtrpanel", appGlyph};
+}
+
+WindowIconArt monitorAppIcon()
+{
+    return {"panopta", monitorGlyph};
+}
 
 void drawPlayerGlyph(QPainter& p)
 {
@@ -242,12 +269,8 @@ QVector<WindowIconArt> windowIcons()
     };
 }
 
-QImage renderWindowIcon(const WindowIconArt& art, int size)
+void drawWindowIcon(QPainter& p, const WindowIconArt& art, bool small)
 {
-    QImage img = canvas(size, size);
-    QPainter p;
-    beginDrawing(p, img, 48);
-    const bool small = size <= 24;
     tile(p, small);
     if (small) {
         p.translate(24, 24);
@@ -255,6 +278,14 @@ QImage renderWindowIcon(const WindowIconArt& art, int size)
         p.translate(-24, -24);
     }
     art.glyph(p);
+}
+
+QImage renderWindowIcon(const WindowIconArt& art, int size)
+{
+    QImage img = canvas(size, size);
+    QPainter p;
+    beginDrawing(p, img, 48);
+    drawWindowIcon(p, art, size <= 24);
     p.end();
     return img;
 }

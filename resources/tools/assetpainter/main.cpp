@@ -1,6 +1,9 @@
 // Draws every committed picture of the programs into a resources folder:
 //   vtr_assetpainter <resources folder>
 // Embedded pictures go to images/, the sample map's files to data/images/.
+// The programs' desktop icons (not committed; the build draws them for installing):
+//   vtr_assetpainter --desktop-icons <folder> <icon name prefix>
+#include "desktopicons.h"
 #include "gifwriter.h"
 #include "iconart.h"
 #include "icowriter.h"
@@ -136,6 +139,10 @@ void writeSampleMap(const QDir& data)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--desktop-icons") == 0) {
+        const QDir root(QString::fromLocal8Bit(argv[2]));
+        return writeDesktopIcons(root, QString::fromLocal8Bit(argv[3])) ? 0 : 1;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s <resources folder>\n", argv[0]);
         return 2;

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Checks the build as a desktop and a package manager see it:
+#   1. installs into a temporary prefix and validates the desktop entries and the AppStream metainfo;
+#   2. starts each installed program with the working directory / : the console finds its pictures and
+#      sounds there, logs in by name (--server) to the installed simulator, and the monitor comes up;
+#   3. builds the Debian package and reads its file list and metadata with dpkg-deb.
+#
+#   scripts/test-install.sh <build dir>
+#
+# Wants a session bus with a Secret Service (scripts/test.sh starts one) for the saved server's password,
+# and prints "install checks: N passed, M failed" at the end; exits non-zero when anything failed.
+set -uo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=$(cd "${1:?usage: test-install.sh <build dir>}" && pwd)
+WORK=$(mktemp -d)
+PREFIX=$WORK/prefix
+SIM_PID=
+CONSOLE_PID=
+
+cleanup() {
+    local pid
+    for pid in $CONSOLE_PID $SIM_PID; do
+        kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+check() { # check <what> <command...>
+    local what=$1
+    shift
+    if "$@" >"$WORK/check.log" 2>&1; then
+        passed=$((passed + 1))
+        echo "ok    $what"
+    else
+        failed=$((failed + 1))
+        echo "FAIL  $what"
+        sed 's/^/      /' "$WORK/check.log" | tail -n 30
+    fi
+}
+
+# Everything the programs need at run time from the prefix; a missing file fails with its name.
+has_files() { # has_files <root> <path...>
+    local root=$1 path missing=0
+    shift
+    for path in "$@"; do
+        [[ -e $root/$path ]] || { echo "missing: $path"; missing=1; }
+    done
+    return $missing
+}
+installed_files=(
+    bin/vtrpanel bin/panopta bin/vtrsim
+    share/vtrpanel/sound/talk_tfc.wav share/vtrpanel/sound/talk_hl2.wav
+    share/vtrpanel/images/overviews/cp_saltworks.jpg share/vtrpanel/images/overviews/cp_saltworks.txt
+    share/vtrpanel/images/maps/cp_saltworks.jpg
+    share/applications/example.vantor.vtrpanel.desktop share/applications/example.vantor.panopta.desktop
+    share/metainfo/example.vantor.vtrpanel.metainfo.xml share/metainfo/example.vantor.panopta.metainfo.xml
+)
+for size in 16 22 24 32 48 64 128 256; do
+    installed_files+=("share/icons/hicolor/${size}x${size}/apps/example.vantor.vtrpanel.png"
+        "share/icons/hicolor/${size}x${size}/apps/example.vantor.panopta.png")
+done
+installed_files+=(share/icons/hicolor/scalable/apps/example.vantor.vtrpanel.svg
+    share/icons/hicolor/scalable/apps/example.vantor.panopta.svg)
+
+# --- 1. install and validate ---------------------------------------------------------------------------
+check "cmake --install into a temporary prefix" cmake --install "$BUILD" --prefix "$PREFIX"
+check "installed files" has_files "$PREFIX" "${installed_files[@]}"
+check "desktop-file-validate" desktop-file-validate "$PREFIX"/share/applications/*.desktop
+check "appstreamcli validate --no-net" appstreamcli validate --no-net "$PREFIX"/share/metainfo/*.xml
+check "the console's entry handles vtrpanel:// links" \
+    grep -qx 'MimeType=x-scheme-handler/vtrpanel;' "$PREFIX/share/applications/example.vantor.vtrpanel.desktop"
+
+# --- 2. start the installed programs from / --------------------------------------------------------------
+export QT_QPA_PLATFORM=offscreen
+export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
+# Only the prefix may hold the data: no system or user data folder does.
+export XDG_DATA_DIRS=$WORK/nodata
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+
+data_from_prefix() {
+    local out
+    out=$(cd / && "$PREFIX/bin/vtrpanel" --data-files) || { echo "$out"; return 1; }
+    echo "$out"
+    grep -qx "sound/talk_tfc.wav: $PREFIX/share/vtrpanel/sound/talk_tfc.wav" <<<"$out" &&
+        grep -qx "images/overviews/cp_saltworks.jpg: $PREFIX/share/vtrpanel/images/overviews/cp_saltworks.jpg" <<<"$out"
+}
+check "the installed console finds its data from /" data_from_prefix
+check "vtrpanel --version from /" bash -c "cd / && '$PREFIX/bin/vtrpanel' --version | grep -qx 'vtrpanel 0.0.0'"
+check "panopta --version from /" bash -c "cd / && '$PREFIX/bin/panopta' --version | grep -qx 'panopta 0.0.0'"
+
+# Still running after a few seconds: it came up and waits for the user.
+stays_up() { # stays_up <seconds> <program> <args...>
+    local seconds=$1 rc
+    shift
+    (cd / && timeout "$seconds" "$@")
+    rc=$?
+    [[ $rc == 124 ]] || { echo "ended with $rc"; return 1; }
+}
+check "the installed monitor starts from /" stays_up 3 "$PREFIX/bin/panopta"
+
+login_by_name() {
+    local sim_log=$WORK/sim.log port fingerprint i
+    (cd / && exec "$PREFIX/bin/vtrsim" --port 0 --players 4 --voice off --user admin --password pw) \
+        >"$sim_log" 2>&1 &
+    SIM_PID=$!
+    for ((i = 0; i < 100; i++)); do
+        grep -q '^sha256:' "$sim_log" && break
+        sleep 0.1
+    done
+    port=$(sed -n 's/^listening on \([0-9]*\)$/\1/p' "$sim_log")
+    fingerprint=$(grep -m1 '^sha256:' "$sim_log")
+    [[ -n $port && -n $fingerprint ]] || { cat "$sim_log"; return 1; }
+    # The console's own classes write the saved server, its password and the certificate pin.
+    echo pw | "$BUILD/vtrpanel/vtrpanel_demosettings" prepare "$port" "$fingerprint" admin || return 1
+    (cd / && exec "$PREFIX/bin/vtrpanel" --server "Demo server (simulated)") >"$WORK/console.log" 2>&1 &
+    CONSOLE_PID=$!
+    for ((i = 0; i < 150; i++)); do
+        grep -q 'logged in as admin' "$sim_log" && break
+        sleep 0.1
+    done
+    kill "$CONSOLE_PID" 2>/dev/null
+    wait "$CONSOLE_PID" 2>/dev/null
+    CONSOLE_PID=
+    "$BUILD/vtrpanel/vtrpanel_demosettings" forget >/dev/null 2>&1
+    grep -q 'logged in as admin' "$sim_log" || { tail -n 20 "$sim_log" "$WORK/console.log"; return 1; }
+}
+check "the installed console logs in to the installed simulator with --server" login_by_name
+
+# --- 3. the Debian package -----------------------------------------------------------------------------
+package() {
+    mkdir -p "$WORK/package" && (cd "$WORK/package" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package")
+}
+check "cpack -G DEB" package
+DEB=$(find "$WORK/package" -maxdepth 1 -name '*.deb' | head -n1)
+package_files() {
+    local listed=$WORK/package/listed path
+    dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./||' >"$listed"
+    for path in "${installed_files[@]}"; do
+        grep -qx "usr/$path" "$listed" || { echo "not in the package: usr/$path"; return 1; }
+    done
+}
+package_metadata() {
+    local depends
+    dpkg-deb -f "$DEB" Package Version Architecture Depends
+    [[ $(dpkg-deb -f "$DEB" Package) == vtrpanel ]] || return 1
+    depends=$(dpkg-deb -f "$DEB" Depends)
+    # Computed from the programs (shlibdeps), not written by hand.
+    grep -q 'libqt5widgets5' <<<"$depends" && grep -q 'libspeex1' <<<"$depends" &&
+        grep -q 'libqt5keychain1' <<<"$depends" && grep -q 'libssl3' <<<"$depends"
+}
+if [[ -n $DEB ]]; then
+    check "the package holds programs, data, desktop entries, icons and metainfo" package_files
+    check "the package's metadata and computed dependencies" package_metadata
+else
+    failed=$((failed + 1))
+    echo "FAIL  no package was built"
+fi
+
+echo "install checks: $passed passed, $failed failed"
+((failed == 0))
