@@ -132,6 +132,12 @@ void SavedServerList::load()
     m_snapshot = readStoreSnapshot();
 }
 
+bool SavedServerList::passwordUnreadable(int i) const
+{
+    return i >= 0 && i < entries.size() && i < m_inStore.size() && entries.at(i).password.isEmpty() &&
+           !m_inStore.at(i) && !m_legacyKeys.contains(i);
+}
+
 bool SavedServerList::save()
 {
     QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};

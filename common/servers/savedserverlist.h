@@ -75,6 +75,10 @@ public:
     bool storeChangedSinceLoad() const;
     WriteBack saveIfNeeded();
 
+    // Entry i has no password because the credential store did not answer when it was read (rather than
+    // because none was saved).
+    bool passwordUnreadable(int i) const;
+
     // The last save could not keep at least one password.
     bool hasUnsavedPasswords() const { return m_unsavedPasswords; }
     // True exactly once per list, after a save that could not keep a

@@ -1,6 +1,8 @@
 #include "servereditor.h"
 #include "ui_servereditor.h"
 
+#include "serverconnection.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -145,6 +147,26 @@ void ServerEditor::deleteClicked()
     ui->cmbServers->setCurrentIndex(next);
     m_suppressIndexChange = false;
     indexChanged(next);
+}
+
+void ServerEditor::accept()
+{
+    saveSelectedData();
+    for (int i = 0; i < m_list->entries.size(); ++i) {
+        const SavedServer& entry = m_list->entries.at(i);
+        if (ServerConnection::fitsLoginText(entry.username) &&
+            ServerConnection::fitsLoginText(entry.password))
+            continue;
+        ui->cmbServers->setCurrentIndex(ui->cmbServers->findData(i));
+        QMessageBox::warning(
+            this, tr("Not saved"),
+            tr("The user name or password of \"%1\" holds characters the login cannot carry: "
+               "only Latin-1 characters (those of Western European languages) can be sent. "
+               "Change them before saving.")
+                .arg(entry.name));
+        return;
+    }
+    QDialog::accept();
 }
 
 void ServerEditor::okClicked()

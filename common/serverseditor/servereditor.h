@@ -32,6 +32,8 @@ public slots:
     void deleteClicked();
     void okClicked();
     void cancelClicked();
+    // OK: refused while an entry holds a user name or password the login could not send as typed.
+    void accept() override;
 
 private:
     int entryIndexOf(int comboIndex) const;

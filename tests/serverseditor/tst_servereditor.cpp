@@ -67,6 +67,8 @@ private slots:
     void deletingTheOnlyEntryEmptiesTheForm();
     void cancelRestoresTheStoredList();
     void copyDuplicatesTheShownEntry();
+    void credentialsBeyondLatin1AreNotSaved();
+    // Last: it leaves a watcher for a message box that must not come.
     void withoutCredentialStoreSaysSoOnce();
 
 private:
@@ -386,6 +388,39 @@ void TestServerEditor::withoutCredentialStoreSaysSoOnce()
     clickOk(editor);
     QTest::qWait(50);
     QVERIFY(!*seenAgain);
+}
+
+void TestServerEditor::credentialsBeyondLatin1AreNotSaved()
+{
+    storeThree();
+    ServerEditor editor(m_list.get());
+    editor.show();
+    auto* combo = child<QComboBox>(editor, "cmbServers");
+    // Typed into B, then the user switches to C and presses OK there.
+    combo->setCurrentIndex(1);
+    child<QLineEdit>(editor, "txtPass")->setText(QStringLiteral("p\u20acss"));
+    combo->setCurrentIndex(2);
+
+    QString text;
+    auto seen = answerNextModal<QMessageBox>([&text](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    QSignalSpy closing(&editor, &ServerEditor::editorClosing);
+    clickOk(editor);
+    QVERIFY(*seen);
+    QVERIFY2(text.contains("\"B\"") && text.contains("Latin-1"), qPrintable(text));
+    // The editor stays open on the entry to correct; nothing reached the store.
+    QCOMPARE(closing.count(), 0);
+    QVERIFY(editor.isVisible());
+    QCOMPARE(combo->currentIndex(), 1);
+    QCOMPARE(m_store->secrets().value(SavedServerList::credentialKey(m_list->settingsFileName(), 1)),
+             QString("pb"));
+
+    child<QLineEdit>(editor, "txtPass")->setText(QStringLiteral("p\u00e9ss")); // Latin-1 is fine
+    clickOk(editor);
+    QCOMPARE(closing.count(), 1);
+    QCOMPARE(m_list->entries.at(1).password, QStringLiteral("p\u00e9ss"));
 }
 
 QTEST_MAIN(TestServerEditor)

@@ -68,6 +68,9 @@ private slots:
 
     void loginFromTheForm();
     void wrongPasswordIsRefused();
+    void refusedReconnectIsNotRetried();
+    void shortSessionsDoNotResetTheWait_data();
+    void shortSessionsDoNotResetTheWait();
     void cancelWhileConnecting_data();
     void cancelWhileConnecting();
     void unknownCertificate_data();
@@ -139,9 +142,78 @@ void TestLoginSession::wrongPasswordIsRefused()
     QVERIFY(
         waitUntil([this] { return m_fixture->status() == QStringLiteral("Invalid username or password"); },
                   kLoginTimeoutMs));
+    // The attempt ends at once, whether or not the server closes the link.
+    LoginWindow& window = *m_fixture->window;
+    QVERIFY(waitUntil([&] { return m_fixture->loginButton()->text() == QStringLiteral("Login"); }, 2000));
+    QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
+    QVERIFY(part<QLineEdit>(window, "txtPassword")->isEnabled());
+    QVERIFY(part<QLineEdit>(window, "txtPassword")->hasFocus());
+    QVERIFY(!part<QProgressBar>(window, "progressBar")->isVisible());
     QTest::qWait(200);
+    QCOMPARE(m_fixture->status(), QStringLiteral("Invalid username or password"));
     QVERIFY(!m_fixture->window->mainWindow());
     QVERIFY(m_fixture->window->isVisible());
+}
+
+void TestLoginSession::refusedReconnectIsNotRetried()
+{
+    QVERIFY(startSimulator({QStringLiteral("--drop-after"), QStringLiteral("0.5")}));
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    LoginWindow& login = *m_fixture->window;
+    login.setRetrySecondLength(25);
+    QPointer<MainWindow> main = login.mainWindow();
+    // The password changes on the server side while the session runs: the reconnect is refused.
+    part<QLineEdit>(login, "txtPassword")->setText(QStringLiteral("changed"));
+    QSignalSpy refusals(&login.connection(), &ServerConnection::authenticationFailed);
+    QVERIFY(refusals.wait(kLoginTimeoutMs));
+
+    QSignalSpy attempts(&login.connection(), &ServerConnection::socketStateChanged);
+    QTest::qWait(400); // many waits of the loop
+    QCOMPARE(attempts.count(), 0);
+    QCOMPARE(refusals.count(), 1);
+    QVERIFY(login.isVisible());
+    QVERIFY(m_fixture->status().startsWith(QStringLiteral("Invalid username or password")));
+    QVERIFY(part<QLineEdit>(login, "txtPassword")->isEnabled());
+    QVERIFY(part<QLineEdit>(login, "txtPassword")->hasFocus());
+    QVERIFY(m_fixture->loginButton()->isEnabled());
+
+    // Corrected, Login goes on into the same main window.
+    part<QLineEdit>(login, "txtPassword")->setText(kPassword);
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    QCOMPARE(login.mainWindow(), main.data());
+}
+
+void TestLoginSession::shortSessionsDoNotResetTheWait_data()
+{
+    QTest::addColumn<int>("stableMs"); // how long a session must stay up to count
+    QTest::addColumn<bool>("immediate");
+    QTest::newRow("login-then-drop waits longer each time") << 30000 << false;
+    QTest::newRow("sessions that stayed up reconnect at once") << 100 << true;
+}
+
+void TestLoginSession::shortSessionsDoNotResetTheWait()
+{
+    QFETCH(int, stableMs);
+    QFETCH(bool, immediate);
+    QVERIFY(startSimulator({QStringLiteral("--drop-after"), QStringLiteral("0.3")}));
+    pinSimulator();
+    m_fixture->makeWindow();
+    LoginWindow& login = *m_fixture->window;
+    login.setRetrySecondLength(25);
+    login.setStableSessionLength(stableMs);
+    QList<int> waits;
+    connect(&login, &LoginWindow::retryScheduled, this, [&](int seconds) { waits << seconds; });
+    QSignalSpy logins(&login.connection(), &ServerConnection::authenticationSuccessful);
+    loginToSimulator();
+
+    QVERIFY(waitUntil([&] { return logins.count() >= 4; }, kLoginTimeoutMs));
+    if (immediate)
+        QVERIFY2(waits.isEmpty(), qPrintable(QString::number(waits.size())));
+    else
+        QCOMPARE(waits.mid(0, 3), (QList<int>{1, 2, 4}));
 }
 
 void TestLoginSession::cancelWhileConnecting_data()
@@ -397,7 +469,9 @@ void TestLoginSession::retriesWaitLongerEachTime()
     QVERIFY(!part<QLineEdit>(login, "txtIP")->isEnabled());
 
     // A server comes back (on another port, which the test slips into the locked form); the loop logs in
-    // into the same main window, and the next failure waits the shortest time again.
+    // into the same main window, and after a session that stayed up the next failure waits the shortest
+    // time again.
+    login.setStableSessionLength(100);
     SimulatorProcess second(simulatorArgs());
     QVERIFY2(second.start(), qPrintable(second.errorString()));
     QVERIFY(KnownHosts().pin(kHost, second.port(), second.fingerprint()));
@@ -405,6 +479,7 @@ void TestLoginSession::retriesWaitLongerEachTime()
     QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
     QCOMPARE(login.mainWindow(), main.data());
     QVERIFY(main->statusWindow()->isVisible());
+    QTest::qWait(150);
     waits.clear();
     second.stop();
     QVERIFY(waitUntil([&] { return !waits.isEmpty(); }, kLoginTimeoutMs));

@@ -7,7 +7,9 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 // The form on its own: what it shows, what it refuses, the editor round trip and Exit. Nothing here
@@ -29,6 +31,11 @@ private slots:
     void editorClosed_data();
     void editorClosed();
     void exitClosesWithResultZero();
+    void keepsItsShapeWithLongStatusTexts();
+    void refusedBeforeAnythingIsSent_data();
+    void refusedBeforeAnythingIsSent();
+    void failedAttemptsSayWhy_data();
+    void failedAttemptsSayWhy();
 
 private:
     void saveTwo(int selected);
@@ -236,6 +243,128 @@ void TestLoginWindow::exitClosesWithResultZero()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 0);
     QVERIFY(!window.isVisible());
+}
+
+void TestLoginWindow::keepsItsShapeWithLongStatusTexts()
+{
+    LoginWindow& window = m_fixture->makeWindow();
+    const int width = window.width();
+    const QString print = QStringLiteral("sha256:") + QString(64, QLatin1Char('a'));
+    const QString host = QStringLiteral("a-rather-long-host-name.game-servers.example.org:2375");
+    // The longest texts the connection gives, with the detail the socket adds.
+    const QStringList texts = {
+        QStringLiteral("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
+            .arg(host, print, print),
+        QStringLiteral(
+            "Nothing is listening on %1 (is the server running, is the port right?) \u2014 Connection "
+            "refused\nNext attempt in 30 s")
+            .arg(host),
+        QStringLiteral(
+            "%1 accepted the connection but did not answer the TLS handshake within 15 s: is this the "
+            "administration port?")
+            .arg(host),
+        QStringLiteral(
+            "The server at %1 does not speak TLS: is this the administration port? \u2014 Error during "
+            "SSL handshake: error:0A00010B:SSL routines::wrong version number")
+            .arg(host)};
+    const QRect screen = window.screen()->availableGeometry();
+    for (const QString& text : texts) {
+        window.show();
+        emit window.connection().statusUpdated(text);
+        part<QLabel>(window, "lblStatus")->show();
+        window.updateControls();
+        QCoreApplication::processEvents();
+        QVERIFY2(window.frameGeometry().width() <= screen.width(), qPrintable(text));
+        QCOMPARE(window.width(), width);
+        // No field is squashed to make room for the text.
+        for (const char* name : {"txtIP", "txtUsername", "txtPassword"}) {
+            auto* field = part<QLineEdit>(window, name);
+            QVERIFY2(field->height() >= field->sizeHint().height(), name);
+        }
+        auto* port = part<QSpinBox>(window, "txtPort");
+        QVERIFY(port->height() >= port->sizeHint().height());
+    }
+}
+
+void TestLoginWindow::refusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("storeAnswers");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("password beyond Latin-1") << "ann" << QStringLiteral("pa\u20ac") << true
+                                             << "The password holds characters the login cannot carry";
+    QTest::newRow("user name beyond Latin-1") << QStringLiteral("\u0410nna") << "pa" << true
+                                              << "The user name holds characters the login cannot carry";
+    QTest::newRow("credential store did not answer")
+        << "ann" << QString() << false << "The saved password of this server could not be read";
+}
+
+void TestLoginWindow::refusedBeforeAnythingIsSent()
+{
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(bool, storeAnswers);
+    QFETCH(QString, message);
+
+    QTcpServer listener; // would see any attempt at all
+    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+    SavedServerList& list = *m_fixture->list;
+    list.entries = {SavedServer{QStringLiteral("Alpha"), QStringLiteral("127.0.0.1"), listener.serverPort(),
+                                user, QStringLiteral("saved")}};
+    list.selected = 0;
+    QVERIFY(list.save());
+    m_fixture->secrets.setAvailable(storeAnswers);
+    list.load();
+    LoginWindow& window = m_fixture->makeWindow();
+    if (storeAnswers)
+        part<QLineEdit>(window, "txtPassword")->setText(password);
+    else
+        QVERIFY(!part<QLineEdit>(window, "txtPassword")->placeholderText().isEmpty());
+
+    QString text;
+    auto seen = answerNextModal<QMessageBox>([&](QMessageBox* box) {
+        text = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+    QVERIFY(*seen);
+    QVERIFY2(text.startsWith(message), qPrintable(text));
+    QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
+    QTest::qWait(50);
+    QVERIFY(!listener.hasPendingConnections());
+}
+
+void TestLoginWindow::failedAttemptsSayWhy_data()
+{
+    QTest::addColumn<bool>("silent"); // a listener that accepts and never answers; else nothing listens
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing listening") << false << "Nothing is listening on 127.0.0.1:%1";
+    QTest::newRow("no TLS answer in time")
+        << true
+        << "127.0.0.1:%1 accepted the connection but did not answer the TLS "
+           "handshake within 0.3 s";
+}
+
+void TestLoginWindow::failedAttemptsSayWhy()
+{
+    QFETCH(bool, silent);
+    QFETCH(QString, text);
+    QTcpServer listener;
+    QVERIFY(listener.listen(QHostAddress::LocalHost, 0));
+    const int port = listener.serverPort();
+    if (!silent)
+        listener.close();
+
+    LoginWindow& window = m_fixture->makeWindow();
+    window.connection().setStepTimeLimit(300);
+    m_fixture->fill(QStringLiteral("127.0.0.1"), port, QStringLiteral("ann"), QStringLiteral("pa"));
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+    QVERIFY(QTest::qWaitFor([&] { return m_fixture->status().startsWith(text.arg(port)); }, 5000));
+    QTRY_COMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
+    QVERIFY(part<QLineEdit>(window, "txtIP")->isEnabled());
+    QVERIFY(!part<QProgressBar>(window, "progressBar")->isVisible());
 }
 
 QTEST_MAIN(TestLoginWindow)

@@ -9,6 +9,7 @@
 #include "unknowncertificatedialog.h"
 
 #include <QCoreApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPalette>
 
@@ -83,22 +84,28 @@ void LoginWindow::indexChanged(int index)
         ui->txtPort->setValue(server.port == 0 ? kDefaultPort : server.port);
         ui->txtUsername->setText(server.username);
         m_list->selected = index;
+        m_passwordUnreadable = m_list->passwordUnreadable(entry);
     } else {
         ui->txtIP->clear();
         ui->txtUsername->clear();
         ui->txtPassword->clear();
         ui->txtPort->setValue(kDefaultPort);
+        m_passwordUnreadable = false;
     }
+    ui->txtPassword->setPlaceholderText(m_passwordUnreadable ? tr("The saved password could not be read")
+                                                             : QString());
 }
 
 void LoginWindow::updateControls()
 {
     const bool busy = m_connection.socketState() != QAbstractSocket::UnconnectedState;
-    const bool editable = !busy && !m_attemptingReconnect;
+    // A reconnect keeps the form locked, unless the server refused its login and the user must correct it.
+    const bool locked = m_attemptingReconnect && !m_loopHeld;
+    const bool editable = !busy && !locked;
     for (QWidget* input : std::initializer_list<QWidget*>{ui->cmbServers, ui->cmdServerEdit, ui->txtIP,
                                                           ui->txtPort, ui->txtUsername, ui->txtPassword})
         input->setEnabled(editable);
-    ui->cmdLogin->setEnabled(!m_attemptingReconnect);
+    ui->cmdLogin->setEnabled(!locked);
     if (busy) {
         ui->progressBar->setMaximum(0);
         ui->progressBar->setValue(-1);
@@ -108,6 +115,27 @@ void LoginWindow::updateControls()
         ui->cmdLogin->setText(QCoreApplication::translate("frmLogin", "Login"));
         ui->progressBar->hide();
     }
+    keepShape();
+}
+
+void LoginWindow::setStatusText(const QString& text)
+{
+    ui->lblStatus->setText(text);
+    // A fingerprint does not wrap; the whole text stays at hand.
+    ui->lblStatus->setToolTip(text);
+    keepShape();
+}
+
+void LoginWindow::keepShape()
+{
+    QLayout* top = layout();
+    if (!top)
+        return;
+    top->activate();
+    const int needed =
+        top->hasHeightForWidth() ? top->totalHeightForWidth(width()) : top->totalSizeHint().height();
+    if (needed > height())
+        resize(width(), needed);
 }
 
 bool LoginWindow::validateForm()
@@ -119,8 +147,20 @@ bool LoginWindow::validateForm()
         problem = QT_TR_NOOP("You must enter a valid port.");
     else if (ui->txtUsername->text().isEmpty())
         problem = QT_TR_NOOP("You must enter a username.");
+    else if (ui->txtPassword->text().isEmpty() && m_passwordUnreadable)
+        problem =
+            QT_TR_NOOP("The saved password of this server could not be read: the system's password store "
+                       "did not answer. Type the password to log in.");
     else if (ui->txtPassword->text().isEmpty())
         problem = QT_TR_NOOP("You must enter a password.");
+    // Sent as '?', such a character fails as a wrong password, which servers that count failures hold
+    // against the account.
+    else if (!ServerConnection::fitsLoginText(ui->txtUsername->text()))
+        problem = QT_TR_NOOP("The user name holds characters the login cannot carry: only Latin-1 characters "
+                             "(those of Western European languages) can be sent. Nothing was sent.");
+    else if (!ServerConnection::fitsLoginText(ui->txtPassword->text()))
+        problem = QT_TR_NOOP("The password holds characters the login cannot carry: only Latin-1 characters "
+                             "(those of Western European languages) can be sent. Nothing was sent.");
     if (!problem)
         return true;
     QMessageBox::critical(this, tr("Validation Error"), tr(problem));
@@ -134,17 +174,25 @@ void LoginWindow::login()
     if (m_mainWindow && !m_attemptingReconnect)
         return;
     if (m_connection.socketState() != QAbstractSocket::UnconnectedState) {
-        ui->lblStatus->setText(tr("User cancelled"));
+        setStatusText(tr("User cancelled"));
         m_connection.abortConnection();
         updateControls();
+        return;
+    }
+    // Dropped soon after its login, the last session does not earn an immediate new one: a server that
+    // accepts and drops at once would otherwise get a login as fast as the link can make them.
+    if (m_attemptingReconnect && m_waitBeforeFirstAttempt) {
+        m_waitBeforeFirstAttempt = false;
+        startRetryWait();
         return;
     }
     // An attempt now replaces whatever wait was counting down.
     stopRetryWait();
     if (!validateForm())
         return;
+    m_loopHeld = false;
     m_lastStatus.clear();
-    ui->lblStatus->setText(tr("Connecting"));
+    setStatusText(tr("Connecting"));
     ui->lblStatus->show();
     secureConnect();
 }
@@ -161,6 +209,12 @@ void LoginWindow::secureConnect()
 
 void LoginWindow::attachToLogin()
 {
+    // The connection comes back: what the label said about the last login ("Success") is over.
+    if (m_mainWindow) {
+        m_lastStatus.clear();
+        ui->lblStatus->hide();
+        setStatusText(QString());
+    }
     connect(&m_connection, &ServerConnection::socketStateChanged, this, &LoginWindow::socketStateChanged);
     connect(&m_connection, &ServerConnection::statusUpdated, this, &LoginWindow::statusUpdated);
     connect(&m_connection, &ServerConnection::authenticationSuccessful, this,
@@ -175,15 +229,33 @@ void LoginWindow::statusUpdated(const QString& status)
     if (m_retryTimer.isActive())
         showRetryWait();
     else
-        ui->lblStatus->setText(status);
+        setStatusText(status);
 }
 
 void LoginWindow::socketStateChanged(QAbstractSocket::SocketState state)
 {
-    updateControls();
-    if (state != QAbstractSocket::UnconnectedState)
+    if (state != QAbstractSocket::UnconnectedState) {
+        updateControls();
         return;
+    }
+    const ServerConnection::Failure failure = m_connection.lastFailure();
+    const bool credentialsWrong = failure == ServerConnection::Failure::LoginRefused ||
+                                  failure == ServerConnection::Failure::CredentialsUnsendable;
+    // Trying the same user name and password again would only be refused again (and counts against the
+    // account on servers that lock after failures): the loop waits for the user.
+    if (credentialsWrong && m_attemptingReconnect) {
+        stopRetryWait();
+        m_loopHeld = true;
+        setStatusText(m_lastStatus + QLatin1Char('\n') +
+                      tr("Correct the user name or password and press Login."));
+    }
+    updateControls();
     ui->txtIP->setPalette(QPalette());
+    if (credentialsWrong) {
+        ui->txtPassword->setFocus();
+        ui->txtPassword->selectAll();
+        return;
+    }
     ui->txtIP->setFocus();
     if (m_attemptingReconnect)
         startRetryWait();
@@ -192,7 +264,8 @@ void LoginWindow::socketStateChanged(QAbstractSocket::SocketState state)
 void LoginWindow::authenticationSuccessful(SVC_AuthComplete*)
 {
     stopRetryWait();
-    m_backoff.reset();
+    m_loopHeld = false;
+    m_sessionClock.start();
     if (!m_mainWindow)
         m_mainWindow = std::make_unique<MainWindow>(this);
     m_mainWindow->attachConnection(&m_connection);
@@ -210,17 +283,31 @@ void LoginWindow::setAttemptingReconnect(bool reconnect)
 {
     const bool wasReconnecting = m_attemptingReconnect;
     m_attemptingReconnect = reconnect;
+    m_loopHeld = false;
+    if (reconnect && m_sessionClock.isValid()) {
+        // A session has ended. Only one that stayed up wipes out the waits that earlier failures earned.
+        const bool stable = m_sessionClock.elapsed() >= m_stableSessionMs;
+        m_sessionClock.invalidate();
+        if (stable)
+            m_backoff.reset();
+        m_waitBeforeFirstAttempt = !stable;
+    }
+    if (!reconnect) {
+        // Logout: whatever comes next starts afresh.
+        m_backoff.reset();
+        m_waitBeforeFirstAttempt = false;
+        m_sessionClock.invalidate();
+    }
     if (reconnect || !wasReconnecting)
         return;
     // Logout while the loop runs: stop it, including an attempt under way, which would otherwise log in
     // after the user asked to leave.
     if (m_retryTimer.isActive()) {
         stopRetryWait();
-        ui->lblStatus->setText(m_lastStatus);
+        setStatusText(m_lastStatus);
     }
-    m_backoff.reset();
     if (m_connection.socketState() != QAbstractSocket::UnconnectedState) {
-        ui->lblStatus->setText(tr("User cancelled"));
+        setStatusText(tr("User cancelled"));
         m_connection.abortConnection();
     }
 }
@@ -267,8 +354,8 @@ void LoginWindow::stopRetryWait()
 void LoginWindow::showRetryWait()
 {
     const QString wait = tr("Next attempt in %1 s").arg(m_retryRemaining);
-    ui->lblStatus->setText(m_lastStatus.isEmpty() ? wait : m_lastStatus + QLatin1Char('\n') + wait);
     ui->lblStatus->show();
+    setStatusText(m_lastStatus.isEmpty() ? wait : m_lastStatus + QLatin1Char('\n') + wait);
 }
 
 void LoginWindow::retryTick()

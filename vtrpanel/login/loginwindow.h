@@ -8,6 +8,7 @@
 
 #include <QAbstractSocket>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QSet>
 #include <QString>
 #include <QTimer>
@@ -51,6 +52,10 @@ public:
     void setRetrySecondLength(int milliseconds) { m_retrySecondMs = milliseconds; }
     // The wait, in seconds, that the loop announced last (0 while it is not waiting).
     int retryWaitSeconds() const { return m_retryWaitSeconds; }
+    // A session that stayed up this long counts as good: the back-off starts from its shortest wait again
+    // and the first reconnect is immediate. Tests shorten it.
+    static constexpr int kStableSessionMs = 30000;
+    void setStableSessionLength(int milliseconds) { m_stableSessionMs = milliseconds; }
 
 signals:
     void needReconnect();
@@ -82,6 +87,10 @@ private:
     void stopRetryWait();
     void showRetryWait();
     bool validateForm();
+    // Grows the window to what its layout needs at its present width, so that a status text that wraps
+    // onto more lines never squashes the fields.
+    void keepShape();
+    void setStatusText(const QString& text);
     int savedServerNamed(const QString& name) const;
     int savedServerAt(const StartRequest& address) const;
     void selectSavedServer(int entry);
@@ -104,6 +113,14 @@ private:
     int m_retryWaitSeconds = 0;
     int m_retryRemaining = 0;
     bool m_certificateQuestionOpen = false;
+    // The server refused the reconnect's login: the loop waits for the user to correct the form.
+    bool m_loopHeld = false;
+    // The session that just ended was too short to trust: the reconnect waits its turn.
+    bool m_waitBeforeFirstAttempt = false;
+    QElapsedTimer m_sessionClock; // since the last successful login
+    int m_stableSessionMs = kStableSessionMs;
+    // The form shows a saved server whose password the credential store could not give us.
+    bool m_passwordUnreadable = false;
 
     // Certificates ("host:port|fingerprint") the user turned down this run; the reconnect loop does not ask
     // about them again on every attempt.
