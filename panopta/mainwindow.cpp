@@ -125,6 +125,9 @@ void MainWindow::createServers()
         connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
         connect(server, &Server::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
         connect(server, &Server::updatedServerData, this, &MainWindow::updateServerList);
+        // A ping answer changes only that server's figures.
+        connect(server, &Server::pingAnswered, m_serverTable,
+                [this, server] { m_serverTable->refreshServer(server); });
         server->connectToServer();
         m_servers.append(server);
     }
@@ -189,12 +192,14 @@ void MainWindow::updateServerInfo()
     ui->lblPing->setText(
         server->isConnected()
             ? tr("%1ms, Avg: %2ms").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
-            : server->statusText());
+            : ServerTable::offlineText(*server));
     ui->lblGame->setText(latin1(s.gameDir));
-    ui->lblPlayers->setText(QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
     ui->lblMap->setText(latin1(s.mapName));
-
-    ui->lblLimits->setText(limitsText(s));
+    // A server never reached has empty figures, which would read as "no time limit" and "0 / 0" players.
+    const bool known = server->hasServerInfo();
+    ui->lblPlayers->setText(known ? QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers())
+                                  : tr("Not known yet"));
+    ui->lblLimits->setText(known ? limitsText(s) : tr("Not known yet"));
 }
 
 void MainWindow::updateServerPlayers()

@@ -15,7 +15,7 @@
 
 Server::Server(const QString& host, quint16 port, const QString& user, const QString& password,
                QObject* parent)
-    : QObject(parent), m_host(host), m_port(port)
+    : QObject(parent), m_host(host), m_port(port), m_username(user), m_password(password)
 {
     m_connection.setIP(host);
     m_connection.setPort(port);
@@ -69,14 +69,76 @@ void Server::setStatus(const QString& status)
     emit statusChanged(status);
 }
 
-void Server::statusUpdated(const QString&)
+void Server::statusUpdated(const QString& status)
 {
-    // The connection's own progress and failure texts are not shown: the status names the cycle's stage.
+    // Not shown as the status, which names the cycle's stage; the last one explains a failure.
+    m_lastConnectionText = status;
+}
+
+bool Server::setLogin(const QString& host, quint16 port, const QString& user, const QString& password)
+{
+    if (host == m_host && port == m_port && user == m_username && password == m_password)
+        return false;
+    m_host = host;
+    m_port = port;
+    m_username = user;
+    m_password = password;
+    m_connection.setIP(host);
+    m_connection.setPort(port);
+    m_connection.setUsername(user);
+    m_connection.setPassword(password);
+    m_retry.reset();
+    reconnectNow();
+    return true;
+}
+
+QString Server::failureText() const
+{
+    switch (m_failure) {
+    case Failure::None:
+        return QString();
+    case Failure::HostNotFound:
+        return tr("Host not found");
+    case Failure::ConnectionRefused:
+        return tr("Connection refused");
+    case Failure::ConnectTimeout:
+    case Failure::HandshakeTimeout:
+    case Failure::LoginTimeout:
+    case Failure::FrameTimeout:
+        return tr("No answer");
+    case Failure::NotTls:
+        return tr("Not an administration port");
+    case Failure::TlsFailed:
+        return tr("TLS failed");
+    case Failure::CertificateRefused:
+        return tr("Certificate refused");
+    case Failure::CertificateChanged:
+        return tr("Certificate changed, refused");
+    case Failure::CredentialsUnsendable:
+    case Failure::LoginRefused:
+        return tr("Login refused");
+    case Failure::ConnectionLost:
+        return m_failureEndedSession ? tr("Connection lost") : tr("Connection closed");
+    }
+    return QString();
+}
+
+void Server::beginAttempt()
+{
+    m_reconnectTimer.stop();
+    m_attemptOpen = true;
+    m_sessionUp = false;
+    m_failure = Failure::None;
+    m_failureEndedSession = false;
+    m_failureDetail.clear();
+    m_lastConnectionText.clear();
+    m_nextAttempt = QDateTime();
 }
 
 void Server::connectToServer()
 {
     setStatus(tr("Connecting"));
+    beginAttempt();
     m_connection.connectToServer();
 }
 
@@ -89,9 +151,21 @@ void Server::abortConnection()
 void Server::reconnect()
 {
     setStatus(tr("Attempting reconnect"));
-    m_reconnectTimer.stop();
+    beginAttempt();
     m_connection.closeConnection();
     m_connection.connectToServer();
+}
+
+void Server::reconnectNow()
+{
+    m_reconnectTimer.stop();
+    m_pingTimer.stop();
+    if (m_connection.socketState() != QAbstractSocket::UnconnectedState) {
+        m_quietAbort = true;
+        m_connection.abortConnection();
+        m_quietAbort = false;
+    }
+    reconnect();
 }
 
 void Server::authenticationSuccessful(SVC_AuthComplete*)
@@ -99,6 +173,8 @@ void Server::authenticationSuccessful(SVC_AuthComplete*)
     CLC_ModeSelection mode;
     mode.mode = 0;
     SendNetMessage(mode, false);
+    m_sessionUp = true;
+    m_retry.reset();
     setStatus(tr("Authenticated"));
     state.reset();
     m_pingTimer.start();
@@ -107,17 +183,46 @@ void Server::authenticationSuccessful(SVC_AuthComplete*)
 void Server::handleSocketStateChanged(QAbstractSocket::SocketState socketState)
 {
     if (socketState == QAbstractSocket::UnconnectedState) {
-        setStatus(tr("Waiting to reconnect"));
-        m_reconnectTimer.start(kReconnectDelayMs);
         m_pingTimer.stop();
+        if (m_attemptOpen && !m_quietAbort)
+            endAttempt();
     }
     emit socketStateChanged(socketState);
 }
 
+void Server::endAttempt()
+{
+    m_attemptOpen = false;
+    m_failure = m_connection.lastFailure();
+    m_failureEndedSession = m_sessionUp;
+    if (m_failure == Failure::None) {
+        // Ended from this side (a message that could not be handled): the retry cycle takes over.
+        m_failure = Failure::ConnectionLost;
+    }
+    m_failureDetail = m_lastConnectionText;
+    // Credentials that were refused, or that could not even be sent, would only fail again soon.
+    if (m_failure == Failure::LoginRefused || m_failure == Failure::CredentialsUnsendable) {
+        scheduleNextAttempt(m_retry.afterRefusedLogin());
+        setStatus(tr("Login refused"));
+    } else {
+        scheduleNextAttempt(m_retry.afterFailure());
+        setStatus(m_failure == Failure::CertificateChanged ? tr("Certificate changed, refused")
+                                                           : tr("Waiting to reconnect"));
+    }
+}
+
+void Server::scheduleNextAttempt(int waitMs)
+{
+    m_nextAttempt = QDateTime::currentDateTime().addMSecs(waitMs);
+    m_reconnectTimer.start(waitMs);
+}
+
 void Server::certificateRefused(const QString&, int, const QString&, const QString&)
 {
-    // Comes after the aborted socket reported its end, so this text stands until the next attempt.
-    setStatus(tr("Certificate changed, refused"));
+    // Usually said already when the aborted socket reported its end; this text stands until the next attempt.
+    const QString text = tr("Certificate changed, refused");
+    if (m_statusText != text)
+        setStatus(text);
 }
 
 void Server::sendPing()
@@ -173,6 +278,7 @@ bool Server::ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg)
 
 bool Server::ProcessServerInfo(SVC_ServerInfo* msg)
 {
+    m_serverInfoSeen = true;
     if (session::applyServerInfo(state, *msg).gameChanged)
         emit gameChanged();
     emit updatedServerData();

@@ -5,6 +5,7 @@
 #include "iwavoutlistener.h"
 #include "messagetable.h"
 #include "mixersource.h"
+#include "retryschedule.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "svc_adminchat.h"
@@ -13,13 +14,15 @@
 #include "voicedecoderpool.h"
 
 #include <QAbstractSocket>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
 // One watched server: its connection, login, session state, voice outputs and message handlers. It pings
-// every 2 s while logged in and reconnects on its own 5 s after any disconnect, for ever. No dialogs: a
-// server seen for the first time has its certificate pinned, a changed certificate is refused every time.
+// every 2 s while logged in and tries again on its own after any disconnect, for ever, with the waits of
+// RetrySchedule. No dialogs: a server seen for the first time has its certificate pinned (marked as not yet
+// confirmed by anyone), a changed certificate is refused every time.
 class Server : public QObject,
                public IRemoteServerMessageHandler,
                public IVTRNetChannel,
@@ -34,7 +37,8 @@ class Server : public QObject,
 
 public:
     static constexpr int kPingIntervalMs = 2000;
-    static constexpr int kReconnectDelayMs = 5000;
+
+    using Failure = ServerConnection::Failure;
 
     Server(const QString& host, quint16 port, const QString& user, const QString& password,
            QObject* parent = nullptr);
@@ -59,6 +63,24 @@ public:
     MixerSource& voiceSource() { return m_voiceSource; }
     const MixerSource& voiceSource() const { return m_voiceSource; }
 
+    // Why the last attempt or session ended; None while one runs.
+    Failure failure() const { return m_failure; }
+    // That reason in a few words ("Connection refused", "Login refused", "No answer", …); empty while
+    // nothing failed.
+    QString failureText() const;
+    // The connection's whole explanation of it, with the address and the system's own words.
+    QString failureDetail() const { return m_failureDetail; }
+    // When the next attempt starts; invalid while none is waiting.
+    QDateTime nextAttempt() const { return m_nextAttempt; }
+    // This run has received the server's information at least once, so its figures describe the server.
+    bool hasServerInfo() const { return m_serverInfoSeen; }
+
+    void setRetryWaits(const RetrySchedule::Waits& waits) { m_retry.setWaits(waits); }
+    const RetrySchedule::Waits& retryWaits() const { return m_retry.waits(); }
+    // The saved entry changed: the next attempts use the new address and login, and one starts at once when
+    // anything differs (a corrected password need not wait out a refusal). Returns whether anything did.
+    bool setLogin(const QString& host, quint16 port, const QString& user, const QString& password);
+
     const ServerConnection& connection() const { return m_connection; }
     ServerConnection& connection() { return m_connection; }
 
@@ -74,6 +96,8 @@ public slots:
     void connectToServer();
     void abortConnection();
     void reconnect();
+    // Drops what is going on (a wait, an attempt, a session) and tries again now: the user asked.
+    void reconnectNow();
     void sendPing();
     void pingResponse(int players, int maxplayers);
     void handleSocketStateChanged(QAbstractSocket::SocketState state);
@@ -107,11 +131,17 @@ private:
     void wavOutError(const QString&) override {}
     void wavOutFinished(int player) override { handlePlayerVoiceFinished(player); }
     void certificateRefused(const QString& host, int port, const QString& pinned, const QString& presented);
+    void beginAttempt();
+    // The attempt ended without a session, or the session ended: when and with which text to go on.
+    void endAttempt();
+    void scheduleNextAttempt(int waitMs);
 
     MessageList m_messages;
     QString m_statusText;
     QString m_host;
     quint16 m_port;
+    QString m_username;
+    QString m_password;
     ServerConnection m_connection;
     QTimer m_reconnectTimer;
     QTimer m_pingTimer;
@@ -120,4 +150,15 @@ private:
     double m_averagePing = 0.0;
     int32_t m_players = 0;
     int32_t m_maxplayers = 0;
+
+    RetrySchedule m_retry;
+    Failure m_failure = Failure::None;
+    bool m_failureEndedSession = false; // the failure ended a session rather than an attempt
+    QString m_lastConnectionText;       // the connection says why just before the link reports its end
+    QString m_failureDetail;
+    QDateTime m_nextAttempt;
+    bool m_attemptOpen = false; // its end schedules the next one
+    bool m_sessionUp = false;   // this attempt logged in
+    bool m_quietAbort = false;  // reconnectNow's own abort is not a failure
+    bool m_serverInfoSeen = false;
 };

@@ -6,17 +6,51 @@
 #include "tablecells.h"
 
 #include <QBrush>
+#include <QDateTime>
 #include <QTableWidget>
 
 #include <algorithm>
 
 namespace {
 
+// Sorts by the number kept under Qt::UserRole rather than by its text, where "12 / 32" would come before
+// "5 / 24".
+class SortKeyItem : public QTableWidgetItem
+{
+public:
+    SortKeyItem() : QTableWidgetItem(QTableWidgetItem::UserType) {}
+    QTableWidgetItem* clone() const override { return new SortKeyItem(*this); }
+    bool operator<(const QTableWidgetItem& other) const override
+    {
+        const QVariant mine = data(Qt::UserRole);
+        const QVariant theirs = other.data(Qt::UserRole);
+        if (mine.isValid() && theirs.isValid())
+            return mine.toLongLong() < theirs.toLongLong();
+        return QTableWidgetItem::operator<(other);
+    }
+};
+
+QTableWidgetItem* sortKeyCellAt(QTableWidget* table, int row, int column)
+{
+    QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        item = new SortKeyItem;
+        QFont font = item->font();
+        font.setPointSize(tablecells::kCellPointSize);
+        item->setFont(font);
+        table->setItem(row, column, item);
+    }
+    return item;
+}
+
 void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
 {
     if (item->data(role) != value)
         item->setData(role, value);
 }
+
+// Offline rows sort after every ping, in the order of their next attempt.
+constexpr qint64 kOfflinePingKey = qint64(1) << 40;
 
 } // namespace
 
@@ -85,22 +119,62 @@ void ServerTable::writeRow(int row, int i)
     setIfChanged(tablecells::cellAt(table, row, ColMap), Qt::DisplayRole,
                  QString::fromLatin1(server->state.mapName));
 
-    QTableWidgetItem* players = tablecells::cellAt(table, row, ColPlayers);
+    QTableWidgetItem* players = sortKeyCellAt(table, row, ColPlayers);
     setIfChanged(players, Qt::DisplayRole,
                  QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
+    setIfChanged(players, Qt::UserRole,
+                 qint64(std::max(0, server->players())) << 20 | std::clamp(server->maxplayers(), 0, 0xfffff));
     const QVariant playersColor = server->players() >= server->maxplayers() ? full
                                   : server->players() >= 1                  ? busy
                                                                             : QVariant();
     setIfChanged(players, Qt::ForegroundRole, playersColor);
 
-    const QString ping =
-        connected
-            ? tr("%1ms, Avg: %2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
-            : server->statusText();
-    setIfChanged(tablecells::cellAt(table, row, ColPing), Qt::DisplayRole, ping);
+    QTableWidgetItem* ping = sortKeyCellAt(table, row, ColPing);
+    if (connected) {
+        setIfChanged(
+            ping, Qt::DisplayRole,
+            tr("%1ms, Avg: %2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1));
+        setIfChanged(ping, Qt::UserRole, qint64(server->lastPing() * 1000.0));
+        setIfChanged(ping, Qt::ToolTipRole, QVariant());
+    } else {
+        const QString text = offlineText(*server);
+        setIfChanged(ping, Qt::DisplayRole, text);
+        const QDateTime next = server->nextAttempt();
+        setIfChanged(ping, Qt::UserRole, kOfflinePingKey + (next.isValid() ? next.toSecsSinceEpoch() : 0));
+        // The column may be narrower than the reason; the tooltip always has all of it, with the details.
+        const QString detail = server->failureDetail();
+        setIfChanged(ping, Qt::ToolTipRole, detail.isEmpty() ? text : text + QLatin1Char('\n') + detail);
+    }
 
     for (int c = 0; c < ColumnCount; ++c)
         setIfChanged(table->item(row, c), Qt::BackgroundRole, connected ? QVariant() : downBackground);
+}
+
+QString ServerTable::offlineText(const Server& server)
+{
+    const QString reason = server.failureText();
+    const QDateTime next = server.nextAttempt();
+    if (reason.isEmpty() || !next.isValid())
+        return server.statusText();
+    return tr("%1, next attempt at %2").arg(reason, next.time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+void ServerTable::refreshServer(const Server* server)
+{
+    const int index = m_servers.indexOf(const_cast<Server*>(server));
+    const int row = rowOf(index);
+    if (m_held || index < 0 || index >= m_savedServers.entries.size())
+        return;
+    if (row < 0) {
+        refill();
+        return;
+    }
+    m_refilling = true;
+    m_table->setSortingEnabled(false);
+    writeRow(row, index);
+    m_table->setSortingEnabled(true);
+    select(m_selected);
+    m_refilling = false;
 }
 
 int ServerTable::rowOf(int index) const

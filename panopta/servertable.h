@@ -35,6 +35,10 @@ public:
     void setup(int rowHeight);
     // Rewrites every row from the servers and their saved entries.
     void refill();
+    // Rewrites the row of one server (a ping answer changed its figures).
+    void refreshServer(const Server* server);
+    // What an offline server's "Ping" cell says: why, and when the next attempt is.
+    static QString offlineText(const Server& server);
     // While servers are being created their first status texts would each rebuild the table; one refill
     // at the end covers them all.
     void setHeld(bool held) { m_held = held; }

@@ -3,9 +3,11 @@
 #include "boundedtextview.h"
 #include "clc_kickplayer.h"
 #include "cwavout.h"
+#include "knownhosts.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "savedserverlist.h"
+#include "servertable.h"
 #include "signalwait.h"
 #include "svc_playerchat.h"
 
@@ -32,6 +34,8 @@ private slots:
     void playersCell_data();
     void playersCell();
     void liveServerRowAndDetails();
+    void playersSortByNumber();
+    void offlineReasons();
     void selectionStaysWithItsServer();
     void chatHeadersWhenServersAlternate();
     void talkingPlayersInServerAndSlotOrder();
@@ -160,7 +164,7 @@ void TestMonitorWindow::playersCell()
     for (int c = 0; c < 7; ++c)
         QCOMPARE(f.cell(0, c)->background().color(), kDownBackground);
     QVERIFY(!kPingText.match(f.cell(0, 6)->text()).hasMatch());
-    QCOMPARE(f.cell(0, 6)->text(), f.window->servers().at(0)->statusText());
+    QCOMPARE(f.cell(0, 6)->text(), ServerTable::offlineText(*f.window->servers().at(0)));
 }
 
 void TestMonitorWindow::liveServerRowAndDetails()
@@ -178,9 +182,9 @@ void TestMonitorWindow::liveServerRowAndDetails()
     QCOMPARE(f.cell(0, 5)->text(), QStringLiteral("0 / 0"));
     QCOMPARE(f.cell(0, 6)->text(), QStringLiteral("0.0ms, Avg: 0.0"));
 
+    // A ping answer shows at once, with nothing else changing.
     QSignalSpy pings(live, &Server::pingAnswered);
     QVERIFY(pings.wait(4000));
-    f.window->updateServerList();
     QCOMPARE(f.cell(0, 0)->data(Qt::DisplayRole), QVariant(0));
     QCOMPARE(f.cell(0, 1)->text(), QStringLiteral("127.0.0.1:%1").arg(sim->port()));
     QCOMPARE(f.cell(0, 2)->text(), QStringLiteral("Live"));
@@ -190,9 +194,10 @@ void TestMonitorWindow::liveServerRowAndDetails()
     QCOMPARE(f.cell(0, 5)->foreground().color(), QColor(0, 128, 0));
     QVERIFY2(kPingText.match(f.cell(0, 6)->text()).hasMatch(), qPrintable(f.cell(0, 6)->text()));
     QVERIFY(!f.cell(0, 6)->data(Qt::BackgroundRole).isValid());
-    // The unreachable one beside it shows where it is in its cycle, on light red.
-    QVERIFY(f.cell(1, 6)->text().contains(QLatin1String("reconnect")) ||
-            f.cell(1, 6)->text() == QLatin1String("Connecting"));
+    // The unreachable one beside it shows why, and when it is tried next, on light red.
+    QVERIFY2(f.cell(1, 6)->text().startsWith(QLatin1String("Connection refused, next attempt at")) ||
+                 f.cell(1, 6)->text() == QLatin1String("Attempting reconnect"),
+             qPrintable(f.cell(1, 6)->text()));
     QCOMPARE(f.cell(1, 2)->background().color(), kDownBackground);
 
     // Selecting the row fills both docks, and they follow the server's updates.
@@ -212,11 +217,75 @@ void TestMonitorWindow::liveServerRowAndDetails()
     live->SendNetMessage(kick, false);
     QVERIFY(waitUntil([&] { return f.players->rowCount() == 4; }, 3000));
 
-    // Down: the status text replaces the ping figures, on light red.
+    // Down: why and when next replace the ping figures, on light red.
     sim->stop();
-    QVERIFY(waitUntil([&] { return f.cell(0, 6)->text() == QLatin1String("Waiting to reconnect"); }, 5000));
+    const QRegularExpression lost(QStringLiteral("^Connection lost, next attempt at \\d\\d:\\d\\d:\\d\\d$"));
+    QVERIFY(waitUntil([&] { return lost.match(f.cell(0, 6)->text()).hasMatch(); }, 5000));
     QCOMPARE(f.cell(0, 2)->background().color(), kDownBackground);
-    QCOMPARE(f.label("lblPing"), QStringLiteral("Waiting to reconnect"));
+    QCOMPARE(f.label("lblPing"), f.cell(0, 6)->text());
+    // What the server last told stays in the details: it was reached.
+    QVERIFY(f.label("lblLimits") != QLatin1String("Not known yet"));
+}
+
+void TestMonitorWindow::playersSortByNumber()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort()),
+               entry(QStringLiteral("C"), closedPort()), entry(QStringLiteral("D"), closedPort())});
+    const int figures[][2] = {{12, 32}, {5, 24}, {100, 128}, {5, 32}};
+    for (int i = 0; i < 4; ++i)
+        f.window->servers().at(i)->pingResponse(figures[i][0], figures[i][1]);
+    f.window->updateServerList();
+
+    f.servers->sortByColumn(ServerTable::ColPlayers, Qt::AscendingOrder);
+    QStringList order;
+    for (int row = 0; row < f.servers->rowCount(); ++row)
+        order << f.servers->item(row, ServerTable::ColPlayers)->text();
+    // As text "100 / 128" and "12 / 32" would come before "5 / 24".
+    QCOMPARE(order, (QStringList{"5 / 24", "5 / 32", "12 / 32", "100 / 128"}));
+}
+
+void TestMonitorWindow::offlineReasons()
+{
+    QString error;
+    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    // "localhost" is another pin than "127.0.0.1" for the same simulator: this one was pinned with another
+    // certificate.
+    QVERIFY(KnownHosts().pin(QStringLiteral("localhost"), sim->port(),
+                             QStringLiteral("sha256:") + QString(64, QLatin1Char('0'))));
+    SavedServer refused = entry(QStringLiteral("Refused"), sim->port());
+    refused.password = QStringLiteral("wrong");
+    SavedServer changed = entry(QStringLiteral("Changed"), sim->port());
+    changed.ip = QStringLiteral("localhost");
+    Fixture f({entry(QStringLiteral("Down"), closedPort()), refused, changed});
+
+    const QString next = QStringLiteral(", next attempt at \\d\\d:\\d\\d:\\d\\d$");
+    const QRegularExpression expected[] = {
+        QRegularExpression(QStringLiteral("^Connection refused") + next),
+        QRegularExpression(QStringLiteral("^Login refused") + next),
+        QRegularExpression(QStringLiteral("^Certificate changed, refused") + next),
+    };
+    QVERIFY(waitUntil(
+        [&] {
+            for (int i = 0; i < 3; ++i) {
+                if (!expected[i].match(f.cell(i, ServerTable::ColPing)->text()).hasMatch())
+                    return false;
+            }
+            return true;
+        },
+        10000));
+    for (int i = 0; i < 3; ++i) {
+        const QTableWidgetItem* ping = f.cell(i, ServerTable::ColPing);
+        QVERIFY(ping->toolTip().startsWith(ping->text()));
+        QCOMPARE(ping->background().color(), kDownBackground);
+    }
+    QCOMPARE(f.window->servers().at(1)->statusText(), QStringLiteral("Login refused"));
+
+    // A server never reached claims no figures in the details.
+    f.servers->selectRow(f.rowOf(0));
+    QCOMPARE(f.label("lblLimits"), QStringLiteral("Not known yet"));
+    QCOMPARE(f.label("lblPlayers"), QStringLiteral("Not known yet"));
+    QVERIFY(expected[0].match(f.label("lblPing")).hasMatch());
 }
 
 void TestMonitorWindow::selectionStaysWithItsServer()

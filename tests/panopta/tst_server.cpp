@@ -15,7 +15,8 @@ class TestServer : public QObject
 private slots:
     void init() { clearSettingsStores(); }
 
-    void unreachableServerWalksTheRetryCycle();
+    void unreachableServerAttemptsSpaceOut();
+    void refusedLoginWaitsLongUnlessAskedOrChanged();
     void logsInPinsOnFirstSightAndPings();
     void pinnedCertificate_data();
     void pinnedCertificate();
@@ -58,19 +59,81 @@ const QString kRefused = QStringLiteral("Certificate changed, refused");
 
 } // namespace
 
-void TestServer::unreachableServerWalksTheRetryCycle()
+void TestServer::unreachableServerAttemptsSpaceOut()
 {
     Server server(QStringLiteral("127.0.0.1"), closedPort(), QStringLiteral("demo"), QStringLiteral("demo"));
+    // The default: 5 s after the first failure.
+    QCOMPARE(server.retryWaits().firstMs, 5000);
+    QCOMPARE(server.retryWaits().longestMs, 300000);
+    server.setRetryWaits({100, 400, 60000});
     StatusLog log(server);
     server.connectToServer();
 
-    QVERIFY(waitUntil([&] { return log.texts.size() >= 4; }, 9000));
+    QVERIFY(waitUntil([&] { return log.texts.count(kAttempting) >= 5; }, 5000));
     QCOMPARE(log.texts.mid(0, 4), (QStringList{kConnecting, kWaiting, kAttempting, kWaiting}));
-    // The next attempt waits its 5 s (a coarse timer may fire up to 5 % early).
-    QVERIFY2(log.times[2] - log.times[1] >= 4700, qPrintable(QString::number(log.times[2] - log.times[1])));
-    QVERIFY(server.reconnectTimerActive());
+    QCOMPARE(server.failure(), ServerConnection::Failure::ConnectionRefused);
+    QCOMPARE(server.failureText(), QStringLiteral("Connection refused"));
+    QVERIFY(server.failureDetail().contains(QStringLiteral("Nothing is listening")));
+    QVERIFY(server.nextAttempt().isValid());
+
+    // The waits before the attempts double up to the longest: 100, 200, 400, 400 ms (a coarse timer may
+    // fire up to 5 % early, and a loaded machine late).
+    QList<qint64> waits;
+    for (int i = 1; i < log.texts.size(); ++i) {
+        if (log.texts[i] == kAttempting && log.texts[i - 1] == kWaiting)
+            waits << log.times[i] - log.times[i - 1];
+    }
+    const qint64 expected[] = {100, 200, 400, 400};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(waits[i] >= expected[i] * 95 / 100 && waits[i] < expected[i] + 250,
+                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(waits[i])));
+    }
     QVERIFY(!server.pingTimerActive());
-    QVERIFY(!server.isConnected());
+}
+
+void TestServer::refusedLoginWaitsLongUnlessAskedOrChanged()
+{
+    QString error;
+    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("wrong"));
+    int logins = 0;
+    connect(&server.connection(), &ServerConnection::statusUpdated, this, [&](const QString& text) {
+        logins += text == QLatin1String("Verifying username/password") ? 1 : 0;
+    });
+    StatusLog log(server);
+    server.connectToServer();
+
+    QVERIFY(waitUntil([&] { return server.statusText() == QLatin1String("Login refused"); }, 10000));
+    QCOMPARE(server.failureText(), QStringLiteral("Login refused"));
+    QCOMPARE(logins, 1);
+    // The next try is ten minutes away, not five seconds.
+    QVERIFY(server.reconnectTimerActive());
+    const qint64 ahead = QDateTime::currentDateTime().msecsTo(server.nextAttempt());
+    QVERIFY2(ahead > 9 * 60 * 1000 && ahead <= 10 * 60 * 1000, qPrintable(QString::number(ahead)));
+    // And nothing else goes on meanwhile, even after the unreachable waits would have run out.
+    server.setRetryWaits({50, 100, 60000});
+    QTest::qWait(400);
+    QCOMPARE(logins, 1);
+    QCOMPARE(log.texts, (QStringList{kConnecting, QStringLiteral("Login refused")}));
+
+    // The user asks: at once, and refused again.
+    server.reconnectNow();
+    QVERIFY(waitUntil([&] { return logins == 2 && server.statusText() == QLatin1String("Login refused"); },
+                      5000));
+    QVERIFY(server.reconnectTimerActive());
+
+    // The saved entry gets the right password: at once, and in.
+    QVERIFY(server.setLogin(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"),
+                            QStringLiteral("demo")));
+    QVERIFY(waitUntil([&] { return server.statusText() == kAuthenticated; }, 5000));
+    QCOMPARE(logins, 3);
+    QCOMPARE(server.failure(), ServerConnection::Failure::None);
+    QVERIFY(!server.nextAttempt().isValid());
+    // The same entry again changes nothing.
+    QVERIFY(!server.setLogin(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"),
+                             QStringLiteral("demo")));
+    QCOMPARE(server.statusText(), kAuthenticated);
 }
 
 void TestServer::logsInPinsOnFirstSightAndPings()
@@ -127,16 +190,17 @@ void TestServer::pinnedCertificate()
     QVERIFY(KnownHosts().pin(QStringLiteral("127.0.0.1"), sim->port(), pinned));
 
     Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    server.setRetryWaits({300, 600, 60000});
     StatusLog log(server);
     server.connectToServer();
     if (pinTheSimulators) {
         QVERIFY(waitUntil([&] { return server.statusText() == kAuthenticated; }, 10000));
     } else {
-        QVERIFY(waitUntil([&] { return log.texts.count(kRefused) >= 2; }, 12000));
+        QVERIFY(waitUntil([&] { return log.texts.count(kRefused) >= 2; }, 8000));
         QVERIFY(!log.texts.contains(kAuthenticated));
-        // Each refusal is followed by the next attempt 5 s later.
-        QCOMPARE(log.texts.mid(0, 6),
-                 (QStringList{kConnecting, kWaiting, kRefused, kAttempting, kWaiting, kRefused}));
+        // Each refusal is followed by the next attempt after the growing wait; nothing is sent meanwhile.
+        QCOMPARE(log.texts.mid(0, 4), (QStringList{kConnecting, kRefused, kAttempting, kRefused}));
+        QCOMPARE(server.failureText(), kRefused);
         QVERIFY(server.reconnectTimerActive());
     }
     // The pin is never replaced.
