@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cmath>
+#include <cstddef>
 
 void Player::AddFrame(double time, float x, float y, float vx, float vy)
 {
@@ -29,11 +30,28 @@ void Player::AddFrame(const playerframe_s& frame, double estimatedServerTime)
         frames.clear();
         oldestFrameTime = 0.0;
     }
+    // A sample for the same moment says where the player is now; keeping both would only pile them up.
+    if (!frames.empty() && frame.time == newestFrameTime) {
+        frames.back() = frame;
+        return;
+    }
     RemoveOldFrames(estimatedServerTime);
+    trimToBounds(frame.time);
     frames.push_back(frame);
     newestFrameTime = frame.time;
     if (oldestFrameTime == 0.0)
         oldestFrameTime = frame.time;
+}
+
+void Player::trimToBounds(double newest)
+{
+    size_t drop = frames.size() >= kMaxFrames ? frames.size() - kMaxFrames + 1 : 0;
+    while (drop < frames.size() && frames[drop].time < newest - kMaxHistorySpan)
+        ++drop;
+    if (drop == 0)
+        return;
+    frames.erase(frames.begin(), frames.begin() + std::ptrdiff_t(drop));
+    oldestFrameTime = frames.empty() ? 0.0 : frames.front().time;
 }
 
 void Player::RemoveOldFrames()

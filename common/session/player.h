@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,11 @@ class Player
 public:
     // Samples older than this behind the estimated server time are dropped.
     static constexpr double kHistorySeconds = 0.2;
+    // Hard bounds whatever the clock estimate says (a paused server keeps sending the same game time, and the
+    // estimate re-anchors to it, so the rule above alone never drops anything): at most this many samples,
+    // none older than this behind the newest.
+    static constexpr size_t kMaxFrames = 64;
+    static constexpr double kMaxHistorySpan = 5.0;
     // Never extrapolated further than this past the newest sample.
     static constexpr double kMaxExtrapolation = 0.1;
     // Faster than this between two samples is a teleport or respawn: snap, don't slide.
@@ -63,5 +69,8 @@ public:
     void Clear();
 
 private:
+    // Drops what the bounds forbid once a sample of time `newest` is added.
+    void trimToBounds(double newest);
+
     const SessionState* m_session = nullptr; // not owned
 };

@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <cstring>
 #include <vector>
 
@@ -93,6 +95,8 @@ private slots:
     void gameClock();
     void monitorClockStepsWithoutText();
     void mapEntryWithOnlyHealthRepeatsTheLastSample();
+    void historyStaysBoundedWhateverTheGameTimeDoes_data();
+    void historyStaysBoundedWhateverTheGameTimeDoes();
     void adminUpdateRefusesAnIndexAbove31();
 };
 
@@ -369,6 +373,49 @@ void TestSessionUpdates::mapEntryWithOnlyHealthRepeatsTheLastSample()
     QCOMPARE(p.health, 80);
     QCOMPARE(p.maxHealth, 125);
     QVERIFY(p.alive);
+}
+
+void TestSessionUpdates::historyStaysBoundedWhateverTheGameTimeDoes_data()
+{
+    QTest::addColumn<bool>("monitor");
+    QTest::addColumn<double>("gameStep"); // game time added per update; the local clock runs 50 ms
+    QTest::addColumn<int>("atMost");      // samples a player may hold after an hour of updates
+    for (bool monitor : {false, true}) {
+        const char* who = monitor ? "monitor" : "console";
+        // The clock re-anchors to the frozen time again and again, so no sample ever counts as old.
+        QTest::addRow("%s, paused server", who) << monitor << 0.0 << 1;
+        // Times that creep on too little for the estimate to leave any behind.
+        QTest::addRow("%s, creeping time", who) << monitor << 1e-4 << int(Player::kMaxFrames);
+        QTest::addRow("%s, running server", who) << monitor << 0.05 << 6;
+    }
+}
+
+void TestSessionUpdates::historyStaysBoundedWhateverTheGameTimeDoes()
+{
+    QFETCH(bool, monitor);
+    QFETCH(double, gameStep);
+    QFETCH(int, atMost);
+    SessionState s(monitor ? SessionState::Variant::Monitor : SessionState::Variant::Console);
+    s.reset();
+    s.averagePing = 0.3; // a slow link widens the clock's tolerance to 0.6 s
+    SVC_MapPlayerUpdate m;
+    m.count = 1;
+    m.entries[0].index = 3;
+    m.entries[0].flags = kMapPosition;
+    m.gameTime = 500.0;
+    size_t most = 0;
+    for (int i = 0; i < 72000; ++i) { // 20 updates a second for an hour
+        FakeClock::set(1.0 + i * 0.05);
+        m.gameTime += gameStep;
+        m.entries[0].x = int16_t(i % 1000);
+        session::applyMapPlayerUpdate(s, m);
+        most = std::max(most, s.players[3].frames.size());
+    }
+    const Player& p = s.players[3];
+    QVERIFY2(int(most) <= atMost, qPrintable(QString::number(most)));
+    QCOMPARE(p.GetLastFrame().x, float(71999 % 1000)); // the newest position always wins
+    QCOMPARE(p.oldestFrameTime, double(p.frames.front().time));
+    QVERIFY(p.newestFrameTime - p.oldestFrameTime <= Player::kMaxHistorySpan);
 }
 
 void TestSessionUpdates::adminUpdateRefusesAnIndexAbove31()
