@@ -179,5 +179,10 @@ QString SessionState::shortName(const QString& name)
 {
     if (name.size() <= kShortNameLimit)
         return name;
-    return name.left(12) + QLatin1String("...");
+    // One allocation: a player update may shorten 64 names at once.
+    constexpr int kKept = 12;
+    QString out(kKept + 3, Qt::Uninitialized);
+    std::copy(name.constData(), name.constData() + kKept, out.data());
+    std::fill(out.data() + kKept, out.data() + kKept + 3, QLatin1Char('.'));
+    return out;
 }

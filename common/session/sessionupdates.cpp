@@ -45,14 +45,6 @@ template <size_t N> QString latin1(const char (&field)[N])
     return QString::fromLatin1(field, int(strnlen(field, N)));
 }
 
-template <size_t N> void setText(char (&dst)[N], const QString& text)
-{
-    const QByteArray bytes = text.toLatin1();
-    const size_t len = std::min(size_t(bytes.size()), N - 1);
-    std::memcpy(dst, bytes.constData(), len);
-    dst[len] = '\0';
-}
-
 char* appendOctet(char* out, unsigned v)
 {
     if (v >= 100)
@@ -92,9 +84,9 @@ void writePlayer(SessionState& state, int slot, const PlayerEntry& e)
 
     if (!wasInUse || p.steamId != e.steamId || p.steamId3Text[0] == '\0') {
         p.steamId = e.steamId;
-        setText(p.steamId3Text, formatSteamId3(e.steamId));
+        formatSteamId3(e.steamId, p.steamId3Text);
         if (!state.isMonitor())
-            setText(p.steamIdText, formatSteamId2(e.steamId));
+            formatSteamId2(e.steamId, p.steamIdText);
     }
 
     p.frags = e.frags;

@@ -1,6 +1,6 @@
 #include "steamid.h"
 
-#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -25,46 +25,85 @@ unsigned accountNumber(quint64 id)
     return unsigned(id & 0xFFFFFFFFu);
 }
 
-// Everything but the individual form is shared by both texts.
-bool formatSpecial(quint64 id, QString* out)
+// Digit by digit: snprintf costs more than the rest of a player entry together.
+char* appendDecimal(char* out, quint64 v)
 {
-    if (id == 0) {
-        *out = QStringLiteral("INVALID");
-        return true;
-    }
+    char digits[20];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
+
+char* appendText(char* out, const char* text)
+{
+    const size_t n = std::strlen(text);
+    std::memcpy(out, text, n);
+    return out + n;
+}
+
+// Everything but the individual form is shared by both texts; returns the end, or nullptr for an
+// individual account.
+char* formatSpecial(quint64 id, char* out)
+{
+    if (id == 0)
+        return appendText(out, "INVALID");
     switch (accountType(id)) {
     case kIndividual:
-        return false;
+        return nullptr;
     case kBot:
-        *out = QStringLiteral("BOT");
-        return true;
+        return appendText(out, "BOT");
     default:
-        *out = QString::number(id);
-        return true;
+        return appendDecimal(out, id);
     }
+}
+
+int finish(char (&out)[kSteamIdTextSize], char* end)
+{
+    *end = '\0';
+    return int(end - out);
 }
 
 } // namespace
 
-// Player updates build these texts for up to 64 players at a time, so they are formatted into a
-// stack buffer rather than through QString::arg.
+int formatSteamId3(quint64 id, char (&out)[kSteamIdTextSize])
+{
+    char* end = formatSpecial(id, out);
+    if (!end) {
+        end = appendText(out, "[U:");
+        end = appendDecimal(end, universe(id));
+        *end++ = ':';
+        end = appendDecimal(end, accountNumber(id));
+        *end++ = ']';
+    }
+    return finish(out, end);
+}
+
+int formatSteamId2(quint64 id, char (&out)[kSteamIdTextSize])
+{
+    char* end = formatSpecial(id, out);
+    if (!end) {
+        const unsigned account = accountNumber(id);
+        end = appendText(out, "STEAM_0:");
+        end = appendDecimal(end, account & 1);
+        *end++ = ':';
+        end = appendDecimal(end, account >> 1);
+    }
+    return finish(out, end);
+}
+
 QString formatSteamId3(quint64 id)
 {
-    QString special;
-    if (formatSpecial(id, &special))
-        return special;
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "[U:%u:%u]", universe(id), accountNumber(id));
-    return QString::fromLatin1(buf, n);
+    char text[kSteamIdTextSize];
+    return QString::fromLatin1(text, formatSteamId3(id, text));
 }
 
 QString formatSteamId2(quint64 id)
 {
-    QString special;
-    if (formatSpecial(id, &special))
-        return special;
-    const unsigned account = accountNumber(id);
-    char buf[32];
-    const int n = std::snprintf(buf, sizeof buf, "STEAM_0:%u:%u", account & 1, account >> 1);
-    return QString::fromLatin1(buf, n);
+    char text[kSteamIdTextSize];
+    return QString::fromLatin1(text, formatSteamId2(id, text));
 }
