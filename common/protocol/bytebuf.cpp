@@ -2,56 +2,6 @@
 
 #include <cstring>
 
-bool ByteBufRead::take(int32_t n)
-{
-    if (n < 0 || pos > size - n) {
-        overflowed = true;
-        return false;
-    }
-    return true;
-}
-
-uint8_t ByteBufRead::readU8()
-{
-    if (!take(1))
-        return 0;
-    return data[pos++];
-}
-
-uint16_t ByteBufRead::peekU16()
-{
-    if (!take(2))
-        return 0;
-    return uint16_t((data[pos] << 8) | data[pos + 1]);
-}
-
-uint16_t ByteBufRead::readU16()
-{
-    if (!take(2))
-        return 0;
-    const uint16_t v = uint16_t((data[pos] << 8) | data[pos + 1]);
-    pos += 2;
-    return v;
-}
-
-uint32_t ByteBufRead::readU32()
-{
-    if (!take(4))
-        return 0;
-    const uint8_t* p = data + pos;
-    pos += 4;
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint64_t ByteBufRead::readU64()
-{
-    if (!take(8))
-        return 0;
-    const uint64_t hi = readU32();
-    const uint64_t lo = readU32();
-    return (hi << 32) | lo;
-}
-
 double ByteBufRead::readF64()
 {
     if (!take(8))

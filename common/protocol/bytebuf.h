@@ -29,8 +29,58 @@ public:
     bool overflowed = false;
 
 private:
-    bool take(int32_t n);
+    bool take(int32_t n)
+    {
+        if (n < 0 || pos > size - n) {
+            overflowed = true;
+            return false;
+        }
+        return true;
+    }
 };
+
+// The fixed-width reads are inline: a map update is little else, and a call per 16-bit value cost as
+// much as the rest of its decode.
+inline uint8_t ByteBufRead::readU8()
+{
+    if (!take(1))
+        return 0;
+    return data[pos++];
+}
+
+inline uint16_t ByteBufRead::peekU16()
+{
+    if (!take(2))
+        return 0;
+    return uint16_t((data[pos] << 8) | data[pos + 1]);
+}
+
+inline uint16_t ByteBufRead::readU16()
+{
+    if (!take(2))
+        return 0;
+    const uint16_t v = uint16_t((data[pos] << 8) | data[pos + 1]);
+    pos += 2;
+    return v;
+}
+
+inline uint32_t ByteBufRead::readU32()
+{
+    if (!take(4))
+        return 0;
+    const uint8_t* p = data + pos;
+    pos += 4;
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+inline uint64_t ByteBufRead::readU64()
+{
+    if (!take(8))
+        return 0;
+    const uint64_t hi = readU32();
+    const uint64_t lo = readU32();
+    return (hi << 32) | lo;
+}
 
 class ByteBufWrite
 {
@@ -58,8 +108,7 @@ private:
 // wherever that falls. For byte texts (Latin-1 credentials); UTF-8 text goes through setUtf8Field.
 void setStringField(char* dst, int32_t capacity, const char* src, int32_t length);
 
-template <int32_t N>
-void setStringField(char (&dst)[N], const char* src, int32_t length)
+template <int32_t N> void setStringField(char (&dst)[N], const char* src, int32_t length)
 {
     setStringField(dst, N, src, length);
 }
@@ -72,8 +121,7 @@ int32_t utf8CutLength(const char* src, int32_t length, int32_t limit);
 // setStringField for UTF-8 text (chat, reasons, commands): cut at a character boundary.
 void setUtf8Field(char* dst, int32_t capacity, const char* src, int32_t length);
 
-template <int32_t N>
-void setUtf8Field(char (&dst)[N], const char* src, int32_t length)
+template <int32_t N> void setUtf8Field(char (&dst)[N], const char* src, int32_t length)
 {
     setUtf8Field(dst, N, src, length);
 }
