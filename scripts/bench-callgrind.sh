@@ -144,4 +144,9 @@ if [[ $name == bench_protocol ]]; then
         awk -v a="${per_iteration[drain_full_buffer_memmove]}" -v b="${per_iteration[drain_full_buffer]}" \
             'BEGIN { printf "full buffer of 10-byte frames: old memmove / offset walk = %.0f\n", a / b }'
 fi
+if [[ $name == bench_session && -n ${per_iteration[apply_players_changing]:-} ]]; then
+    echo
+    check "instructions per 64-entry player update applied, every name and SteamID new" \
+        "${per_iteration[apply_players_changing]}" 100000
+fi
 exit 0
