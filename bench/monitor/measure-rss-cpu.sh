@@ -43,23 +43,8 @@ done
 # shellcheck source=scripts/lib/services.sh
 source "$ROOT/scripts/lib/services.sh"
 
-sim_pids=()
-monitor_pid=
-stop_pid() {
-    if [[ -n ${1:-} ]] && kill -0 "$1" 2>/dev/null; then
-        kill "$1" 2>/dev/null || true
-        wait "$1" 2>/dev/null || true
-    fi
-}
-stop_run() {
-    local pid
-    stop_pid "$monitor_pid"
-    monitor_pid=
-    for pid in "${sim_pids[@]}"; do
-        stop_pid "$pid"
-    done
-    sim_pids=()
-}
+# shellcheck source=bench/monitor/lib/monitorrun.sh
+source "$ROOT/bench/monitor/lib/monitorrun.sh"
 cleanup() {
     local rc=$?
     stop_run
@@ -76,50 +61,20 @@ vtr_start_pulseaudio >/dev/null
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$VTR_RUN_DIR/no-bus
 export QT_QPA_PLATFORM=offscreen
 
-rss_kb() { sed -nE 's/^VmRSS:\s+([0-9]+) kB/\1/p' "/proc/$1/status"; }
-# utime + stime in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-# Established TCP connections of a process: its socket inodes looked up in the kernel's TCP tables.
-connections() {
-    local inodes
-    inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
-    awk -v list="$inodes" 'BEGIN { n = split(list, a, "\n"); for (i = 1; i <= n; i++) mine[a[i]] = 1 }
-        FNR > 1 && $4 == "01" && ($10 in mine) { c++ } END { print c + 0 }' /proc/net/tcp /proc/net/tcp6
-}
-
-start_simulator() {
-    local out=$1 port=
-    "$SIM" --port 0 --map-type M --players "$PLAYERS" --voice "$VOICE" --quiet >"$out" 2>/dev/null &
-    sim_pids+=("$!")
-    for _ in $(seq 200); do
-        port=$(sed -nE '1s/^listening on ([0-9]+)$/\1/p' "$out")
-        [[ -n $port ]] && { echo "$port"; return 0; }
-        sleep 0.1
-    done
-    echo "measure: a simulator did not start" >&2
-    return 1
-}
-
 measure() {
     local n=$1 sims ports=() i config rss0 rss_max rss c0 c1 t0 t1 cpu deadline series next_minute
     config=$VTR_RUN_DIR/config-$n
     mkdir -p "$config/Vantor"
     sims=$((n < MAX_SIMS ? n : MAX_SIMS))
     for ((i = 0; i < sims; i++)); do
-        start_simulator "$VTR_RUN_DIR/sim-$n-$i.out" >"$VTR_RUN_DIR/port"
+        start_simulator "$VTR_RUN_DIR/sim-$n-$i.out" --players "$PLAYERS" --voice "$VOICE" >"$VTR_RUN_DIR/port"
         ports+=("$(<"$VTR_RUN_DIR/port")")
     done
-    {
-        echo "[servers]"
-        echo "count=$n"
-        for ((i = 0; i < n; i++)); do
-            echo "${i}_name=Server $i"
-            echo "${i}_ip=127.0.0.1"
-            echo "${i}_port=${ports[i % sims]}"
-            echo "${i}_username=demo"
-            echo "${i}_password=demo"
-        done
-    } >"$config/Vantor/Zodizi Rovav.conf"
+    local saved=()
+    for ((i = 0; i < n; i++)); do
+        saved+=("${ports[i % sims]}")
+    done
+    write_saved_servers "$config/Vantor/Zodizi Rovav.conf" "${saved[@]}"
     if [[ -n $CHAT_LINES ]]; then
         printf '[settings]\nchatLineLimit=%d\n' "$CHAT_LINES" >"$config/Vantor/Panopta.conf"
     fi

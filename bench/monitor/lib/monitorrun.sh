@@ -1,0 +1,68 @@
+# shellcheck shell=bash
+# Pieces the monitor's long-run scripts share: simulators started and stopped, and what /proc tells about
+# the monitor process. Source it after setting SIM (the vtrsim binary).
+
+sim_pids=()
+monitor_pid=
+
+stop_pid() {
+    if [[ -n ${1:-} ]] && kill -0 "$1" 2>/dev/null; then
+        kill "$1" 2>/dev/null || true
+        wait "$1" 2>/dev/null || true
+    fi
+}
+
+stop_run() {
+    local pid
+    stop_pid "$monitor_pid"
+    monitor_pid=
+    for pid in "${sim_pids[@]}"; do
+        stop_pid "$pid"
+    done
+    sim_pids=()
+}
+
+rss_kb() { sed -nE 's/^VmRSS:\s+([0-9]+) kB/\1/p' "/proc/$1/status"; }
+# utime + stime in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+open_files() { find "/proc/$1/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }
+# Established TCP connections of a process: its socket inodes looked up in the kernel's TCP tables.
+connections() {
+    local inodes
+    inodes=$(find "/proc/$1/fd" -lname 'socket:*' -printf '%l\n' 2>/dev/null | tr -dc '0-9\n')
+    awk -v list="$inodes" 'BEGIN { n = split(list, a, "\n"); for (i = 1; i <= n; i++) mine[a[i]] = 1 }
+        FNR > 1 && $4 == "01" && ($10 in mine) { c++ } END { print c + 0 }' /proc/net/tcp /proc/net/tcp6
+}
+
+# start_simulator OUTPUT_FILE [vtrsim options...]: starts one simulator on a free port and prints the port.
+start_simulator() {
+    local out=$1 port=
+    shift
+    "$SIM" --port 0 --map-type M --quiet "$@" >"$out" 2>/dev/null &
+    sim_pids+=("$!")
+    for _ in $(seq 200); do
+        port=$(sed -nE '1s/^listening on ([0-9]+)$/\1/p' "$out")
+        [[ -n $port ]] && { echo "$port"; return 0; }
+        sleep 0.1
+    done
+    echo "a simulator did not start" >&2
+    return 1
+}
+
+# write_saved_servers CONFIG_FILE PORT...: one saved server per port, with the simulators' demo account.
+write_saved_servers() {
+    local file=$1 i=0 port
+    shift
+    {
+        echo "[servers]"
+        echo "count=$#"
+        for port in "$@"; do
+            echo "${i}_name=Server $i"
+            echo "${i}_ip=127.0.0.1"
+            echo "${i}_port=$port"
+            echo "${i}_username=demo"
+            echo "${i}_password=demo"
+            i=$((i + 1))
+        done
+    } >"$file"
+}
