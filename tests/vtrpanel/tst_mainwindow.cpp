@@ -478,14 +478,15 @@ void TestMainWindow::onlineHelp()
 
 void TestMainWindow::actionsOfMissingWindowsAreDisabled()
 {
-    for (const char* name : {"actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat",
-                             "actionShow_Map", "actionMap_List", "actionSettings", "actionRcon"}) {
+    for (const char* name : {"actionChat", "actionAdmin_Chat", "actionShow_Map", "actionMap_List",
+                             "actionSettings", "actionRcon"}) {
         QAction* action = m_window->findChild<QAction*>(QLatin1String(name));
         QVERIFY2(action, name);
         QVERIFY2(!action->isEnabled(), name);
         QVERIFY2(!action->icon().isNull(), name);
     }
-    QVERIFY(m_window->findChild<QAction*>(QStringLiteral("actionStatus"))->isEnabled());
+    for (const char* name : {"actionStatus", "actionPlayers", "actionAdmins"})
+        QVERIFY2(m_window->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
     // No stub windows either: the MDI area stays empty.
     QCOMPARE(m_window->findChild<QMdiArea*>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
 }

@@ -27,6 +27,29 @@ QUrl productSiteBase()
     return readBase(kProductSiteHostKey, kProductSiteHostDefault);
 }
 
+QUrl steamCommunityBase()
+{
+    return readBase(kSteamCommunityHostKey, kSteamCommunityHostDefault);
+}
+
+QUrl backpackBase()
+{
+    return readBase(kBackpackHostKey, kBackpackHostDefault);
+}
+
+QUrl profileUrl(const QUrl& base, quint64 steamId, bool xml)
+{
+    if (!isWebUrl(base))
+        return QUrl();
+    QUrl url = base;
+    QString path = url.path();
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    url.setPath(path + QStringLiteral("/profiles/") + QString::number(steamId));
+    url.setQuery(xml ? QStringLiteral("xml=1") : QString());
+    return url;
+}
+
 bool isWebUrl(const QUrl& url)
 {
     const QString scheme = url.scheme();

@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "adminswindow.h"
 #include "clc_modeselection.h"
 #include "consolesettings.h"
 #include "consolevoice.h"
@@ -8,6 +9,8 @@
 #include "guardedfetch.h"
 #include "iloginhandback.h"
 #include "ivoicesettings.h"
+#include "playeravatarcache.h"
+#include "playerswindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "statslookup.h"
@@ -69,6 +72,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
         return w;
     });
     m_statusWindow = m_windows->windowAs<StatusWindow>(QStringLiteral("status"));
+    addPlayerWindows();
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
@@ -203,8 +207,8 @@ void MainWindow::buildForm()
     m_toolBars[3]->addAction(actionRcon);
 
     // These windows are not part of the console yet; their buttons stay in place, greyed out.
-    for (QAction* missing : {actionPlayers, actionAdmins, actionChat, actionAdmin_Chat, actionShow_Map,
-                             actionMap_List, actionSettings, actionRcon})
+    for (QAction* missing :
+         {actionChat, actionAdmin_Chat, actionShow_Map, actionMap_List, actionSettings, actionRcon})
         missing->setEnabled(false);
 
     connect(actionExit, &QAction::triggered, &QApplication::closeAllWindows);
@@ -263,7 +267,7 @@ void MainWindow::saveMainState()
     s.setValue(QStringLiteral("autoReconnect"), actionAuto_Reconnect->isChecked());
     s.beginGroup(QStringLiteral("openSubWindows"));
     // Windows the console does not have yet are remembered as closed.
-    for (const char* missing : {"players", "admins", "chat", "adminchat", "map", "rcon"})
+    for (const char* missing : {"chat", "adminchat", "map", "rcon"})
         s.setValue(QLatin1String(missing), false);
     m_windows->saveOpen(s);
     s.endGroup();
@@ -278,6 +282,55 @@ void MainWindow::showStatusWindow()
 void MainWindow::hideStatusWindow()
 {
     m_windows->hide(QStringLiteral("status"));
+}
+
+void MainWindow::addPlayerWindows()
+{
+    m_avatars = new PlayerAvatarCache(this);
+    m_windows->add(QStringLiteral("players"), SubWindowHost::Life::OnDemand, actionPlayers, [this]() {
+        auto* w = new PlayersWindow(this, m_session, m_avatars, this);
+        connect(this, &MainWindow::gameChanged, w, &PlayersWindow::gameChanged);
+        connect(this, &MainWindow::playerDataUpdated, w, &PlayersWindow::updatePlayerList);
+        connect(w, &PlayersWindow::requestPlayerOnMap, this, &MainWindow::showPlayerOnMap);
+        connect(w, &QObject::destroyed, this, &MainWindow::playersWindowDestroyed);
+        return w;
+    });
+    m_windows->add(QStringLiteral("admins"), SubWindowHost::Life::OnDemand, actionAdmins, [this]() {
+        auto* w = new AdminsWindow(this, m_session, this);
+        connect(this, &MainWindow::adminDataUpdated, w, &AdminsWindow::updateAdminList);
+        connect(w, &QObject::destroyed, this, &MainWindow::adminsWindowDestroyed);
+        return w;
+    });
+}
+
+PlayersWindow* MainWindow::playersWindow() const
+{
+    return m_windows->windowAs<PlayersWindow>(QStringLiteral("players"));
+}
+
+AdminsWindow* MainWindow::adminsWindow() const
+{
+    return m_windows->windowAs<AdminsWindow>(QStringLiteral("admins"));
+}
+
+void MainWindow::showPlayersWindow()
+{
+    m_windows->show(QStringLiteral("players"));
+}
+
+// The host forgets a destroyed window by itself (its pointer is guarded).
+void MainWindow::playersWindowDestroyed() {}
+
+void MainWindow::showAdminsWindow()
+{
+    m_windows->show(QStringLiteral("admins"));
+}
+
+void MainWindow::adminsWindowDestroyed() {}
+
+void MainWindow::showPlayerOnMap(int player)
+{
+    Q_UNUSED(player) // the map overview, once there, opens on the player
 }
 
 // --- the connection --------------------------------------------------------------------------------------
@@ -447,6 +500,14 @@ void MainWindow::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
 {
     if (m_connection)
         m_connection->SendNetMessage(msg, overUdp);
+    else if (m_statusWindow)
+        m_statusWindow->addErrorText(tr("Cannot send message %1 because socket is not connected.\n")
+                                         .arg(QString::fromLatin1(msg.GetName())));
+}
+
+bool MainWindow::canSend() const
+{
+    return m_connection && m_connection->socketState() == QAbstractSocket::ConnectedState;
 }
 
 // --- stats lookup ----------------------------------------------------------------------------------------

@@ -14,8 +14,11 @@
 
 #include <memory>
 
+class AdminsWindow;
 class ILoginHandBack;
 class ConsoleVoice;
+class PlayerAvatarCache;
+class PlayersWindow;
 class IVoiceSettings;
 class QAction;
 class QMdiArea;
@@ -57,6 +60,9 @@ public:
     SessionState& session() const { return m_session; }
     StatusWindow* statusWindow() const { return m_statusWindow; }
     SubWindowHost* subWindows() const { return m_windows; }
+    PlayersWindow* playersWindow() const;
+    AdminsWindow* adminsWindow() const;
+    PlayerAvatarCache* avatars() const { return m_avatars; }
 
     // Unregistered messages seen by this process (never reset); only the first ones are reported.
     static int unhandledMessageCount();
@@ -65,6 +71,7 @@ public:
     void SendDatagram(ByteBufWrite& payload) override;
     void SendFrame(ByteBufWrite& payload) override;
     void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
+    bool canSend() const override;
 
     VTR_SERVER_MESSAGE_HANDLER_OVERRIDES
 
@@ -84,6 +91,8 @@ signals:
 public slots:
     // The connection's messageReady: decode with the registered object of the type and process it.
     void findPacketHandler(int type, ByteBufRead& buf);
+    // Opens the map overview on that player slot.
+    void showPlayerOnMap(int player);
 
 private slots:
     void updateConnectionMenus();
@@ -98,11 +107,16 @@ private slots:
     void helpMenu_OnlineHelp();
     void showStatusWindow();
     void hideStatusWindow();
+    void showPlayersWindow();
+    void playersWindowDestroyed();
+    void showAdminsWindow();
+    void adminsWindowDestroyed();
     void voiceFrame();
     void playerVoiceFinished(int player);
 
 private:
     void buildForm();
+    void addPlayerWindows();
     // The outputs' errors go to the status window, their end of talk to playerVoiceFinished.
     void wavOutError(const QString& err) override;
     void wavOutFinished(int player) override;
@@ -123,6 +137,7 @@ private:
 
     SubWindowHost* m_windows = nullptr;     // child
     StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
+    PlayerAvatarCache* m_avatars = nullptr; // child; outlives the players windows and their tooltips
 
     ServerConnection* m_connection = nullptr; // lent by the login window
     bool m_userClosing = false;

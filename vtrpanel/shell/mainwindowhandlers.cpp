@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "playerswindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "sessionupdates.h"
@@ -188,11 +189,15 @@ bool MainWindow::ProcessMapList(SVC_MapList* msg)
 
 void MainWindow::voiceFrame()
 {
-    // A started playback would refresh the players window's talking marks; that window is not built yet.
-    voice::startDueOutputs(m_session.playerWavOuts, getcurtime());
+    // A playback that starts marks its player as talking in the players window.
+    if (voice::startDueOutputs(m_session.playerWavOuts, getcurtime()) > 0)
+        if (PlayersWindow* players = playersWindow())
+            players->updatePlayerList();
 }
 
 void MainWindow::playerVoiceFinished(int player)
 {
-    Q_UNUSED(player) // the players window, once there, clears the talking mark here
+    Q_UNUSED(player)
+    if (PlayersWindow* players = playersWindow())
+        players->updatePlayerList();
 }

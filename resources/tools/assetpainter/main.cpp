@@ -72,6 +72,9 @@ void writeIcons(const QDir& images)
     // The Players tool bar button sits beside the 24-pixel icons of the other buttons.
     const QString player = images.filePath("player.gif");
     report(gifRoundTrip(renderWindowIcon({"player.gif", drawPlayerGlyph}, 24), player), player);
+    // The face of a player whose profile names no avatar picture.
+    saveImage(renderWindowIcon({"defaultavatar.png", drawPlayerGlyph}, 32),
+              images.filePath("defaultavatar.png"));
 }
 
 void writeMarkers(const QDir& images)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+
+#include <cstdint>
+
+class IVTRNetChannel;
+class IVTRNetMessage;
+class QWidget;
+class SessionState;
+
+// What the administrator can do to the player whose row was pressed last: kick, gag, ban, move to a team,
+// show on the map, open the player's web pages. The player is remembered by slot and SteamID, and every
+// action first checks that the slot still holds that player: player updates keep arriving while the menu and
+// the dialogs are open, and a slot freed by one player is taken by the next.
+class PlayerActions : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Bans of the menu, in minutes.
+    static constexpr int kBanMinutes[10] = {5, 10, 15, 30, 60, 120, 240, 360, 720, 1440};
+    static constexpr int kAskDuration = -1;
+    static constexpr int kBanById = 0;
+    static constexpr int kBanByAddress = 1;
+
+    // The channel and the session are not owned; `dialogParent` carries the dialogs.
+    PlayerActions(IVTRNetChannel* channel, SessionState& session, QWidget* dialogParent);
+
+    void select(int slot);
+    int selectedSlot() const { return m_slot; }
+    uint64_t selectedSteamId() const { return m_steamId; }
+    // The selected slot still holds the selected player.
+    bool selectionValid() const;
+
+public slots:
+    void playerMenu_Gag();
+    void playerMenu_Kick();
+    // `duration` in minutes, 0 = permanent, kAskDuration = ask.
+    void playerMenu_Ban(int type, int duration = kAskDuration);
+    void playerMenu_SetTeam(int team);
+    void playerMenu_ShowOnMap();
+    void playerMenu_GoTo_SteamCommunityProfile();
+    void playerMenu_GoTo_TF2Backpack();
+    void playerMenu_GoTo_StatsPage();
+
+signals:
+    void requestPlayerOnMap(int player);
+    // The session's record of a player was changed here (the gag mark).
+    void playerChanged();
+
+private:
+    // True when the channel could take it; otherwise the channel has said why in the status log.
+    bool send(IVTRNetMessage& msg);
+    int userId() const { return m_slot + 1; }
+
+    IVTRNetChannel* m_channel; // not owned
+    SessionState& m_session;
+    QWidget* m_dialogParent; // not owned
+    int m_slot = -1;
+    uint64_t m_steamId = 0;
+};

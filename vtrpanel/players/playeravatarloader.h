@@ -1,0 +1,41 @@
+#pragma once
+
+#include "playeravatarlocator.h"
+
+#include <QObject>
+#include <QPixmap>
+
+class GuardedFetch;
+
+// Fetches one player's avatar picture: the locator finds its address in the player's profile, then the
+// picture is read (at most 1 MiB, bounded in time). A profile that names no picture gives our own default
+// picture, which is not fetched. Deletes itself once it has reported.
+class PlayerAvatarLoader : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `fetch` is not owned and outlives the loader (the cache owns both).
+    PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch, QObject* parent = nullptr);
+
+    // Valid after avatarLoadComplete(false).
+    const QPixmap& picture() const { return m_picture; }
+
+signals:
+    void avatarLoadComplete(bool error);
+
+public slots:
+    void load();
+
+private slots:
+    void avatarUrlFound(const QString& url);
+
+private:
+    void avatarLoaded(bool ok, const QByteArray& body);
+    void complete(bool error);
+
+    quint64 m_steamId;
+    GuardedFetch* m_fetch; // not owned
+    PlayerAvatarLocator m_locator;
+    QPixmap m_picture;
+};

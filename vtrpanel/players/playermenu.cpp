@@ -1,0 +1,107 @@
+#include "playermenu.h"
+
+#include "playeractions.h"
+#include "sessionstate.h"
+#include "teamcatalogue.h"
+
+#include <QIcon>
+#include <QMenu>
+
+#include <cstring>
+
+PlayerMenu::PlayerMenu(PlayerActions* actions, QWidget* parent)
+    : QObject(parent), m_actions(actions), m_parent(parent)
+{
+}
+
+PlayerMenu::~PlayerMenu()
+{
+    delete m_menu;
+}
+
+QAction* PlayerMenu::addAction(QMenu* menu, const char* name, const QString& text)
+{
+    QAction* action = menu->addAction(text);
+    action->setObjectName(QLatin1String(name));
+    return action;
+}
+
+void PlayerMenu::build(const SessionState& session, const QIcon* teamIcons)
+{
+    delete m_menu;
+    m_menu = new QMenu(m_parent);
+    m_menu->setObjectName(QStringLiteral("playerMenu"));
+    PlayerActions* a = m_actions;
+
+    m_title = addAction(m_menu, "actionPlayerName", tr("PlayerName"));
+    m_title->setEnabled(false);
+    m_menu->addSeparator();
+
+    m_gag = addAction(m_menu, "actionGag", tr("&Gag"));
+    m_gag->setCheckable(true);
+    connect(m_gag, &QAction::triggered, a, &PlayerActions::playerMenu_Gag);
+    connect(addAction(m_menu, "actionKick", tr("&Kick")), &QAction::triggered, a,
+            &PlayerActions::playerMenu_Kick);
+
+    QMenu* ban = m_menu->addMenu(tr("&Ban"));
+    ban->setObjectName(QStringLiteral("menuBan"));
+    const struct
+    {
+        const char* menuName;
+        const char* prefix;
+        QString text;
+        int type;
+    } banMenus[2] = {{"menuBanID", "actionBanID_", tr("I&D"), PlayerActions::kBanById},
+                     {"menuBanIP", "actionBanIP_", tr("I&P"), PlayerActions::kBanByAddress}};
+    const QString durations[10] = {tr("5 Minutes"), tr("10 Minutes"), tr("15 Minutes"), tr("30 Minutes"),
+                                   tr("1 Hour"),    tr("2 Hours"),    tr("4 Hours"),    tr("6 Hours"),
+                                   tr("12 Hours"),  tr("24 Hours")};
+    for (const auto& kind : banMenus) {
+        QMenu* sub = ban->addMenu(kind.text);
+        sub->setObjectName(QLatin1String(kind.menuName));
+        const int type = kind.type;
+        for (int i = 0; i < 10; ++i) {
+            const int minutes = PlayerActions::kBanMinutes[i];
+            const QByteArray name = QByteArray(kind.prefix) + QByteArray::number(minutes);
+            connect(addAction(sub, name.constData(), durations[i]), &QAction::triggered, a,
+                    [a, type, minutes]() { a->playerMenu_Ban(type, minutes); });
+        }
+        sub->addSeparator();
+        const QByteArray custom = QByteArray(kind.prefix) + "Custom";
+        connect(addAction(sub, custom.constData(), tr("Custom duration")), &QAction::triggered, a,
+                [a, type]() { a->playerMenu_Ban(type, PlayerActions::kAskDuration); });
+    }
+
+    QMenu* teams = m_menu->addMenu(tr("Set &Team"));
+    teams->setObjectName(QStringLiteral("menuSetTeam"));
+    for (int t = 0; t < TeamCatalogue::kTeamCount; ++t) {
+        const QByteArray name = "actionSetTeam_" + QByteArray::number(t);
+        QAction* team = addAction(teams, name.constData(),
+                                  QString::number(t) + QStringLiteral(" (") +
+                                      session.tables->displayTeamName(t) + QLatin1Char(')'));
+        team->setIcon(teamIcons[t]);
+        connect(team, &QAction::triggered, a, [a, t]() { a->playerMenu_SetTeam(t); });
+    }
+
+    m_menu->addSeparator();
+    connect(addAction(m_menu, "actionShowOnMap", tr("Show on Map")), &QAction::triggered, a,
+            &PlayerActions::playerMenu_ShowOnMap);
+    m_menu->addSeparator();
+
+    connect(addAction(m_menu, "actionSteamCommunityProfile", tr("Steam Community Profile")),
+            &QAction::triggered, a, &PlayerActions::playerMenu_GoTo_SteamCommunityProfile);
+    if (std::strcmp(session.gameDir, "tf") == 0)
+        connect(addAction(m_menu, "actionTF2Backpack", tr("TF2 Backpack")), &QAction::triggered, a,
+                &PlayerActions::playerMenu_GoTo_TF2Backpack);
+    connect(addAction(m_menu, "actionStatsPage", tr("Stats Page")), &QAction::triggered, a,
+            &PlayerActions::playerMenu_GoTo_StatsPage);
+}
+
+void PlayerMenu::prepare(const QString& playerName, bool gagged)
+{
+    if (!m_menu)
+        return;
+    QString title = playerName;
+    m_title->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_gag->setChecked(gagged);
+}

@@ -1,0 +1,230 @@
+#include "playerswindow.h"
+
+#include "globalsettings.h"
+#include "playeractions.h"
+#include "playermenu.h"
+#include "playertooltip.h"
+#include "qtablestyle.h"
+#include "sessionstate.h"
+#include "subwindowgeometry.h"
+#include "tablecells.h"
+#include "teamcatalogue.h"
+#include "ui_playerswindow.h"
+
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QFile>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+const char kGeometryName[] = "players";
+
+} // namespace
+
+PlayersWindow::PlayersWindow(IVTRNetChannel* channel, SessionState& session, PlayerAvatarCache* avatars,
+                             QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PlayersWindow>()), m_session(session), m_avatars(avatars),
+      m_actions(new PlayerActions(channel, session, this)), m_menu(new PlayerMenu(m_actions, this)),
+      m_writer(nullptr)
+{
+    ui->setupUi(this);
+    m_writer = PlayerTableWriter(ui->tblPlayers);
+    QTableWidget* table = ui->tblPlayers;
+    table->setAccessibleName(tr("Players"));
+    ui->cmdRefresh->setAccessibleName(tr("Refresh"));
+    connect(ui->cmdRefresh, &QPushButton::clicked, this, &PlayersWindow::refreshClicked);
+    connect(table, &QTableWidget::cellPressed, this, &PlayersWindow::playerListClicked);
+    connect(table, &QTableWidget::cellEntered, this, &PlayersWindow::playerListCellEntered);
+    connect(m_actions, &PlayerActions::requestPlayerOnMap, this, &PlayersWindow::requestPlayerOnMap);
+    connect(m_actions, &PlayerActions::playerChanged, this, &PlayersWindow::updatePlayerList);
+    table->setMouseTracking(true);
+    // The menu key and Shift+F10 open the player menu of the selected row.
+    table->installEventFilter(this);
+
+    static const int widths[PlayerTableWriter::kColumnCount] = {20, 130, 120, 43, 43, 50, 50, 90, 44, 95};
+    tablecells::setColumns(table,
+                           {tr("#"), tr("Name"), tr("ID"), tr("Frags"), tr("Deaths"), tr("Team"), tr("Class"),
+                            tr("IP"), tr("Credits"), tr("Time on Server")},
+                           widths);
+    table->sortByColumn(PlayerTableWriter::kNumber, Qt::AscendingOrder);
+    tablecells::setupRowHeader(table, tablecells::kCellPointSize, fontMetrics().height());
+    QTableStyle::install(table);
+
+    gameChanged();
+    loadState();
+    updatePlayerList();
+}
+
+PlayersWindow::~PlayersWindow()
+{
+    saveState();
+    closeTooltip();
+}
+
+QTableWidget* PlayersWindow::table() const
+{
+    return ui->tblPlayers;
+}
+
+void PlayersWindow::saveState()
+{
+    SubWindowGeometry::save(this, QLatin1String(kGeometryName));
+}
+
+void PlayersWindow::loadState()
+{
+    SubWindowGeometry::load(this, QLatin1String(kGeometryName));
+}
+
+void PlayersWindow::setTitle(int count)
+{
+    const QString title =
+        tr("Players: ") + QString::number(count) + QLatin1Char('/') + QString::number(m_session.maxPlayers);
+    if (title != m_title) {
+        m_title = title;
+        setWindowTitle(title);
+    }
+}
+
+void PlayersWindow::gameChanged()
+{
+    loadTeamIcons();
+    buildPlayerClickMenu();
+    // Team and class names and icons belong to the game: the rows show the new ones at once.
+    m_writer.forgetLook();
+    updatePlayerList();
+}
+
+void PlayersWindow::updatePlayerList()
+{
+    PlayerTableWriter::Look look;
+    if (globalSettings) {
+        look.showTeamColor = globalSettings->showTeamColor;
+        look.showTeamIcon = globalSettings->showTeamIcon;
+        look.showClassIcon = globalSettings->showClassIcon;
+    }
+    look.teamIcons = m_teamIcons;
+    look.classIcons = m_classIcons;
+    setTitle(m_writer.update(m_session, look));
+}
+
+void PlayersWindow::loadTeamIcons()
+{
+    for (int t = 0; t < PlayerTableWriter::kTeamIcons; ++t) {
+        m_teamIcons[t] = m_session.tables->teamName(t) == QLatin1String("Spectator")
+                             ? QIcon(QStringLiteral(":/images/images/camera.gif"))
+                             : QIcon(QStringLiteral(":/teams/images/guy2_") + m_session.teamIconColor(t) +
+                                     QStringLiteral(".gif"));
+        for (int c = 0; c < PlayerTableWriter::kClassIcons; ++c) {
+            const QString path = QStringLiteral(":/class_icons/images/class_icons/") +
+                                 m_session.className(c).toLower() + QLatin1Char('_') + QString::number(t) +
+                                 QStringLiteral(".png");
+            m_classIcons[t][c] = QFile::exists(path) ? QIcon(path) : QIcon();
+        }
+    }
+}
+
+void PlayersWindow::buildPlayerClickMenu()
+{
+    m_menu->build(m_session, m_teamIcons);
+}
+
+void PlayersWindow::refreshClicked()
+{
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot)
+        m_session.clearPlayer(slot);
+    updatePlayerList();
+}
+
+void PlayersWindow::playerListClicked(int row, int column)
+{
+    Q_UNUSED(column)
+    openPlayerMenu(row, QCursor::pos());
+}
+
+void PlayersWindow::openPlayerMenu(int row, const QPoint& globalPos)
+{
+    if (row < 0 || row >= SessionState::MAX_PLAYERS)
+        return;
+    closeTooltip();
+    const int slot = m_writer.slotOfRow(row);
+    if (slot < 0)
+        return;
+    m_actions->select(slot);
+    m_menu->prepare(m_session.playerNames[slot], m_session.players[slot].gagged);
+    m_menu->menu()->exec(globalPos);
+}
+
+bool PlayersWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->tblPlayers && event->type() == QEvent::ContextMenu) {
+        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        // A mouse press has opened the menu already.
+        if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
+            QTableWidget* table = ui->tblPlayers;
+            const int row = table->currentRow();
+            if (row >= 0) {
+                const QRect cell = table->visualRect(table->model()->index(row, PlayerTableWriter::kName));
+                openPlayerMenu(row, table->viewport()->mapToGlobal(cell.bottomLeft()));
+            }
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- tooltip ---------------------------------------------------------------------------------------------
+
+QMdiSubWindow* PlayersWindow::frame() const
+{
+    return qobject_cast<QMdiSubWindow*>(parentWidget());
+}
+
+bool PlayersWindow::isActiveSubWindow() const
+{
+    QMdiSubWindow* own = frame();
+    return own && own->mdiArea() && own->mdiArea()->activeSubWindow() == own;
+}
+
+void PlayersWindow::playerListCellEntered(int row, int column)
+{
+    if (row < 0 || row >= SessionState::MAX_PLAYERS)
+        return;
+    if (column != PlayerTableWriter::kSteamId) {
+        closeTooltip();
+        return;
+    }
+    const int slot = m_writer.slotOfRow(row);
+    if (slot < 0 || !globalSettings || !globalSettings->showPlayerTooltips || !isActiveSubWindow())
+        return;
+    if (m_tooltip) {
+        if (m_tooltip->playerIndex() == slot)
+            return;
+        closeTooltip();
+    }
+    m_tooltip = new PlayerTooltip(slot, m_session, m_avatars, frame());
+    connect(m_tooltip, &QObject::destroyed, this, &PlayersWindow::tooltipDestroyed);
+    m_tooltip->setWindowFlags(Qt::ToolTip);
+    m_tooltip->updatePosition();
+    m_tooltip->show();
+}
+
+void PlayersWindow::closeTooltip()
+{
+    if (!m_tooltip)
+        return;
+    PlayerTooltip* tip = m_tooltip;
+    m_tooltip = nullptr;
+    disconnect(tip, nullptr, this, nullptr);
+    delete tip;
+}
+
+void PlayersWindow::tooltipDestroyed(QObject* obj)
+{
+    if (obj == m_tooltip)
+        m_tooltip = nullptr;
+}

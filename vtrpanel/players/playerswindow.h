@@ -1,0 +1,83 @@
+#pragma once
+
+#include "playertablewriter.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class IVTRNetChannel;
+class PlayerActions;
+class PlayerAvatarCache;
+class PlayerMenu;
+class PlayerTooltip;
+class QMdiSubWindow;
+class QPoint;
+class QTableWidget;
+class SessionState;
+
+namespace Ui {
+class PlayersWindow;
+}
+
+// The "Players" sub-window: one row per player with number, name, SteamID, frags, deaths, team, class,
+// address, credits and time on the server, coloured and decorated by team and class, the name marked while
+// the player talks. Pressing a row (or the menu key on the selected one) opens the player menu; hovering a
+// SteamID shows the player's tooltip. Made on demand by the main window and destroyed when closed.
+class PlayersWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The channel is where the player actions send; `avatars` serves the tooltips. None is owned.
+    PlayersWindow(IVTRNetChannel* channel, SessionState& session, PlayerAvatarCache* avatars,
+                  QWidget* parent = nullptr);
+    ~PlayersWindow() override;
+
+    QTableWidget* table() const;
+    PlayerActions* actions() const { return m_actions; }
+    PlayerMenu* playerMenu() const { return m_menu; }
+    PlayerTooltip* tooltip() const { return m_tooltip; }
+    // The slot a row shows, -1 for none.
+    int slotOfRow(int row) const { return m_writer.slotOfRow(row); }
+
+signals:
+    void requestPlayerOnMap(int player);
+
+public slots:
+    void saveState();
+    void loadState();
+    void updatePlayerList();
+    void gameChanged();
+
+private slots:
+    void loadTeamIcons();
+    void buildPlayerClickMenu();
+    void refreshClicked();
+    void playerListClicked(int row, int column);
+    void playerListCellEntered(int row, int column);
+    void tooltipDestroyed(QObject* obj);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openPlayerMenu(int row, const QPoint& globalPos);
+    void closeTooltip();
+    QMdiSubWindow* frame() const;
+    bool isActiveSubWindow() const;
+    void setTitle(int count);
+
+    std::unique_ptr<Ui::PlayersWindow> ui;
+    SessionState& m_session;
+    PlayerAvatarCache* m_avatars; // not owned
+    PlayerActions* m_actions;     // child
+    PlayerMenu* m_menu;           // child
+    PlayerTableWriter m_writer;
+    QIcon m_teamIcons[PlayerTableWriter::kTeamIcons];
+    QIcon m_classIcons[PlayerTableWriter::kTeamIcons][PlayerTableWriter::kClassIcons]; // null = no picture
+    PlayerTooltip* m_tooltip = nullptr; // a top-level window of its own; cleared by tooltipDestroyed
+    QString m_title;
+};

@@ -1,0 +1,111 @@
+#include "playertooltip.h"
+
+#include "playeravatarcache.h"
+#include "sessionstate.h"
+#include "ui_playertooltip.h"
+
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+QPalette tooltipPalette()
+{
+    QPalette p;
+    const QColor green(176, 249, 80);
+    const QColor dark(70, 70, 70);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::WindowText, green);
+        p.setColor(g, QPalette::Text, green);
+        p.setColor(g, QPalette::BrightText, green);
+        p.setColor(g, QPalette::Base, Qt::white);
+        p.setColor(g, QPalette::Window, dark);
+    }
+    const QColor grey(120, 120, 120);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, grey);
+    p.setColor(QPalette::Disabled, QPalette::Text, grey);
+    p.setColor(QPalette::Disabled, QPalette::BrightText, green);
+    p.setColor(QPalette::Disabled, QPalette::Base, dark);
+    p.setColor(QPalette::Disabled, QPalette::Window, dark);
+    return p;
+}
+
+QPalette framePalette(const QPalette& base)
+{
+    QPalette p = base;
+    const QColor panel(58, 58, 58);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Base, Qt::white);
+        p.setColor(g, QPalette::Window, panel);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Base, panel);
+    p.setColor(QPalette::Disabled, QPalette::Window, panel);
+    return p;
+}
+
+} // namespace
+
+PlayerTooltip::PlayerTooltip(int player, SessionState& session, PlayerAvatarCache* avatars,
+                             QMdiSubWindow* owner)
+    : QWidget(nullptr), ui(std::make_unique<Ui::PlayerTooltip>()), m_player(player),
+      m_steamId(session.players[player].steamId), m_avatars(avatars), m_owner(owner)
+{
+    ui->setupUi(this);
+    setPalette(tooltipPalette());
+    ui->frame->setPalette(framePalette(palette()));
+    ui->lblName->setText(session.playerNames[player]);
+    ui->lblSteamID->setText(QString::fromLatin1(session.players[player].steamId3Text));
+
+    if (m_avatars) {
+        if (const QPixmap* cached = m_avatars->picture(m_steamId)) {
+            showAvatar(*cached);
+        } else {
+            connect(m_avatars, &PlayerAvatarCache::avatarReady, this, &PlayerTooltip::avatarLoaded);
+            m_avatars->request(m_steamId);
+        }
+    }
+
+    connect(&m_positionTimer, &QTimer::timeout, this, &PlayerTooltip::updatePosition);
+    m_positionTimer.start(0);
+}
+
+PlayerTooltip::~PlayerTooltip() = default;
+
+bool PlayerTooltip::hasAvatar() const
+{
+    return !ui->lblAvatar->pixmap(Qt::ReturnByValue).isNull();
+}
+
+void PlayerTooltip::showAvatar(const QPixmap& picture)
+{
+    ui->lblAvatar->setPixmap(picture.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void PlayerTooltip::avatarLoaded(quint64 steamId, bool error)
+{
+    if (steamId != m_steamId || error || !m_avatars)
+        return;
+    if (const QPixmap* picture = m_avatars->picture(steamId))
+        showAvatar(*picture);
+}
+
+void PlayerTooltip::updatePosition()
+{
+    if (!m_owner || !m_owner->mdiArea() || m_owner->mdiArea()->activeSubWindow() != m_owner) {
+        m_positionTimer.stop();
+        deleteLater();
+        return;
+    }
+    const QPoint at = QCursor::pos() + QPoint(kOffsetX, kOffsetY);
+    move(at);
+    if (!m_positioned) {
+        m_positioned = true;
+        m_firstPosition = at;
+        return;
+    }
+    if (qAbs(at.y() - m_firstPosition.y()) > kCloseDistance) {
+        m_positionTimer.stop();
+        deleteLater();
+    }
+}
