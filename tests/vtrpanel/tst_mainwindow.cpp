@@ -1,7 +1,9 @@
+#include "adminswindow.h"
 #include "consolesettings.h"
 #include "consoletestsupport.h"
 #include "isolatedsettings.h"
 #include "mainwindow.h"
+#include "playerswindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "statuswindow.h"
@@ -26,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -99,6 +102,7 @@ private slots:
     void actionsOfMissingWindowsAreDisabled();
     void mainWindowState();
     void closingStatusFrameKeepsWindow();
+    void playersAndAdminsWindowsComeAndGo();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -552,6 +556,55 @@ void TestMainWindow::closingStatusFrameKeepsWindow()
     QCOMPARE(area->subWindowList().size(), 1);
     QCOMPARE(area->subWindowList()[0]->geometry(), QRect(10, 20, 300, 200));
     QVERIFY(status->isVisible());
+}
+
+void TestMainWindow::playersAndAdminsWindowsComeAndGo()
+{
+    m_window->show();
+    QVERIFY(!m_window->playersWindow());
+    m_window->findChild<QAction*>(QStringLiteral("actionPlayers"))->trigger();
+    PlayersWindow* players = m_window->playersWindow();
+    QVERIFY(players);
+    auto* frame = qobject_cast<QMdiSubWindow*>(players->parentWidget());
+    QVERIFY(frame);
+
+    // The window follows the player updates for as long as it lives.
+    SVC_PlayerUpdate update;
+    update.count = 2;
+    for (int i = 0; i < 2; ++i) {
+        update.entries[i].index = uint16_t(4 + i);
+        std::strcpy(update.entries[i].name, i ? "Zwei" : "Eins");
+        update.entries[i].steamId = 0x0110000100000010ULL + uint64_t(i);
+    }
+    feed(*m_window, update);
+    QCOMPARE(players->table()->rowCount(), 2);
+
+    // Closing the frame destroys the window and keeps its geometry; showing it again makes a new one.
+    frame->resize(400, 250);
+    frame->close();
+    QTRY_VERIFY(!m_window->playersWindow());
+    QCOMPARE(store().value(QStringLiteral("windows/players/width")).toInt(), 400);
+    m_window->findChild<QAction*>(QStringLiteral("actionPlayers"))->trigger();
+    QVERIFY(m_window->playersWindow());
+    QCOMPARE(m_window->playersWindow()->table()->rowCount(), 2);
+    QCOMPARE(m_window->playersWindow()->parentWidget()->width(), 400);
+
+    m_window->findChild<QAction*>(QStringLiteral("actionAdmins"))->trigger();
+    QVERIFY(m_window->adminsWindow());
+    SVC_AdminUpdate admins;
+    admins.count = 1;
+    admins.entries[0].index = 3;
+    std::strcpy(admins.entries[0].name, "root");
+    feed(*m_window, admins);
+    QCOMPARE(m_window->adminsWindow()->table()->rowCount(), 1);
+
+    // Both are remembered as open and come back with the next main window.
+    m_window.reset();
+    QVERIFY(store().value(QStringLiteral("windows/main/openSubWindows/players")).toBool());
+    QVERIFY(store().value(QStringLiteral("windows/main/openSubWindows/admins")).toBool());
+    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+    QVERIFY(m_window->playersWindow());
+    QVERIFY(m_window->adminsWindow());
 }
 
 QTEST_MAIN(TestMainWindow)

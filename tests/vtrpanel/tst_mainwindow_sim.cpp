@@ -1,9 +1,9 @@
 #include "consolesettings.h"
-#include "consoletestsupport.h"
 #include "isolatedsettings.h"
 #include "mainwindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
+#include "simconsole.h"
 #include "simulatorprocess.h"
 #include "statuswindow.h"
 #include "svc_authcomplete.h"
@@ -29,16 +29,7 @@ private slots:
     void simulatorDropStartsReconnect();
 
 private:
-    struct Session
-    {
-        FakeLogin login;
-        TestSoundSystem sound;
-        SessionState state;
-        ServerConnection connection;
-        std::unique_ptr<MainWindow> window;
-    };
-    // Logs in to the simulator and, on success, does what the login window does.
-    bool logIn(SimulatorProcess& sim, Session& s);
+    using Session = SimConsole;
     static QString log(const MainWindow& w)
     {
         return w.statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
@@ -55,40 +46,12 @@ void TestMainWindowSim::initTestCase()
         .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
 }
 
-bool TestMainWindowSim::logIn(SimulatorProcess& sim, Session& s)
-{
-    if (!sim.start()) {
-        qWarning("%s", qPrintable(sim.errorString()));
-        return false;
-    }
-    s.state.setSoundDeviceFactory(&s.sound);
-    s.window = std::make_unique<MainWindow>(&s.login, s.state);
-    const QString fingerprint = sim.fingerprint();
-    s.connection.setCertificateDecider([fingerprint](const ServerConnection::UnknownCertificate& c) {
-        return c.fingerprint == fingerprint ? ServerConnection::CertificateTrust::TrustOnce
-                                            : ServerConnection::CertificateTrust::Refuse;
-    });
-    s.connection.setIP(QStringLiteral("127.0.0.1"));
-    s.connection.setPort(sim.port());
-    s.connection.setUsername(QStringLiteral("demo"));
-    s.connection.setPassword(QStringLiteral("demo"));
-    bool loggedIn = false;
-    QObject::connect(&s.connection, &ServerConnection::authenticationSuccessful, [&s, &loggedIn] {
-        QObject::disconnect(&s.connection, &ServerConnection::authenticationSuccessful, nullptr, nullptr);
-        s.window->attachConnection(&s.connection);
-        s.window->startSession();
-        loggedIn = true;
-    });
-    s.connection.connectToServer();
-    return QTest::qWaitFor([&] { return loggedIn; }, 10000);
-}
-
 void TestMainWindowSim::liveGame()
 {
     SimulatorProcess sim({QStringLiteral("--players"), QStringLiteral("24"), QStringLiteral("--seed"),
                           QStringLiteral("7"), QStringLiteral("--quiet")});
     Session s;
-    QVERIFY(logIn(sim, s));
+    QVERIFY(s.logIn(sim));
     MainWindow& w = *s.window;
 
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -115,7 +78,7 @@ void TestMainWindowSim::simulatorDropStartsReconnect()
     SimulatorProcess sim({QStringLiteral("--drop-after"), QStringLiteral("0.5"), QStringLiteral("--voice"),
                           QStringLiteral("off"), QStringLiteral("--quiet")});
     Session s;
-    QVERIFY(logIn(sim, s));
+    QVERIFY(s.logIn(sim));
     QTRY_VERIFY_WITH_TIMEOUT(!s.login.calls.isEmpty(), 10000);
     QCOMPARE(s.login.calls, QStringList({"setAttemptingReconnect(true)", "attachToLogin", "updateControls",
                                          "show", "login"}));

@@ -39,7 +39,7 @@ void PlayerAvatarCache::request(quint64 steamId)
     }
     m_loading.insert(steamId);
     ++m_lookupsStarted;
-    auto* loader = new PlayerAvatarLoader(steamId, m_fetch, this);
+    auto* loader = new PlayerAvatarLoader(steamId, m_fetch, m_limits, this);
     connect(loader, &PlayerAvatarLoader::avatarLoadComplete, this,
             [this, steamId, loader](bool error) { loaded(steamId, error, loader->picture()); });
     loader->load();

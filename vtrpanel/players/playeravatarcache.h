@@ -1,11 +1,11 @@
 #pragma once
 
+#include "guardedfetch.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
 #include <QSet>
-
-class GuardedFetch;
 
 // The players' avatar pictures, kept by SteamID: a slot freed by one player is taken by the next, who must
 // not wear the face of the one before. One lookup per player at a time, a few at once in all, and a lookup
@@ -23,6 +23,12 @@ public:
     static constexpr int kRetryAfterMs = 60000;
     static constexpr int kConcurrentLookups = 3;
 
+    struct Limits
+    {
+        GuardedFetch::Limits profile{kMaxProfileBytes, kTimeoutMs};
+        GuardedFetch::Limits picture{kMaxPictureBytes, kTimeoutMs};
+    };
+
     explicit PlayerAvatarCache(QObject* parent = nullptr);
     ~PlayerAvatarCache() override;
 
@@ -36,6 +42,8 @@ public:
     static QPixmap defaultAvatar();
 
     GuardedFetch* fetch() const { return m_fetch; }
+    const Limits& limits() const { return m_limits; }
+    void setLimits(const Limits& limits) { m_limits = limits; }
     int lookupsStarted() const { return m_lookupsStarted; }
 
 signals:
@@ -45,6 +53,7 @@ private:
     void loaded(quint64 steamId, bool error, const QPixmap& picture);
 
     GuardedFetch* m_fetch; // child
+    Limits m_limits;
     QHash<quint64, QPixmap> m_pictures;
     QHash<quint64, qint64> m_failedAt; // ms since the epoch
     QSet<quint64> m_loading;

@@ -5,8 +5,10 @@
 
 #include <QUrl>
 
-PlayerAvatarLoader::PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch, QObject* parent)
-    : QObject(parent), m_steamId(steamId), m_fetch(fetch), m_locator(steamId, fetch)
+PlayerAvatarLoader::PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch,
+                                       const PlayerAvatarCache::Limits& limits, QObject* parent)
+    : QObject(parent), m_steamId(steamId), m_fetch(fetch), m_pictureLimits(limits.picture),
+      m_locator(steamId, fetch, limits.profile)
 {
     connect(&m_locator, &PlayerAvatarLocator::avatarFound, this, &PlayerAvatarLoader::avatarUrlFound);
 }
@@ -23,9 +25,8 @@ void PlayerAvatarLoader::avatarUrlFound(const QString& url)
         complete(false);
         return;
     }
-    const quint64 id = m_fetch->get(
-        QUrl(url, QUrl::StrictMode), {PlayerAvatarCache::kMaxPictureBytes, PlayerAvatarCache::kTimeoutMs},
-        this, [this](const GuardedFetch::Result& r) { avatarLoaded(r.ok, r.body); });
+    const quint64 id = m_fetch->get(QUrl(url, QUrl::StrictMode), m_pictureLimits, this,
+                                    [this](const GuardedFetch::Result& r) { avatarLoaded(r.ok, r.body); });
     // An address we may not fetch (plain http, another scheme) is one the profile should not have named.
     if (id == 0) {
         m_picture = PlayerAvatarCache::defaultAvatar();

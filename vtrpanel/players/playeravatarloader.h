@@ -1,11 +1,12 @@
 #pragma once
 
+#include "guardedfetch.h"
 #include "playeravatarlocator.h"
+
+#include "playeravatarcache.h"
 
 #include <QObject>
 #include <QPixmap>
-
-class GuardedFetch;
 
 // Fetches one player's avatar picture: the locator finds its address in the player's profile, then the
 // picture is read (at most 1 MiB, bounded in time). A profile that names no picture gives our own default
@@ -16,7 +17,8 @@ class PlayerAvatarLoader : public QObject
 
 public:
     // `fetch` is not owned and outlives the loader (the cache owns both).
-    PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch, QObject* parent = nullptr);
+    PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch, const PlayerAvatarCache::Limits& limits,
+                       QObject* parent = nullptr);
 
     // Valid after avatarLoadComplete(false).
     const QPixmap& picture() const { return m_picture; }
@@ -36,6 +38,7 @@ private:
 
     quint64 m_steamId;
     GuardedFetch* m_fetch; // not owned
+    GuardedFetch::Limits m_pictureLimits;
     PlayerAvatarLocator m_locator;
     QPixmap m_picture;
 };

@@ -2,12 +2,12 @@
 
 #include "consolesettings.h"
 #include "guardedfetch.h"
-#include "playeravatarcache.h"
 
 #include <QTimer>
 
-PlayerAvatarLocator::PlayerAvatarLocator(quint64 steamId, GuardedFetch* fetch, QObject* parent)
-    : QObject(parent), m_steamId(steamId), m_fetch(fetch)
+PlayerAvatarLocator::PlayerAvatarLocator(quint64 steamId, GuardedFetch* fetch,
+                                         const GuardedFetch::Limits& limits, QObject* parent)
+    : QObject(parent), m_steamId(steamId), m_fetch(fetch), m_limits(limits)
 {
 }
 
@@ -28,11 +28,10 @@ QString PlayerAvatarLocator::avatarAddress(const QByteArray& profile)
 void PlayerAvatarLocator::find()
 {
     const QUrl url = ConsoleSettings::profileUrl(ConsoleSettings::steamCommunityBase(), m_steamId, true);
-    const quint64 id =
-        url.isValid()
-            ? m_fetch->get(url, {PlayerAvatarCache::kMaxProfileBytes, PlayerAvatarCache::kTimeoutMs}, this,
-                           [this](const GuardedFetch::Result& r) { urlLoaded(r.ok, r.body); })
-            : 0;
+    const quint64 id = url.isValid()
+                           ? m_fetch->get(url, m_limits, this,
+                                          [this](const GuardedFetch::Result& r) { urlLoaded(r.ok, r.body); })
+                           : 0;
     if (id == 0) // no service to ask: answered from the event loop, like any other answer
         QTimer::singleShot(0, this, [this]() { emit avatarFound(QString()); });
 }

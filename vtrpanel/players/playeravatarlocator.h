@@ -1,9 +1,9 @@
 #pragma once
 
+#include "guardedfetch.h"
+
 #include <QObject>
 #include <QString>
-
-class GuardedFetch;
 
 // Finds the address of a player's avatar picture in the XML form of their profile (at most 256 KiB, bounded
 // in time): the text between "<avatarIcon><![CDATA[" and "]]></avatarIcon>". avatarFound carries an empty
@@ -14,7 +14,8 @@ class PlayerAvatarLocator : public QObject
 
 public:
     // `fetch` is not owned.
-    PlayerAvatarLocator(quint64 steamId, GuardedFetch* fetch, QObject* parent = nullptr);
+    PlayerAvatarLocator(quint64 steamId, GuardedFetch* fetch, const GuardedFetch::Limits& limits,
+                        QObject* parent = nullptr);
 
     // The address between the markers, or empty.
     static QString avatarAddress(const QByteArray& profile);
@@ -30,4 +31,5 @@ private:
 
     quint64 m_steamId;
     GuardedFetch* m_fetch; // not owned
+    GuardedFetch::Limits m_limits;
 };
