@@ -93,7 +93,7 @@ bool CWavOut::start()
     QString text;
     if (!device || !device->open(kFormat, this, &text)) {
         if (g_openFailures < kMaxOpenFailureTexts)
-            reportError(tr("waveOutOpen failed ") + text + QLatin1Char('\n'));
+            reportError(tr("The sound output could not be opened: %1").arg(text) + QLatin1Char('\n'));
         ++g_openFailures;
         return false;
     }
@@ -103,7 +103,7 @@ bool CWavOut::start()
         m_device->inUse[j] = false;
         m_device->length[j] = 0;
         if (!m_device->device->prepare(j, m_device->buffer[j], m_bufferBytes, &text)) {
-            reportError(tr("waveOutPrepareHeader failed ") + text + QLatin1Char('\n'));
+            reportError(tr("The sound output could not prepare a buffer: %1").arg(text) + QLatin1Char('\n'));
             QString ignored;
             m_device->device->close(&ignored);
             m_device.reset();
@@ -127,7 +127,7 @@ void CWavOut::writeBuffer(int pos, int bytes)
         std::memcpy(d.buffer[pos], m_queue.get(), size_t(bytes));
     QString text;
     if (!d.device->write(pos, bytes, &text))
-        reportError(tr("waveOutWrite failed ") + text + QLatin1Char('\n'));
+        reportError(tr("The sound output could not play a buffer: %1").arg(text) + QLatin1Char('\n'));
     // Counted as with the device even when the write failed, as the device may still report it.
     d.inUse[pos] = true;
 }
@@ -145,11 +145,11 @@ void CWavOut::bufferComplete(int pos)
         }
         for (int j = 0; j < kBuffers; ++j) {
             if (!d.device->unprepare(j))
-                reportError(tr("waveOutUnprepareHeader failed for ") + QString::number(j) + QLatin1Char('\n'));
+                reportError(tr("The sound output could not release buffer %1").arg(j) + QLatin1Char('\n'));
         }
         QString text;
         if (!d.device->close(&text)) {
-            reportError(tr("waveOutClose failed ") + text + QLatin1Char('\n'));
+            reportError(tr("The sound output could not be closed: %1").arg(text) + QLatin1Char('\n'));
             return;
         }
         m_playing = false;

@@ -213,7 +213,8 @@ void TstWavOut::openFailuresReportedHundredTimesThenQuiet()
         QCOMPARE(voice::startDueOutputs(m_outputs, due + tick * 0.01), 0);
     // The limit is per process, shared by all outputs.
     QCOMPARE(errors.count() + otherErrors.count(), 100);
-    QCOMPARE(errors.at(0).at(0).toString(), QStringLiteral("waveOutOpen failed device failure\n"));
+    QCOMPARE(errors.at(0).at(0).toString(),
+             QStringLiteral("The sound output could not be opened: device failure\n"));
     QCOMPARE(CWavOut::openFailureCount(), 300);
     QCOMPARE(out->queued(), 2000);
     QVERIFY(!out->isPlaying());
@@ -231,17 +232,20 @@ void TstWavOut::deviceFailures_data()
     QTest::addColumn<bool>("finishes");
     QTest::addColumn<bool>("playingAfter");
     QTest::newRow("prepare") << int(TestSoundSystem::Prepare) << false
-                             << QStringList{"waveOutPrepareHeader failed device failure\n"} << false << false;
+                             << QStringList{"The sound output could not prepare a buffer: device failure\n"}
+                             << false << false;
     // The failed buffer never comes back, so the output stays busy.
     QTest::newRow("write") << int(TestSoundSystem::Write) << true
-                           << QStringList{"waveOutWrite failed device failure\n"} << false << true;
+                           << QStringList{"The sound output could not play a buffer: device failure\n"}
+                           << false << true;
     QTest::newRow("unprepare") << int(TestSoundSystem::Unprepare) << true
-                               << QStringList{"waveOutUnprepareHeader failed for 0\n",
-                                              "waveOutUnprepareHeader failed for 1\n",
-                                              "waveOutUnprepareHeader failed for 2\n"}
+                               << QStringList{"The sound output could not release buffer 0\n",
+                                              "The sound output could not release buffer 1\n",
+                                              "The sound output could not release buffer 2\n"}
                                << true << false;
     QTest::newRow("close") << int(TestSoundSystem::Close) << true
-                           << QStringList{"waveOutClose failed device failure\n"} << false << true;
+                           << QStringList{"The sound output could not be closed: device failure\n"} << false
+                           << true;
 }
 
 namespace {
@@ -364,8 +368,9 @@ void TstWavOut::idleOutputsHoldNoBuffers()
         connect(out, &CWavOut::playerVoiceFinished, &receiver, [] {});
     }
     const size_t wired = mallinfo2().uordblks - before;
-    qInfo("128 idle outputs with their listener: %zu bytes on the heap; %zu with two connections each instead",
-          idle, wired);
+    qInfo(
+        "128 idle outputs with their listener: %zu bytes on the heap; %zu with two connections each instead",
+        idle, wired);
     QVERIFY2(idle < 64 * 1024, qPrintable(QString::number(idle)));
 
     // After a stretch of talk everything is given back.

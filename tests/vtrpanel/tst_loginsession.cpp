@@ -1,3 +1,4 @@
+#include "boundedtextview.h"
 #include "changedcertificatedialog.h"
 #include "knownhosts.h"
 #include "loginharness.h"
@@ -16,7 +17,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -42,7 +42,9 @@ QStringList simulatorArgs(const QStringList& more = {})
 
 QString statusLog(MainWindow* window)
 {
-    return window->statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
+    BoundedTextView* log = window->statusWindow()->log();
+    log->flush(); // lines are shown once per pass of the event loop
+    return log->toPlainText();
 }
 
 QAction* action(MainWindow* window, const char* name)
@@ -397,6 +399,19 @@ void TestLoginSession::closeDoesNotReconnect()
     QVERIFY(main->isVisible());
     QCOMPARE(m_fixture->window->connection().socketState(), QAbstractSocket::UnconnectedState);
     QVERIFY(action(main, "actionConnect")->isVisible());
+
+    // Closed: no pings into the closed connection (each would add a red line), until the next login.
+    StatusWindow* status = main->statusWindow();
+    QVERIFY(!status->isPinging());
+    QVERIFY(!statusLog(main).contains(QStringLiteral("Cannot send message")));
+    action(main, "actionConnect")->trigger();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    QVERIFY(status->isPinging());
+    QVERIFY(waitUntil(
+        [status] {
+            return status->findChild<QLabel*>(QStringLiteral("lblPing"))->text() != QStringLiteral("Ping:");
+        },
+        kLoginTimeoutMs));
 }
 
 void TestLoginSession::logoutReturnsToTheLoginWindow()

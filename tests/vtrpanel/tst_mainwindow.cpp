@@ -1,4 +1,5 @@
 #include "adminswindow.h"
+#include "boundedtextview.h"
 #include "consolesettings.h"
 #include "consoletestsupport.h"
 #include "isolatedsettings.h"
@@ -7,6 +8,7 @@
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "statuswindow.h"
+#include "subwindowhost.h"
 #include "svc_adminchat.h"
 #include "svc_admindisconnect.h"
 #include "svc_adminupdate.h"
@@ -26,10 +28,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
-#include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include <cstring>
@@ -45,7 +48,9 @@ QSettings store()
 
 QString statusLog(const MainWindow& window)
 {
-    return window.statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
+    BoundedTextView* log = window.statusWindow()->log();
+    log->flush(); // lines are shown once per pass of the event loop
+    return log->toPlainText();
 }
 
 SVC_ServerInfo makeServerInfo(const char* host, const char* gameDir, int port)
@@ -100,6 +105,11 @@ private slots:
     void onlineHelp_data();
     void onlineHelp();
     void actionsOfMissingWindowsAreDisabled();
+    void toolBarIconsAreOneSize();
+    void statusOpensOnlyForAFreshProfile();
+    void aboutBox();
+    void linksNobodyOpensAreSaid_data();
+    void linksNobodyOpensAreSaid();
     void mainWindowState();
     void closingStatusFrameKeepsWindow();
     void playersAndAdminsWindowsComeAndGo();
@@ -252,7 +262,7 @@ void TestMainWindow::badAdminIndexAbortsWithMessageBox()
     }
 
     // Aborted at once; the box is shown afterwards and the handler does not wait for its answer.
-    QVERIFY(statusLog(*m_window).endsWith(QStringLiteral("Aborting connection")));
+    QVERIFY(statusLog(*m_window).endsWith(QStringLiteral("Aborting connection\n")));
     QVERIFY(!answer->seen);
     QTRY_VERIFY(answer->seen);
     QCOMPARE(answer->title, QStringLiteral("Handle failure"));
@@ -491,8 +501,73 @@ void TestMainWindow::actionsOfMissingWindowsAreDisabled()
     }
     for (const char* name : {"actionStatus", "actionPlayers", "actionAdmins"})
         QVERIFY2(m_window->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
-    // No stub windows either: the MDI area stays empty.
-    QCOMPARE(m_window->findChild<QMdiArea*>(QStringLiteral("mdiArea"))->subWindowList().size(), 0);
+    // No stub windows either: only the status window, which a fresh profile opens.
+    const QList<QMdiSubWindow*> frames =
+        m_window->findChild<QMdiArea*>(QStringLiteral("mdiArea"))->subWindowList();
+    QCOMPARE(frames.size(), 1);
+    QCOMPARE(frames[0]->widget(), m_window->statusWindow());
+}
+
+void TestMainWindow::toolBarIconsAreOneSize()
+{
+    for (QToolBar* bar : m_window->findChildren<QToolBar*>()) {
+        for (QAction* action : bar->actions())
+            QVERIFY2(action->icon().actualSize(bar->iconSize()) == bar->iconSize(),
+                     qPrintable(action->objectName()));
+    }
+}
+
+void TestMainWindow::statusOpensOnlyForAFreshProfile()
+{
+    QVERIFY(m_window->subWindows()->isOpen(QStringLiteral("status")));
+    m_window.reset(); // remembers the status window as open; the user closes it
+    store().setValue(QStringLiteral("windows/main/openSubWindows/status"), false);
+    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+    QVERIFY(!m_window->subWindows()->isOpen(QStringLiteral("status")));
+}
+
+void TestMainWindow::aboutBox()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
+    auto answer = answerNextMessageBox();
+    m_window->findChild<QAction*>(QStringLiteral("actionAbout"))->trigger();
+    QVERIFY(answer->seen);
+    QVERIFY2(answer->text.contains(QStringLiteral("Version 0.0.0")), qPrintable(answer->text));
+    QVERIFY(answer->text.contains(QStringLiteral("Qt ") + QLatin1String(qVersion())));
+    QVERIFY(answer->text.contains(QRegularExpression(QStringLiteral("Speex \\d"))));
+    QVERIFY(answer->text.contains(QStringLiteral("Licence")));
+}
+
+void TestMainWindow::linksNobodyOpensAreSaid_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Play") << "steam"
+                          << "actionPlay"
+                          << "No program on this computer opens steam://connect/";
+    QTest::newRow("Online Help") << "https"
+                                 << "actionOnline_Help"
+                                 << "No web browser could be started for https://";
+}
+
+void TestMainWindow::linksNobodyOpensAreSaid()
+{
+    QFETCH(QString, scheme);
+    QFETCH(QString, action);
+    QFETCH(QString, said);
+    ServerConnection connection;
+    connection.setIP(QStringLiteral("127.0.0.1"));
+    connection.setPort(1);
+    connection.connectToServer();
+    m_window->attachConnection(&connection);
+    feed(*m_window, makeServerInfo("host", "tf", 27016));
+
+    QDesktopServices::unsetUrlHandler(scheme);
+    m_window->findChild<QAction*>(action)->trigger();
+    QDesktopServices::setUrlHandler(scheme, &m_urls, "open");
+    QVERIFY2(statusLog(*m_window).contains(said), qPrintable(statusLog(*m_window)));
+    connection.abortConnection();
 }
 
 void TestMainWindow::mainWindowState()

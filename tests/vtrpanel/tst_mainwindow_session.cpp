@@ -1,3 +1,4 @@
+#include "boundedtextview.h"
 #include "connectionharness.h"
 #include "consolesettings.h"
 #include "consoletestsupport.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QTextEdit>
 #include <QtEndian>
 #include <QtTest>
 
@@ -53,7 +53,9 @@ private slots:
 private:
     QString log() const
     {
-        return m_window->statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
+        BoundedTextView* log = m_window->statusWindow()->log();
+        log->flush(); // lines are shown once per pass of the event loop
+        return log->toPlainText();
     }
     QAction* action(const char* name) const { return m_window->findChild<QAction*>(QLatin1String(name)); }
     void startSession();

@@ -1,3 +1,4 @@
+#include "boundedtextview.h"
 #include "consolesettings.h"
 #include "isolatedsettings.h"
 #include "mainwindow.h"
@@ -12,7 +13,6 @@
 
 #include <QLabel>
 #include <QSettings>
-#include <QTextEdit>
 #include <QtTest>
 
 #include <memory>
@@ -32,7 +32,9 @@ private:
     using Session = SimConsole;
     static QString log(const MainWindow& w)
     {
-        return w.statusWindow()->findChild<QTextEdit*>(QStringLiteral("textEdit"))->toPlainText();
+        BoundedTextView* log = w.statusWindow()->log();
+        log->flush(); // lines are shown once per pass of the event loop
+        return log->toPlainText();
     }
 
     IsolatedSettings m_settings;

@@ -1,3 +1,4 @@
+#include "boundedtextview.h"
 #include "consolesettings.h"
 #include "consoletestsupport.h"
 #include "isolatedsettings.h"
@@ -12,7 +13,6 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QtTest>
 
 #include <cstring>
@@ -59,10 +59,22 @@ private slots:
     void logKeepsTheReadersPlace();
     void geometry_data();
     void geometry();
+    void repeatedLinesAreCounted_data();
+    void repeatedLinesAreCounted();
+    void logKeepsItsLastLines();
+    void closedSessionIsNotPingedAndLooksStale();
+    void defaultSizeShowsTheLimits();
 
 private:
     QLabel* label(const char* name) { return m_window->findChild<QLabel*>(QLatin1String(name)); }
-    QTextEdit* log() { return m_window->findChild<QTextEdit*>(QStringLiteral("textEdit")); }
+    BoundedTextView* log() { return m_window->findChild<BoundedTextView*>(QStringLiteral("textEdit")); }
+    QStringList lines()
+    {
+        log()->flush();
+        QStringList all = log()->toPlainText().split(QLatin1Char('\n'));
+        all.removeLast(); // after the last line end
+        return all;
+    }
 
     std::unique_ptr<IsolatedSettings> m_settings;
     SessionState m_session;
@@ -182,13 +194,14 @@ void TestStatusWindow::pingCycle()
 
 void TestStatusWindow::errorLinesAreRed()
 {
-    const QColor normal = log()->textColor();
-    m_window->addErrorText(QStringLiteral("waveOutOpen failed no device\n"));
+    const QColor normal = log()->palette().color(QPalette::Text);
+    m_window->addErrorText(QStringLiteral("The sound output could not be opened: no device\n"));
     m_window->addStatusText(QStringLiteral("Connection established.\n"));
+    log()->flush();
 
     const QTextBlock error = log()->document()->firstBlock();
     const QTextBlock status = error.next();
-    QCOMPARE(error.text(), QStringLiteral("waveOutOpen failed no device"));
+    QCOMPARE(error.text(), QStringLiteral("The sound output could not be opened: no device"));
     QCOMPARE(error.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
     QCOMPARE(status.text(), QStringLiteral("Connection established."));
     QCOMPARE(status.begin().fragment().charFormat().foreground().color(), normal);
@@ -215,8 +228,9 @@ void TestStatusWindow::logKeepsTheReadersPlace()
     m_window->resize(295, 191);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 2000; ++i)
         m_window->addStatusText(QStringLiteral("line %1\n").arg(i));
+    log()->flush();
     QScrollBar* bar = log()->verticalScrollBar();
     QVERIFY(bar->maximum() > 1000);
     // Following shows the cursor on the empty last line, which leaves the view within the slack of the end.
@@ -233,9 +247,10 @@ void TestStatusWindow::logKeepsTheReadersPlace()
     const int selectionEnd = log()->textCursor().selectionEnd();
 
     m_window->addStatusText(QStringLiteral("news\n"));
+    log()->flush();
     if (follows) {
         QVERIFY(bar->maximum() - bar->value() <= StatusWindow::kFollowSlack);
-        QVERIFY(bar->value() > before);
+        QVERIFY(bar->value() >= before);
     } else {
         QCOMPARE(bar->value(), before);
         if (select) {
@@ -243,7 +258,7 @@ void TestStatusWindow::logKeepsTheReadersPlace()
             QCOMPARE(log()->textCursor().selectionEnd(), selectionEnd);
         }
     }
-    QVERIFY(log()->toPlainText().endsWith(QStringLiteral("line 199\nnews\n")));
+    QVERIFY(log()->toPlainText().endsWith(QStringLiteral("line 1999\nnews\n")));
 }
 
 void TestStatusWindow::geometry_data()
@@ -298,6 +313,86 @@ void TestStatusWindow::geometry()
 
     area.removeSubWindow(m_window.get());
     m_window->setParent(nullptr);
+}
+
+void TestStatusWindow::repeatedLinesAreCounted_data()
+{
+    // Each piece: 'e' for an error line or 's' for a status line, then its text.
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QStringList>("shown");
+    const QString cannot = QStringLiteral("Cannot send message clc_ping because socket is not connected.");
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve << QLatin1Char('e') + cannot + QLatin1Char('\n');
+    QTest::newRow("twelve in a row") << twelve << QStringList{cannot + QStringLiteral(" (\u00d712)")};
+    QTest::newRow("another line between")
+        << QStringList{"sa\n", "sb\n", "sa\n", "sa\n"} << QStringList{"a", "b", "a (\u00d72)"};
+    QTest::newRow("same text, other colour") << QStringList{"sa\n", "ea\n"} << QStringList{"a", "a"};
+    QTest::newRow("a line written in parts is no repeat")
+        << QStringList{"sConnection: ", "sa\n", "sa\n"} << QStringList{"Connection: a", "a"};
+}
+
+void TestStatusWindow::repeatedLinesAreCounted()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QStringList, shown);
+    for (const QString& piece : pieces) {
+        if (piece.startsWith(QLatin1Char('e')))
+            m_window->addErrorText(piece.mid(1));
+        else
+            m_window->addStatusText(piece.mid(1));
+    }
+    QCOMPARE(lines(), shown);
+    // A counted error line stays red.
+    if (pieces.first().startsWith(QLatin1Char('e')))
+        QCOMPARE(log()->document()->firstBlock().begin().fragment().charFormat().foreground().color(),
+                 QColor(255, 0, 0));
+}
+
+void TestStatusWindow::logKeepsItsLastLines()
+{
+    m_window->setLineLimit(50);
+    for (int i = 0; i < 120; ++i)
+        m_window->addStatusText(QStringLiteral("line %1\n").arg(i));
+    const QStringList kept = lines();
+    QCOMPARE(kept.size(), 50);
+    QCOMPARE(kept.first(), QStringLiteral("line 70"));
+    QCOMPARE(kept.last(), QStringLiteral("line 119"));
+}
+
+void TestStatusWindow::closedSessionIsNotPingedAndLooksStale()
+{
+    // Made before any login: nothing to ping, nothing live.
+    QVERIFY(!m_window->isPinging());
+    m_window->setLive(true);
+    QVERIFY(m_window->isPinging());
+    QVERIFY(label("lblPing")->isEnabled());
+    m_window->pingResponse(12, 32);
+
+    m_window->setLive(false);
+    QVERIFY(!m_window->isPinging());
+    // The last figures stay readable, greyed out as not live.
+    for (const char* name : {"lblPing", "lblPlayers", "lblMap", "lblLimits"})
+        QVERIFY2(!label(name)->isEnabled() && !label(name)->toolTip().isEmpty(), name);
+    QCOMPARE(label("lblPlayers")->text(), QStringLiteral("Players: 12/32"));
+    m_window->setLive(true);
+    QVERIFY(label("lblPlayers")->isEnabled());
+}
+
+void TestStatusWindow::defaultSizeShowsTheLimits()
+{
+    m_session.timeLimit = 30;
+    m_session.timeLeft = 1749;
+    m_session.teamScoreLimit = 3;
+    QMetaObject::invokeMethod(m_window.get(), "updateInfo");
+    m_window->setWindowTitle(QStringLiteral("Status: Vantor Demo Server"));
+    m_window->show(); // at the size the form gives it
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QLabel* limits = label("lblLimits");
+    QVERIFY2(limits->fontMetrics().horizontalAdvance(limits->text()) <= limits->contentsRect().width(),
+             qPrintable(limits->text()));
+    // The frame's title bar also holds its icon and three buttons.
+    QVERIFY(m_window->fontMetrics().horizontalAdvance(m_window->windowTitle()) + 120 <= m_window->width());
 }
 
 QTEST_MAIN(TestStatusWindow)

@@ -290,7 +290,8 @@ void LoginWindow::setAttemptingReconnect(bool reconnect)
         m_sessionClock.invalidate();
         if (stable)
             m_backoff.reset();
-        m_waitBeforeFirstAttempt = !stable;
+        // The user's own Close and Connect are no server dropping the link, and get their attempt at once.
+        m_waitBeforeFirstAttempt = !stable && m_connection.lastFailure() != ServerConnection::Failure::None;
     }
     if (!reconnect) {
         // Logout: whatever comes next starts afresh.

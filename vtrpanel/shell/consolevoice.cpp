@@ -13,7 +13,7 @@ ConsoleVoice::ConsoleVoice(SessionState& session, Report report, QObject* parent
     if (MixerOutput* output = VoiceMixer::shared().output()) {
         connect(output, &MixerOutput::streamFailed, this, [this](const QString& error) {
             if (m_report)
-                m_report(tr("waveOutOpen failed ") + error + QLatin1Char('\n'));
+                m_report(tr("The sound output failed: %1").arg(error) + QLatin1Char('\n'));
         });
     }
 }

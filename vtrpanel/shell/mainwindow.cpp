@@ -1,6 +1,8 @@
 #include "mainwindow.h"
 
+#include "aboutbox.h"
 #include "adminswindow.h"
+#include "boundedtextview.h"
 #include "clc_modeselection.h"
 #include "consolesettings.h"
 #include "consolevoice.h"
@@ -41,6 +43,19 @@ public:
     bool muteVoice() const override { return globalSettings && globalSettings->muteVoice; }
 };
 
+// A picture smaller than the tool bars' icon size is not scaled up by them; it would look out of place.
+QIcon toolBarIcon(const QString& file)
+{
+    const QIcon icon(file);
+    const QSize size(48, 48);
+    if (icon.availableSizes().isEmpty() || icon.actualSize(size).width() >= size.width())
+        return icon;
+    QIcon scaled;
+    scaled.addPixmap(icon.pixmap(icon.availableSizes().last())
+                         .scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    return scaled;
+}
+
 QSettings consoleStore()
 {
     return QSettings{QLatin1String(ConsoleSettings::kOrganization),
@@ -58,7 +73,8 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_voicePool->initialise();
     m_session.setDecoderPool(m_voicePool.get());
     m_session.setWavOutListener(this);
-    m_voice = new ConsoleVoice(m_session, [this](const QString& text) { wavOutError(text); }, this);
+    m_voice = new ConsoleVoice(
+        m_session, [this](const QString& text) { wavOutError(text); }, this);
     m_session.reset();
 
     buildForm();
@@ -67,6 +83,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_windows = new SubWindowHost(this, m_mdiArea);
     m_windows->add(QStringLiteral("status"), SubWindowHost::Life::LongLived, actionStatus, [this]() {
         auto* w = new StatusWindow(this, &m_session, this);
+        w->setLineLimit(globalSettings ? globalSettings->chatLineLimit : BoundedTextView::kDefaultLineLimit);
         connect(this, &MainWindow::updatedServerData, w, &StatusWindow::updateInfo);
         connect(w, &StatusWindow::hideWindow, this, &MainWindow::hideStatusWindow);
         return w;
@@ -154,7 +171,7 @@ void MainWindow::buildForm()
         if (!toolTip.isEmpty())
             action->setToolTip(toolTip);
         if (icon)
-            action->setIcon(QIcon(QLatin1String(icon)));
+            action->setIcon(toolBarIcon(QLatin1String(icon)));
         return action;
     };
 
@@ -217,6 +234,16 @@ void MainWindow::buildForm()
     connect(actionLogout, &QAction::triggered, this, &MainWindow::connectMenu_Logout);
     connect(actionPlay, &QAction::triggered, this, &MainWindow::connectMenu_Play);
     connect(actionOnline_Help, &QAction::triggered, this, &MainWindow::helpMenu_OnlineHelp);
+    connect(actionAbout, &QAction::triggered, this, [this] { AboutBox(this).exec(); });
+
+    // The common actions from the keyboard: Ctrl+Q, F1, and Ctrl+1 to Ctrl+9 for the sub-windows in tool bar
+    // order.
+    actionExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actionOnline_Help->setShortcut(QKeySequence(Qt::Key_F1));
+    int number = 1;
+    for (QAction* window : {actionStatus, actionPlayers, actionAdmins, actionChat, actionAdmin_Chat,
+                            actionShow_Map, actionMap_List, actionSettings, actionRcon})
+        window->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_0 + number++)));
 
     updateConnectionMenus();
 }
@@ -250,9 +277,13 @@ void MainWindow::loadMainState()
     actionAuto_Reconnect->setChecked(s.value(QStringLiteral("autoReconnect"), true).toBool());
 
     s.beginGroup(QStringLiteral("openSubWindows"));
+    // A fresh profile has nothing to restore; its first login shows what the server is doing.
+    const bool fresh = !s.contains(QStringLiteral("status"));
     m_windows->restoreOpen(s);
     s.endGroup();
     s.endGroup();
+    if (fresh)
+        showStatusWindow();
 }
 
 void MainWindow::saveMainState()
@@ -358,6 +389,7 @@ void MainWindow::startSession()
     m_session.reset();
 
     QCoreApplication::processEvents();
+    m_statusWindow->setLive(true);
     m_statusWindow->sendPing();
 }
 
@@ -366,6 +398,7 @@ void MainWindow::detachConnection()
     disconnect(m_connection, nullptr, this, nullptr);
     disconnect(m_connection, nullptr, m_statusWindow, nullptr);
     m_connection = nullptr;
+    m_statusWindow->setLive(false);
 }
 
 void MainWindow::updateConnectionMenus()
@@ -379,6 +412,7 @@ void MainWindow::socketStateChanged(QAbstractSocket::SocketState state)
 {
     updateConnectionMenus();
     if (state == QAbstractSocket::UnconnectedState) {
+        m_statusWindow->setLive(false);
         m_statusWindow->addStatusText(tr("Connection closed.\n"));
         if (actionAuto_Reconnect->isChecked() && !m_userClosing)
             emit needReconnect();
@@ -390,14 +424,16 @@ void MainWindow::socketStateChanged(QAbstractSocket::SocketState state)
 
 void MainWindow::connectionStatusUpdated(const QString& status)
 {
-    m_statusWindow->addStatusText(tr("Connection: ") + status);
+    // The connection's texts are lines of their own; most come without a line end.
+    const QString line = status.endsWith(QLatin1Char('\n')) ? status : status + QLatin1Char('\n');
+    m_statusWindow->addStatusText(tr("Connection: ") + line);
 }
 
 void MainWindow::abortConnection()
 {
     if (m_connection)
         m_connection->abortConnection();
-    m_statusWindow->addStatusText(tr("Aborting connection"));
+    m_statusWindow->addStatusText(tr("Aborting connection\n"));
 }
 
 void MainWindow::handBackConnection(bool attemptReconnect)
@@ -472,7 +508,10 @@ void MainWindow::connectMenu_Play()
     url.setHost(QStringLiteral("connect"));
     url.setPath(QLatin1Char('/') + m_connection->peerHost() + QLatin1Char(':') +
                 QString::number(m_session.serverPort));
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        m_statusWindow->addErrorText(
+            tr("No program on this computer opens %1 (is the game's client installed?)\n")
+                .arg(url.toString()));
 }
 
 void MainWindow::helpMenu_OnlineHelp()
@@ -481,7 +520,9 @@ void MainWindow::helpMenu_OnlineHelp()
     if (!url.isValid())
         return;
     url.setPath(QStringLiteral("/wiki/Remote_Client"));
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        m_statusWindow->addErrorText(
+            tr("No web browser could be started for %1; open it by hand.\n").arg(url.toString()));
 }
 
 void MainWindow::SendDatagram(ByteBufWrite& payload)

@@ -1,6 +1,7 @@
 #include "statuswindow.h"
 #include "ui_statuswindow.h"
 
+#include "boundedtextview.h"
 #include "clc_ping.h"
 #include "ivtrnetchannel.h"
 #include "limitstext.h"
@@ -9,7 +10,7 @@
 #include "util.h"
 
 #include <QCloseEvent>
-#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -23,11 +24,38 @@ StatusWindow::StatusWindow(IVTRNetChannel* channel, SessionState* session, QWidg
 {
     ui->setupUi(this);
     ui->textEdit->document()->setUndoRedoEnabled(false);
-    m_defaultTextColor = ui->textEdit->textColor();
+    ui->textEdit->setFollowSlack(kFollowSlack);
+    // Invalid: the palette's text colour, which follows a dark theme.
+    m_defaultTextColor = QColor();
     m_textColor = m_defaultTextColor;
 
     connect(&m_pingTimer, &QTimer::timeout, this, &StatusWindow::sendPing);
-    m_pingTimer.start(kPingIntervalMs);
+    m_pingTimer.setInterval(kPingIntervalMs);
+    setLive(false);
+}
+
+BoundedTextView* StatusWindow::log() const
+{
+    return ui->textEdit;
+}
+
+void StatusWindow::setLineLimit(int lines)
+{
+    ui->textEdit->setLineLimit(lines);
+}
+
+void StatusWindow::setLive(bool live)
+{
+    m_live = live;
+    if (live)
+        m_pingTimer.start();
+    else
+        m_pingTimer.stop();
+    const QString stale = live ? QString() : tr("Not live: the connection is closed");
+    for (QLabel* figure : {ui->lblPing, ui->lblPlayers, ui->lblMap, ui->lblLimits, ui->lblFriendlyFire}) {
+        figure->setEnabled(live);
+        figure->setToolTip(stale);
+    }
 }
 
 StatusWindow::~StatusWindow() = default;
@@ -73,32 +101,41 @@ void StatusWindow::updateInfo()
 
 void StatusWindow::addStatusText(const QString& text)
 {
-    QTextEdit* edit = ui->textEdit;
-    const QTextCursor userCursor = edit->textCursor();
-    QTextCursor end(edit->document());
-    end.movePosition(QTextCursor::End);
-    QScrollBar* bar = edit->verticalScrollBar();
-    const int value = bar->value();
-    const int maximum = bar->maximum();
+    appendLine(text, m_textColor);
+}
 
-    edit->setTextCursor(end);
-    edit->setTextColor(m_textColor);
-    edit->insertPlainText(text);
-
-    // Someone reading further up, or holding a selection, keeps their place.
-    if (userCursor.hasSelection() || value < maximum - kFollowSlack) {
-        edit->setTextCursor(userCursor);
-        bar->setValue(value);
-    } else {
-        edit->ensureCursorVisible();
+void StatusWindow::appendLine(const QString& text, const QColor& color)
+{
+    if (text.isEmpty())
+        return;
+    // One whole line, the same as the one before: the count goes up instead of the log.
+    const bool wholeLine = text.endsWith(QLatin1Char('\n')) && text.count(QLatin1Char('\n')) == 1;
+    const QString line = wholeLine ? text.left(text.size() - 1) : QString();
+    if (wholeLine && m_lastLineCount > 0 && line == m_lastLine && color == m_lastLineColor) {
+        BoundedTextView* view = ui->textEdit;
+        view->flush();
+        // Every line ends with a line break: the counted line is the block before the empty last one.
+        const QTextBlock counted = view->document()->lastBlock().previous();
+        if (counted.isValid() && counted.text().startsWith(line)) {
+            ++m_lastLineCount;
+            QTextCursor cursor(counted);
+            cursor.movePosition(QTextCursor::StartOfBlock);
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            const QTextCharFormat format = counted.begin().fragment().charFormat();
+            cursor.insertText(tr("%1 (\u00d7%2)").arg(line).arg(m_lastLineCount), format);
+            return;
+        }
     }
+    ui->textEdit->append(text, color);
+    // Text without a line end runs on into whatever comes next, which is then no repeat.
+    m_lastLine = line;
+    m_lastLineCount = wholeLine ? 1 : 0;
+    m_lastLineColor = color;
 }
 
 void StatusWindow::addErrorText(const QString& err)
 {
-    m_textColor = QColor(255, 0, 0);
-    addStatusText(err);
-    m_textColor = m_defaultTextColor;
+    appendLine(err, QColor(255, 0, 0));
 }
 
 void StatusWindow::wavOutError(const QString& err)

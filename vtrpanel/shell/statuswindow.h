@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class BoundedTextView;
 class IVTRNetChannel;
 class SessionState;
 
@@ -15,8 +16,9 @@ class StatusWindow;
 }
 
 // The "Status" sub-window: ping, player count, map, limits and friendly fire in five labels, and a log of
-// status and error lines below them. It also runs the ping cycle: a CLC_Ping over UDP every 2 s, and the
-// round trip of each answer goes into the session's ping history.
+// status and error lines below them. It also runs the ping cycle while a session is live: a CLC_Ping over
+// UDP every 2 s, and the round trip of each answer goes into the session's ping history. The log keeps its
+// last N lines and shows a line that repeats the one before it as that line with a count.
 class StatusWindow : public QWidget
 {
     Q_OBJECT
@@ -34,6 +36,16 @@ public:
     static QString formatTimeLeft(int seconds);
     // The text after "Limits: " for the session's time, round, team score and frag limits.
     static QString limitsText(const SessionState& session);
+
+    // A session is live from its login to the end of its connection: only then does the ping cycle run
+    // (a ping into a closed connection only adds an error line every 2 s), and only then are the figures
+    // current; otherwise they are shown greyed out as the last ones known.
+    void setLive(bool live);
+    bool isLive() const { return m_live; }
+    bool isPinging() const { return m_pingTimer.isActive(); }
+    // The log keeps this many lines (the setting the chat views use).
+    void setLineLimit(int lines);
+    BoundedTextView* log() const;
 
 signals:
     void hideWindow();
@@ -56,6 +68,8 @@ protected:
 private:
     friend class MainWindow; // connects the private slots to the outputs and the server data signal
 
+    void appendLine(const QString& text, const QColor& color);
+
     std::unique_ptr<Ui::StatusWindow> ui;
     IVTRNetChannel* m_channel; // not owned
     SessionState* m_session;   // not owned
@@ -63,4 +77,9 @@ private:
     QColor m_textColor;
     QTimer m_pingTimer;
     double m_pingSentTime = 0.0;
+    bool m_live = false;
+    // The last whole line of the log, how often it came in a row, and its colour.
+    QString m_lastLine;
+    int m_lastLineCount = 0;
+    QColor m_lastLineColor;
 };
