@@ -8,12 +8,22 @@
 #include "qtablestyle.h"
 #include "savedserverlist.h"
 #include "server.h"
+#include "serverdetails.h"
+#include "servermenu.h"
+#include "serverroster.h"
 #include "servertable.h"
 #include "tablecells.h"
 #include "util.h"
 #include "voicepath.h"
 
+#include <QAction>
 #include <QBrush>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QSettings>
 
 #include <algorithm>
@@ -23,18 +33,7 @@ namespace {
 const char kSettingsOrganization[] = "Vantor";
 const char kSettingsApplication[] = "Panopta";
 const char kChatLineLimitKey[] = "settings/chatLineLimit";
-
-enum PlayerColumn
-{
-    PColSlot,
-    PColName,
-    PColSteamId,
-    PColFrags,
-    PColDeaths,
-    PColTeam,
-    PColClass,
-    PColTime
-};
+const char kLayoutGroup[] = "windows/main";
 enum TalkingColumn
 {
     TColNumber,
@@ -57,11 +56,14 @@ void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
 
 } // namespace
 
-MainWindow::MainWindow(const SavedServerList& savedServers, QWidget* parent)
-    : QMainWindow(parent), ui(new Ui::MainWindow), m_savedServers(savedServers)
+MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
+    : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-    m_serverTable = new ServerTable(ui->tblServers, m_savedServers, m_servers, this);
+    m_roster = new ServerRoster(savedServers, this);
+    m_serverTable = new ServerTable(ui->tblServers, savedServers, m_roster->servers(), this);
+    m_details = new ServerDetails(*ui, *m_roster, this);
+    m_serverMenu = new ServerMenu(this, *m_roster, *m_serverTable, this);
     m_lastChatServer = nullptr;
 
     // A monitor runs for days: the merged chat keeps only its newest lines.
@@ -74,20 +76,130 @@ MainWindow::MainWindow(const SavedServerList& savedServers, QWidget* parent)
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
     connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
+    buildMenus();
 
-    createServers();
+    connect(m_roster, &ServerRoster::serverCreated, this, &MainWindow::wireServer);
+    connect(m_roster, &ServerRoster::serverRemoving, this, &MainWindow::forgetServer);
+    connect(m_roster, &ServerRoster::serversChanged, this, [this] {
+        updateServerList();
+        updateTalkingPlayers();
+        m_serverMenu->updateActions();
+    });
+    // Each connect reports its first steps at once; one table rebuild at the end covers them all.
+    m_serverTable->setHeld(true);
+    m_roster->createAll();
+    m_serverTable->setHeld(false);
+    m_roster->watchStore();
     updateServerList();
-    updateServerInfo();
+    m_details->updateServerInfo();
+    restoreLayout();
 }
 
 MainWindow::~MainWindow()
 {
     m_voiceTimer.stop();
     // The servers go with the QObject base, after the form; nothing they say may reach this window then.
-    for (Server* server : qAsConst(m_servers))
+    for (Server* server : m_roster->servers())
         server->disconnect(this);
-    for (const QMetaObject::Connection& c : qAsConst(m_selectedConnections))
-        disconnect(c);
+}
+
+const QList<Server*>& MainWindow::servers() const
+{
+    return m_roster->servers();
+}
+
+Server* MainWindow::selectedServer() const
+{
+    return m_details->server();
+}
+
+void MainWindow::selectServer(Server* server)
+{
+    m_details->setServer(server);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar* bar = ui->menubar;
+    QMenu* file = bar->addMenu(tr("&File"));
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    exit->setMenuRole(QAction::QuitRole);
+
+    m_serverMenu->addTo(bar->addMenu(tr("&Servers")));
+
+    QMenu* view = bar->addMenu(tr("&View"));
+    for (QDockWidget* dock : {ui->dockServers, ui->dockServerInfo, ui->dockPlayers, ui->dockActivity})
+        view->addAction(dock->toggleViewAction());
+
+    QMenu* help = bar->addMenu(tr("&Help"));
+    help->addAction(tr("&About Vantor Panopta"), this, &MainWindow::showAbout)
+        ->setMenuRole(QAction::AboutRole);
+}
+
+void MainWindow::showAbout()
+{
+    QMessageBox::about(this, tr("About Vantor Panopta"),
+                       tr("<p><b>Vantor Panopta</b> %1</p>"
+                          "<p>Watches every saved game server at once: their state, who is talking, and "
+                          "the chat of all of them.</p>"
+                          "<p>Built with Qt %2, running on Qt %3.</p>")
+                           .arg(QCoreApplication::applicationVersion().toHtmlEscaped(),
+                                QLatin1String(QT_VERSION_STR), QLatin1String(qVersion())));
+}
+
+void MainWindow::wireServer(Server* server)
+{
+    connect(server, &Server::statusChanged, this, &MainWindow::handleStatusChanged);
+    connect(server, &Server::socketStateChanged, this, &MainWindow::handleSocketStateChanged);
+    connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
+    connect(server, &Server::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
+    connect(server, &Server::updatedServerData, this, &MainWindow::updateServerList);
+    // A ping answer changes only that server's figures.
+    connect(server, &Server::pingAnswered, m_serverTable,
+            [this, server] { m_serverTable->refreshServer(server); });
+}
+
+void MainWindow::forgetServer(Server* server)
+{
+    if (m_details->server() == server)
+        m_details->setServer(nullptr);
+    if (m_lastChatServer == server)
+        m_lastChatServer = nullptr;
+    server->disconnect(this);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    saveLayout();
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::restoreLayout()
+{
+    QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+    settings.beginGroup(QLatin1String(kLayoutGroup));
+    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    restoreState(settings.value(QStringLiteral("state")).toByteArray());
+    if (ui->tblServers->horizontalHeader()->restoreState(
+            settings.value(QStringLiteral("serverColumns")).toByteArray()))
+        m_serverTable->keepColumnWidths();
+    ui->tblServerPlayers->horizontalHeader()->restoreState(
+        settings.value(QStringLiteral("playerColumns")).toByteArray());
+    ui->tblTalkingPlayers->horizontalHeader()->restoreState(
+        settings.value(QStringLiteral("talkingColumns")).toByteArray());
+}
+
+void MainWindow::saveLayout() const
+{
+    QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+    settings.beginGroup(QLatin1String(kLayoutGroup));
+    settings.setValue(QStringLiteral("geometry"), saveGeometry());
+    settings.setValue(QStringLiteral("state"), saveState());
+    settings.setValue(QStringLiteral("serverColumns"), ui->tblServers->horizontalHeader()->saveState());
+    settings.setValue(QStringLiteral("playerColumns"), ui->tblServerPlayers->horizontalHeader()->saveState());
+    settings.setValue(QStringLiteral("talkingColumns"),
+                      ui->tblTalkingPlayers->horizontalHeader()->saveState());
 }
 
 void MainWindow::setupTables()
@@ -113,27 +225,6 @@ void MainWindow::setupTables()
           talkingWidths);
 }
 
-void MainWindow::createServers()
-{
-    // Each connect reports its first steps at once; one table rebuild at the end covers them all.
-    m_serverTable->setHeld(true);
-    for (const SavedServer& entry : m_savedServers.entries) {
-        auto* server =
-            new Server(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password, this);
-        connect(server, &Server::statusChanged, this, &MainWindow::handleStatusChanged);
-        connect(server, &Server::socketStateChanged, this, &MainWindow::handleSocketStateChanged);
-        connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
-        connect(server, &Server::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
-        connect(server, &Server::updatedServerData, this, &MainWindow::updateServerList);
-        // A ping answer changes only that server's figures.
-        connect(server, &Server::pingAnswered, m_serverTable,
-                [this, server] { m_serverTable->refreshServer(server); });
-        server->connectToServer();
-        m_servers.append(server);
-    }
-    m_serverTable->setHeld(false);
-}
-
 void MainWindow::handleStatusChanged(const QString&)
 {
     updateServerList();
@@ -147,99 +238,6 @@ void MainWindow::handleSocketStateChanged(QAbstractSocket::SocketState)
 void MainWindow::updateServerList()
 {
     m_serverTable->refill();
-}
-
-void MainWindow::selectServer(Server* server)
-{
-    if (server == m_selected)
-        return;
-    for (const QMetaObject::Connection& c : qAsConst(m_selectedConnections))
-        disconnect(c);
-    m_selectedConnections.clear();
-    m_selected = server;
-    if (server) {
-        m_selectedConnections = {
-            connect(server, &Server::updatedServerData, this, &MainWindow::updateServerInfo),
-            connect(server, &Server::pingAnswered, this, &MainWindow::updateServerInfo),
-            connect(server, &Server::statusChanged, this, &MainWindow::updateServerInfo),
-            connect(server, &Server::socketStateChanged, this, &MainWindow::updateServerInfo),
-            connect(server, &Server::playerDataUpdated, this, &MainWindow::updateServerPlayers),
-            connect(server, &Server::gameChanged, this, &MainWindow::updateServerPlayers),
-        };
-    }
-    updateServerInfo();
-    updateServerPlayers();
-}
-
-void MainWindow::updateServerInfo()
-{
-    const Server* server = m_selected;
-    if (!server) {
-        ui->lblServerName->setText(tr("Server Name"));
-        ui->lblPing->setText(tr("00ms, Avg: 00ms"));
-        ui->lblGame->clear();
-        ui->lblPlayers->clear();
-        ui->lblMap->clear();
-        ui->lblLimits->clear();
-        return;
-    }
-    const SessionState& s = server->state;
-    const int index = m_servers.indexOf(const_cast<Server*>(server));
-    const QString savedName = index >= 0 && index < m_savedServers.entries.size()
-                                  ? m_savedServers.entries.at(index).name
-                                  : server->host();
-    ui->lblServerName->setText(s.hostname.isEmpty() ? savedName : s.hostname);
-    ui->lblPing->setText(
-        server->isConnected()
-            ? tr("%1ms, Avg: %2ms").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
-            : ServerTable::offlineText(*server));
-    ui->lblGame->setText(latin1(s.gameDir));
-    ui->lblMap->setText(latin1(s.mapName));
-    // A server never reached has empty figures, which would read as "no time limit" and "0 / 0" players.
-    const bool known = server->hasServerInfo();
-    ui->lblPlayers->setText(known ? QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers())
-                                  : tr("Not known yet"));
-    ui->lblLimits->setText(known ? limitsText(s) : tr("Not known yet"));
-}
-
-void MainWindow::updateServerPlayers()
-{
-    QTableWidget* table = ui->tblServerPlayers;
-    const int before = table->rowCount();
-    table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
-    int row = 0;
-    if (const Server* server = m_selected) {
-        const SessionState& s = server->state;
-        for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
-            const Player& p = s.players[slot];
-            if (!p.inUse)
-                continue;
-            if (row == table->rowCount())
-                table->setRowCount(row + 1);
-            setIfChanged(tablecells::cellAt(table, row, PColSlot), Qt::DisplayRole, slot + 1);
-            setIfChanged(tablecells::cellAt(table, row, PColName), Qt::DisplayRole, s.playerNames[slot]);
-            setIfChanged(tablecells::cellAt(table, row, PColSteamId), Qt::DisplayRole,
-                         latin1(p.steamId3Text));
-            setIfChanged(tablecells::cellAt(table, row, PColFrags), Qt::DisplayRole, p.frags);
-            setIfChanged(tablecells::cellAt(table, row, PColDeaths), Qt::DisplayRole, p.deaths);
-            QTableWidgetItem* team = tablecells::cellAt(table, row, PColTeam);
-            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
-            const QColor color = s.teamColor(p.team);
-            setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
-            setIfChanged(tablecells::cellAt(table, row, PColClass), Qt::DisplayRole,
-                         s.className(p.playerClass));
-            setIfChanged(tablecells::cellAt(table, row, PColTime), Qt::DisplayRole,
-                         tablecells::timeOnServerText(p.timeOnServer));
-            ++row;
-        }
-    }
-    if (row != before) {
-        table->setRowCount(row);
-        table->resizeRowsToContents();
-    }
-    table->setSortingEnabled(true);
-    table->setUpdatesEnabled(true);
 }
 
 void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
@@ -265,7 +263,7 @@ void MainWindow::voiceFrame()
     // Every voice of every server plays: they are mixed into one stream, so there is no limit but CPU.
     const double now = getcurtime();
     int started = 0;
-    for (Server* server : qAsConst(m_servers))
+    for (Server* server : m_roster->servers())
         started += voice::startDueOutputs(server->state.playerWavOuts, now);
     if (started > 0)
         updateTalkingPlayers();
@@ -283,7 +281,7 @@ void MainWindow::updateTalkingPlayers()
     table->setUpdatesEnabled(false);
     table->setSortingEnabled(false);
     int k = 0;
-    for (const Server* server : qAsConst(m_servers)) {
+    for (const Server* server : m_roster->servers()) {
         const SessionState& s = server->state;
         for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
             const CWavOut* output = s.playerWavOuts[slot].get();

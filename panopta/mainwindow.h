@@ -14,6 +14,9 @@
 
 class SavedServerList;
 class Server;
+class ServerDetails;
+class ServerMenu;
+class ServerRoster;
 class ServerTable;
 
 namespace Ui {
@@ -33,13 +36,16 @@ public:
     static constexpr int kVoiceTickMs = 10;
     static constexpr int kChatFollowSlack = 3;
 
-    // One Server per entry of `savedServers`, in its order; all connect at once. The list is only read.
-    explicit MainWindow(const SavedServerList& savedServers, QWidget* parent = nullptr);
+    // One Server per entry of `savedServers`, in its order; all connect at once. The list changes only
+    // through the Servers menu (and then is saved at once) or when the console changed it.
+    explicit MainWindow(SavedServerList& savedServers, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    const QList<Server*>& servers() const { return m_servers; }
+    const QList<Server*>& servers() const;
     // The server whose details the docks show, or nullptr.
-    Server* selectedServer() const { return m_selected; }
+    Server* selectedServer() const;
+    ServerRoster& roster() const { return *m_roster; }
+    ServerMenu& serverMenu() const { return *m_serverMenu; }
     int chatLineLimit() const { return m_chatLineLimit; }
 
 public slots:
@@ -50,24 +56,29 @@ public slots:
     void voiceFrame();
     void playerVoiceFinished(Server* server, int player);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private slots:
     void selectServer(Server* server);
-    void updateServerInfo();
-    void updateServerPlayers();
+    void showAbout();
 
 private:
     void setupTables();
-    void createServers();
+    void buildMenus();
+    void wireServer(Server* server);
+    void forgetServer(Server* server);
     void updateTalkingPlayers();
+    // Window size, dock layout and column widths, in the monitor's own settings store.
+    void restoreLayout();
+    void saveLayout() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
     QTimer m_voiceTimer;
-    const SavedServerList& m_savedServers;
-    QList<Server*> m_servers; // children of this window
+    ServerRoster* m_roster = nullptr;
     ServerTable* m_serverTable = nullptr;
+    ServerDetails* m_details = nullptr;
+    ServerMenu* m_serverMenu = nullptr;
     Server* m_lastChatServer = nullptr;
     int m_chatLineLimit = kDefaultChatLineLimit;
-
-    Server* m_selected = nullptr;
-    QList<QMetaObject::Connection> m_selectedConnections;
 };

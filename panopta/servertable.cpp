@@ -7,6 +7,7 @@
 
 #include <QBrush>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -59,6 +60,9 @@ ServerTable::ServerTable(QTableWidget* table, const SavedServerList& savedServer
     : QObject(parent), m_table(table), m_savedServers(savedServers), m_servers(servers)
 {
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &ServerTable::selectionChanged);
+    m_fitTimer.setSingleShot(true);
+    m_fitTimer.setInterval(1000);
+    connect(&m_fitTimer, &QTimer::timeout, this, &ServerTable::fitColumns);
 }
 
 void ServerTable::setup(int rowHeight)
@@ -71,6 +75,30 @@ void ServerTable::setup(int rowHeight)
     m_table->sortByColumn(0, Qt::AscendingOrder);
     tablecells::setupRowHeader(m_table, 9, rowHeight);
     QTableStyle::install(m_table, QTableStyle::NoFocusFrame);
+    // The last column holds the status of an offline server, the longest text of the table.
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setStretchLastSection(true);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) {
+        if (!m_fitting)
+            m_userSized.insert(column);
+    });
+}
+
+void ServerTable::fitColumns()
+{
+    if (m_keepWidths)
+        return;
+    m_fitting = true;
+    QHeaderView* header = m_table->horizontalHeader();
+    const QAbstractItemView* view = m_table; // where the size hint is public
+    for (int c = 0; c < ColumnCount - 1; ++c) {
+        if (m_userSized.contains(c))
+            continue;
+        const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        if (wanted > m_table->columnWidth(c))
+            m_table->setColumnWidth(c, wanted);
+    }
+    m_fitting = false;
 }
 
 void ServerTable::refill()
@@ -97,6 +125,8 @@ void ServerTable::refill()
     select(m_selected);
     m_table->setUpdatesEnabled(true);
     m_refilling = false;
+    if (!m_keepWidths && !m_fitTimer.isActive())
+        m_fitTimer.start();
 }
 
 void ServerTable::writeRow(int row, int i)

@@ -2,6 +2,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QTimer>
 
 class QTableWidget;
 class SavedServerList;
@@ -43,6 +45,10 @@ public:
     // at the end covers them all.
     void setHeld(bool held) { m_held = held; }
 
+    // Columns grow to fit their texts until the user sizes them; from now on every width is the user's
+    // (restored from the last run).
+    void keepColumnWidths() { m_keepWidths = true; }
+
     QTableWidget* widget() const { return m_table; }
     // The server shown in `row`, or nullptr.
     Server* serverAtRow(int row) const;
@@ -58,6 +64,7 @@ private:
     void writeRow(int row, int index);
     int rowOf(int index) const;
     void selectionChanged();
+    void fitColumns();
 
     QTableWidget* m_table;
     const SavedServerList& m_savedServers;
@@ -66,4 +73,8 @@ private:
     bool m_held = false;
     bool m_refilling = false;
     bool m_rowsSized = false;
+    QTimer m_fitTimer; // fits at most once a second, not on every refill
+    QSet<int> m_userSized;
+    bool m_keepWidths = false;
+    bool m_fitting = false;
 };

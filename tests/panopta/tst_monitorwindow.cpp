@@ -6,14 +6,26 @@
 #include "knownhosts.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
+#include "modalanswer.h"
 #include "savedserverlist.h"
+#include "servereditor.h"
+#include "servermenu.h"
+#include "serverroster.h"
 #include "servertable.h"
 #include "signalwait.h"
 #include "svc_playerchat.h"
 
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -37,6 +49,12 @@ private slots:
     void playersSortByNumber();
     void offlineReasons();
     void selectionStaysWithItsServer();
+    void addAndEditThroughTheServerEditor();
+    void removeAskedAndSaved();
+    void followsTheConsolesEdits();
+    void openInConsoleStartsTheConsoleForThatServer();
+    void columnsFitOnceThenKeepTheUsersWidths();
+    void layoutKeptAcrossRuns();
     void chatHeadersWhenServersAlternate();
     void talkingPlayersInServerAndSlotOrder();
     void everyTalkerPlaysAtOnce();
@@ -303,6 +321,195 @@ void TestMonitorWindow::selectionStaysWithItsServer()
     QVERIFY(!selected.isEmpty());
     QCOMPARE(f.servers->item(selected.first()->row(), 2)->text(), QStringLiteral("C"));
     QCOMPARE(f.window->selectedServer(), f.window->servers().at(2));
+}
+
+namespace {
+
+QString storedServer(const QString& key)
+{
+    return QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav"))
+        .value("servers/" + key)
+        .toString();
+}
+
+template <typename T> T* part(QWidget* w, const char* name)
+{
+    return w->findChild<T*>(QLatin1String(name));
+}
+
+// Answers the server editor: fills the shown entry's fields (empty: left as they are) and presses OK.
+std::shared_ptr<bool> answerEditor(const QString& ip, const QString& port, const QString& password)
+{
+    return answerNextModal<ServerEditor>([=](ServerEditor* editor) {
+        if (!ip.isEmpty())
+            part<QLineEdit>(editor, "txtIP")->setText(ip);
+        if (!port.isEmpty())
+            part<QLineEdit>(editor, "txtPort")->setText(port);
+        part<QLineEdit>(editor, "txtUser")->setText(QStringLiteral("demo"));
+        part<QLineEdit>(editor, "txtPass")->setText(password);
+        part<QDialogButtonBox>(editor, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    });
+}
+
+} // namespace
+
+void TestMonitorWindow::addAndEditThroughTheServerEditor()
+{
+    QString error;
+    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    SavedServer wrong = entry(QStringLiteral("Wrong password"), sim->port());
+    wrong.password = QStringLiteral("wrong");
+    Fixture f({entry(QStringLiteral("Down"), closedPort()), wrong});
+    QVERIFY(f.list.save());
+    Server* refused = f.window->servers().at(1);
+    QVERIFY(waitUntil([&] { return refused->statusText() == QLatin1String("Login refused"); }, 10000));
+
+    // Add: the editor asks for a name first, then the user fills in the rest.
+    std::shared_ptr<bool> editorSeen;
+    auto nameSeen = answerNextModal<QInputDialog>([&](QInputDialog* d) {
+        d->setTextValue(QStringLiteral("Added"));
+        d->accept();
+        editorSeen =
+            answerEditor(QStringLiteral("127.0.0.1"), QString::number(sim->port()), QStringLiteral("demo"));
+    });
+    f.window->serverMenu().addAction()->trigger();
+    QVERIFY(*nameSeen);
+    QVERIFY(editorSeen && *editorSeen);
+    // Saved at once, where the console reads it, and watched at once.
+    QCOMPARE(storedServer("count"), QStringLiteral("3"));
+    QCOMPARE(storedServer("2_name"), QStringLiteral("Added"));
+    QCOMPARE(storedServer("2_port"), QString::number(sim->port()));
+    QVERIFY(storedServer("2_password").isEmpty()); // the password went to the credential store
+    QCOMPARE(f.window->servers().size(), 3);
+    QCOMPARE(f.servers->rowCount(), 3);
+    QCOMPARE(f.cell(2, ServerTable::ColName)->text(), QStringLiteral("Added"));
+    Server* added = f.window->servers().at(2);
+    QVERIFY(waitUntil([&] { return added->statusText() == QLatin1String("Authenticated"); }, 10000));
+    // The servers that were there keep their sessions.
+    QCOMPARE(f.window->servers().at(1), refused);
+
+    // Edit: the right password, and the refused server is tried at once instead of in ten minutes.
+    f.servers->selectRow(f.rowOf(1));
+    QVERIFY(f.window->serverMenu().editAction()->isEnabled());
+    auto edited = answerEditor(QString(), QString(), QStringLiteral("demo"));
+    f.window->serverMenu().editAction()->trigger();
+    QVERIFY(*edited);
+    QCOMPARE(f.window->servers().at(1), refused);
+    QVERIFY(waitUntil([&] { return refused->statusText() == QLatin1String("Authenticated"); }, 5000));
+    QCOMPARE(f.list.entries.at(1).password, QStringLiteral("demo"));
+    QCOMPARE(f.store.secrets().value(SavedServerList::credentialKey(f.list.settingsFileName(), 1)),
+             QStringLiteral("demo"));
+    // Editing here does not change which server the console offers first.
+    QCOMPARE(storedServer("selected"), QStringLiteral("-1"));
+}
+
+void TestMonitorWindow::removeAskedAndSaved()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort()),
+               entry(QStringLiteral("C"), closedPort())});
+    QVERIFY(f.list.save());
+    Server* c = f.window->servers().at(2);
+    f.servers->selectRow(f.rowOf(1));
+
+    const auto answer = [](QMessageBox::StandardButton button) {
+        return answerNextModal<QMessageBox>([button](QMessageBox* box) {
+            QVERIFY(box->text().contains(QLatin1String("\"B\"")));
+            box->button(button)->click();
+        });
+    };
+    auto no = answer(QMessageBox::No);
+    f.window->serverMenu().removeAction()->trigger();
+    QVERIFY(*no);
+    QCOMPARE(f.window->servers().size(), 3);
+
+    auto yes = answer(QMessageBox::Yes);
+    f.window->serverMenu().removeAction()->trigger();
+    QVERIFY(*yes);
+    QCOMPARE(f.window->servers().size(), 2);
+    QCOMPARE(f.window->servers().at(1), c);
+    QCOMPARE(storedServer("count"), QStringLiteral("2"));
+    QCOMPARE(storedServer("1_name"), QStringLiteral("C"));
+    QCOMPARE(f.cell(1, ServerTable::ColName)->text(), QStringLiteral("C"));
+    QCOMPARE(f.window->selectedServer(), nullptr);
+}
+
+void TestMonitorWindow::followsTheConsolesEdits()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort())});
+    QVERIFY(f.list.save());
+    Server* a = f.window->servers().at(0);
+    Server* b = f.window->servers().at(1);
+    QVERIFY(waitUntil([&] { return a->nextAttempt().isValid(); }, 3000));
+
+    // The console moves A to another port and drops B.
+    const quint16 moved = closedPort();
+    {
+        QSettings console(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav"));
+        console.setValue("servers/0_port", int(moved));
+        console.setValue("servers/count", 1);
+    }
+    QVERIFY(waitUntil([&] { return f.window->servers().size() == 1; }, 5000));
+    QCOMPARE(f.window->servers().at(0), a);
+    QCOMPARE(a->port(), moved);
+    QCOMPARE(f.servers->rowCount(), 1);
+    Q_UNUSED(b);
+}
+
+void TestMonitorWindow::openInConsoleStartsTheConsoleForThatServer()
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath(QStringLiteral("console"));
+    const QString out = dir.filePath(QStringLiteral("arguments"));
+    {
+        QFile file(script);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
+                       .arg(out)
+                       .toUtf8());
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    }
+    Fixture f(
+        {entry(QStringLiteral("Alpha"), closedPort()), entry(QStringLiteral("Beta one"), closedPort())});
+    f.window->serverMenu().launcher().setProgram(script);
+    QVERIFY(!f.window->serverMenu().openInConsoleAction()->isEnabled());
+    f.servers->selectRow(f.rowOf(1));
+    QVERIFY(f.window->serverMenu().openInConsoleAction()->isEnabled());
+    f.window->serverMenu().openInConsoleAction()->trigger();
+    QVERIFY(waitUntil([&] { return QFile::exists(out); }, 5000));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("--server|Beta one|"));
+}
+
+void TestMonitorWindow::columnsFitOnceThenKeepTheUsersWidths()
+{
+    const QString longName = QStringLiteral("A server with a long name that does not fit 250 pixels at all");
+    Fixture f({entry(longName, closedPort())});
+    QHeaderView* header = f.servers->horizontalHeader();
+    QVERIFY(waitUntil([&] { return header->sectionSize(ServerTable::ColName) > 250; }, 3000));
+    // The user's width stays through later refills.
+    header->resizeSection(ServerTable::ColName, 90);
+    f.window->updateServerList();
+    QTest::qWait(1200);
+    f.window->updateServerList();
+    QCOMPARE(header->sectionSize(ServerTable::ColName), 90);
+}
+
+void TestMonitorWindow::layoutKeptAcrossRuns()
+{
+    {
+        Fixture f({entry(QStringLiteral("A"), closedPort())});
+        f.servers->horizontalHeader()->resizeSection(ServerTable::ColIp, 177);
+        f.window->findChild<QDockWidget*>(QStringLiteral("dockActivity"))->hide();
+        f.window->close();
+    }
+    Fixture f({entry(QStringLiteral("A"), closedPort())});
+    QCOMPARE(f.servers->horizontalHeader()->sectionSize(ServerTable::ColIp), 177);
+    QVERIFY(f.window->findChild<QDockWidget*>(QStringLiteral("dockActivity"))->isHidden());
+    // Widths from the last run are the user's: they are not fitted again.
+    QTest::qWait(1200);
+    QCOMPARE(f.servers->horizontalHeader()->sectionSize(ServerTable::ColIp), 177);
 }
 
 void TestMonitorWindow::chatHeadersWhenServersAlternate()

@@ -1,0 +1,151 @@
+#include "serverroster.h"
+
+#include "server.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+
+namespace {
+
+constexpr int kSettleMs = 300;
+
+bool sameLogin(const SavedServer& a, const SavedServer& b)
+{
+    return a.ip == b.ip && a.effectivePort() == b.effectivePort() && a.username == b.username &&
+           a.password == b.password;
+}
+
+} // namespace
+
+ServerRoster::ServerRoster(SavedServerList& list, QObject* parent) : QObject(parent), m_list(list)
+{
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(kSettleMs);
+    connect(&m_settle, &QTimer::timeout, this, [this] { reloadIfChangedElsewhere(); });
+}
+
+ServerRoster::~ServerRoster()
+{
+    // Children go with the QObject base; nothing they say may reach the window meanwhile.
+    for (Server* server : qAsConst(m_servers))
+        server->disconnect();
+}
+
+Server* ServerRoster::createServer(const SavedServer& entry)
+{
+    auto* server = new Server(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password, this);
+    emit serverCreated(server);
+    return server;
+}
+
+void ServerRoster::createAll()
+{
+    for (const SavedServer& entry : qAsConst(m_list.entries)) {
+        Server* server = createServer(entry);
+        m_servers.append(server);
+        m_made.append(entry);
+        server->connectToServer();
+    }
+    emit serversChanged();
+}
+
+void ServerRoster::applySavedList()
+{
+    const QVector<SavedServer>& entries = m_list.entries;
+    QList<Server*> servers;
+    QVector<SavedServer> made;
+    QVector<bool> taken(m_servers.size(), false);
+    QList<Server*> fresh;
+    QList<Server*> changed;
+
+    const auto take = [&](auto&& matches) -> int {
+        for (int j = 0; j < m_made.size(); ++j) {
+            if (!taken[j] && matches(m_made.at(j))) {
+                taken[j] = true;
+                return j;
+            }
+        }
+        return -1;
+    };
+    for (const SavedServer& entry : entries) {
+        // The same entry, else one of the same name (edited), else a new server.
+        int j = take([&entry](const SavedServer& m) { return m == entry; });
+        if (j < 0)
+            j = take([&entry](const SavedServer& m) { return m.name == entry.name; });
+        Server* server = nullptr;
+        if (j >= 0) {
+            server = m_servers.at(j);
+            if (!sameLogin(m_made.at(j), entry))
+                changed.append(server);
+        } else {
+            server = createServer(entry);
+            fresh.append(server);
+        }
+        servers.append(server);
+        made.append(entry);
+    }
+
+    QList<Server*> gone;
+    for (int j = 0; j < m_servers.size(); ++j) {
+        if (!taken[j])
+            gone.append(m_servers.at(j));
+    }
+    m_servers = servers;
+    m_made = made;
+    for (Server* server : qAsConst(gone)) {
+        emit serverRemoving(server);
+        server->disconnect();
+        server->deleteLater();
+    }
+    for (int i = 0; i < m_servers.size(); ++i) {
+        Server* server = m_servers.at(i);
+        const SavedServer& entry = m_made.at(i);
+        if (changed.contains(server))
+            server->setLogin(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password);
+        else if (fresh.contains(server))
+            server->connectToServer();
+    }
+    emit serversChanged();
+}
+
+bool ServerRoster::reloadIfChangedElsewhere()
+{
+    if (m_editing || !m_list.storeChangedSinceLoad())
+        return false;
+    m_list.load();
+    applySavedList();
+    return true;
+}
+
+void ServerRoster::setEditing(bool editing)
+{
+    m_editing = editing;
+    if (!editing && m_watcher)
+        m_settle.start();
+}
+
+void ServerRoster::watchStore()
+{
+    if (m_watcher)
+        return;
+    m_watcher = new QFileSystemWatcher(this);
+    const QFileInfo file(m_list.settingsFileName());
+    // The settings file is replaced on every save, which ends a watch on the file itself; its folder sees
+    // each replacement.
+    // The folder is made if need be: the first save of either program would make it anyway.
+    QDir().mkpath(file.absolutePath());
+    m_watcher->addPath(file.absolutePath());
+    if (file.exists())
+        m_watcher->addPath(file.absoluteFilePath());
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ServerRoster::storeTouched);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, &ServerRoster::storeTouched);
+}
+
+void ServerRoster::storeTouched()
+{
+    const QString file = QFileInfo(m_list.settingsFileName()).absoluteFilePath();
+    if (!m_watcher->files().contains(file) && QFileInfo::exists(file))
+        m_watcher->addPath(file);
+    m_settle.start();
+}
