@@ -1,3 +1,4 @@
+#include "apptranslations.h"
 #include "mainwindow.h"
 #include "programcommandline.h"
 #include "savedserverlist.h"
@@ -8,6 +9,8 @@
 #include <memory>
 
 namespace {
+
+const QStringList kCatalogues{QStringLiteral("common"), QStringLiteral("panopta")};
 
 void identifyProgram()
 {
@@ -31,6 +34,7 @@ int answerWithoutDisplay(int argc, char* argv[])
         return -1;
     QCoreApplication early(argc, argv);
     identifyProgram();
+    const AppTranslations translations(kCatalogues);
     ProgramCommandLine commandLine = makeCommandLine();
     const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
     return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
@@ -46,6 +50,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vtrInitResources();
     identifyProgram();
+    const AppTranslations translations(kCatalogues);
     // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.panopta"));
 

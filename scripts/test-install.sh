@@ -130,6 +130,32 @@ login_by_name() {
 }
 check "the installed console logs in to the installed simulator with --server" login_by_name
 
+# The real program on a real X server, as a German desktop starts it: the window title the window system
+# shows is German. Qt reads LANG itself, so no generated system locale is needed.
+german_under_x() {
+    local display_file=$WORK/display display xvfb i title
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    xvfb=$!
+    for ((i = 0; i < 50; i++)); do
+        [[ -s $display_file ]] && break
+        sleep 0.1
+    done
+    display=:$(head -n1 "$display_file")
+    (cd / && DISPLAY=$display QT_QPA_PLATFORM=xcb LANG=de_DE.UTF-8 LC_ALL= LANGUAGE= \
+        exec "$PREFIX/bin/vtrpanel") >"$WORK/console-de.log" 2>&1 &
+    CONSOLE_PID=$!
+    title=$(DISPLAY=$display timeout 15 xdotool search --sync --onlyvisible --pid "$CONSOLE_PID" --name . getwindowname 2>/dev/null |
+        head -n1)
+    kill "$CONSOLE_PID" 2>/dev/null
+    wait "$CONSOLE_PID" 2>/dev/null
+    CONSOLE_PID=
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    echo "window title: $title"
+    [[ $title == "Am Vantor-Server anmelden" ]]
+}
+check "the installed console speaks German under LANG=de_DE.UTF-8 (window title on X)" german_under_x
+
 # --- 3. the Debian package -----------------------------------------------------------------------------
 package() {
     mkdir -p "$WORK/package" && (cd "$WORK/package" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package")

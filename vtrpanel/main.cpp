@@ -1,3 +1,4 @@
+#include "apptranslations.h"
 #include "consolecommandline.h"
 #include "globalsettings.h"
 #include "loginwindow.h"
@@ -27,6 +28,8 @@ public:
 
 namespace {
 
+const QStringList kCatalogues{QStringLiteral("common"), QStringLiteral("vtrpanel")};
+
 void identifyProgram()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
@@ -42,6 +45,7 @@ int answerWithoutDisplay(int argc, char* argv[])
         return -1;
     QCoreApplication early(argc, argv);
     identifyProgram();
+    const AppTranslations translations(kCatalogues);
     ConsoleCommandLine commandLine;
     const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
     return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
@@ -57,6 +61,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     vtrInitResources();
     identifyProgram();
+    const AppTranslations translations(kCatalogues);
     // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.vtrpanel"));
 

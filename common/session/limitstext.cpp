@@ -4,15 +4,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("StatusWindow", text);
-}
-
-} // namespace
-
 QString formatTimeLeft(int s)
 {
     if (s < 0)
@@ -34,18 +25,24 @@ QString limitsText(const SessionState& session)
     const QChar space(QLatin1Char(' '));
     QString text;
     if (session.timeLimit != 0) {
-        text = QString::number(session.timeLimit) + space + tr("min") + QStringLiteral(" (") +
-               formatTimeLeft(session.timeLeft) + space + tr("left") + QLatin1Char(')');
+        text = QString::number(session.timeLimit) + space +
+               QCoreApplication::translate("StatusWindow", "min") + QStringLiteral(" (") +
+               formatTimeLeft(session.timeLeft) + space +
+               QCoreApplication::translate("StatusWindow", "left") + QLatin1Char(')');
     } else {
-        text = tr("No time limit");
+        text = QCoreApplication::translate("StatusWindow", "No time limit");
     }
     if (session.maxRounds != 0)
-        text += sep + QString::number(session.maxRounds) + space + tr("rounds");
+        text += sep + QString::number(session.maxRounds) + space +
+                QCoreApplication::translate("StatusWindow", "rounds");
     if (session.teamScoreLimit != 0)
-        text += sep + QString::number(session.teamScoreLimit) + space + tr("team score");
+        text += sep + QString::number(session.teamScoreLimit) + space +
+                QCoreApplication::translate("StatusWindow", "team score");
     if (session.fragLimit != 0) {
-        text += sep + QString::number(session.fragLimit) + space + tr("frags") + QStringLiteral(" (") +
-                QString::number(session.fragsLeft) + space + tr("remaining") + QLatin1Char(')');
+        text += sep + QString::number(session.fragLimit) + space +
+                QCoreApplication::translate("StatusWindow", "frags") + QStringLiteral(" (") +
+                QString::number(session.fragsLeft) + space +
+                QCoreApplication::translate("StatusWindow", "remaining") + QLatin1Char(')');
     }
     return text;
 }

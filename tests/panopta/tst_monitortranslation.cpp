@@ -1,0 +1,82 @@
+#include "apptranslations.h"
+#include "mainwindow.h"
+#include "memorycredentialstore.h"
+#include "monitortestsupport.h"
+#include "savedserverlist.h"
+
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QtTest>
+
+// The monitor as a German desktop starts it (LANG=de_DE.UTF-8): its window, docks and table headers are
+// German.
+class TestMonitorTranslation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void window_data();
+    void window();
+};
+
+void TestMonitorTranslation::window_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("column"); // of a table's header; -1: the widget's own title or text
+    QTest::addColumn<QString>("text");
+    QTest::newRow("player dock") << "dockPlayers" << -1 << "Spielerinformationen";
+    QTest::newRow("activity dock") << "dockActivity" << -1 << "Aktivität";
+    QTest::newRow("talking label") << "lblTalkingPlayers" << -1 << "Gerade sprechende Spieler:";
+    QTest::newRow("server table: map") << "tblServers" << 4 << "Karte";
+    QTest::newRow("player table: time") << "tblServerPlayers" << 7 << "Zeit auf dem Server";
+}
+
+void TestMonitorTranslation::window()
+{
+    QFETCH(QString, name);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    clearSettingsStores();
+    MemoryCredentialStore store;
+    SavedServerList list(&store);
+    MainWindow window(list);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    QWidget* part = window.findChild<QWidget*>(name);
+    QVERIFY2(part, qPrintable(name));
+    if (column >= 0) {
+        auto* table = qobject_cast<QTableWidget*>(part);
+        QVERIFY(table && table->horizontalHeaderItem(column));
+        QCOMPARE(table->horizontalHeaderItem(column)->text(), text);
+    } else if (auto* label = qobject_cast<QLabel*>(part)) {
+        QCOMPARE(label->text(), text);
+    } else {
+        QCOMPARE(part->windowTitle(), text);
+    }
+}
+
+int main(int argc, char* argv[])
+{
+    // The language comes from LANG alone, as on a desktop set to German.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(name);
+    qputenv("LANG", "de_DE.UTF-8");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    vtrInitResources();
+    // What the monitor's entry function installs.
+    const AppTranslations translations({QStringLiteral("common"), QStringLiteral("panopta")});
+    TestMixer sound;
+    VoiceMixer::setShared(&sound);
+    int rc = 0;
+    {
+        TestMonitorTranslation test;
+        rc = QTest::qExec(&test, argc, argv);
+    }
+    VoiceMixer::setShared(nullptr);
+    return rc;
+}
+
+#include "tst_monitortranslation.moc"

@@ -1,0 +1,123 @@
+#include "apptranslations.h"
+#include "consoletestsupport.h"
+#include "isolatedsettings.h"
+#include "loginharness.h"
+#include "mainwindow.h"
+#include "sessionstate.h"
+#include "vtrresources.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QtTest>
+
+// The console as a German desktop starts it (LANG=de_DE.UTF-8 and nothing else): its windows, menus and
+// the texts its code sets are German, and so are Qt's own texts.
+class TestConsoleTranslation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void loginWindow();
+    void mainWindowMenus_data();
+    void mainWindowMenus();
+    void qtsOwnTexts();
+};
+
+void TestConsoleTranslation::initTestCase()
+{
+    vtrInitResources();
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+}
+
+void TestConsoleTranslation::loginWindow()
+{
+    LoginFixture fixture;
+    LoginWindow& window = fixture.makeWindow();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Am Vantor-Server anmelden"));
+    QCOMPARE(fixture.loginButton()->text(), QStringLiteral("Anmelden"));
+    QCOMPARE(part<QPushButton>(window, "cmdExit")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(part<QLabel>(window, "label_4")->text(), QStringLiteral("Benutzername"));
+
+    // A text the window's code sets, in a message box.
+    QString title, text;
+    const auto box = answerNextModal<QMessageBox>([&](QMessageBox* b) {
+        title = b->windowTitle();
+        text = b->text();
+        b->accept();
+    });
+    QTest::mouseClick(fixture.loginButton(), Qt::LeftButton);
+    QVERIFY(*box);
+    QCOMPARE(title, QStringLiteral("Eingabefehler"));
+    QCOMPARE(text, QStringLiteral("Sie müssen eine IP-Adresse eingeben."));
+}
+
+void TestConsoleTranslation::mainWindowMenus_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("File menu") << "menuFile"
+                               << "&Datei";
+    QTest::newRow("Connection menu") << "menuConnection"
+                                     << "&Verbindung";
+    QTest::newRow("Help menu") << "menuHelp"
+                               << "&Hilfe";
+    QTest::newRow("Exit") << "actionExit"
+                          << "&Beenden";
+    QTest::newRow("Logout") << "actionLogout"
+                            << "&Abmelden";
+    QTest::newRow("Auto Reconnect") << "actionAuto_Reconnect"
+                                    << "A&utomatisch neu verbinden";
+    QTest::newRow("Online Help") << "actionOnline_Help"
+                                 << "&Online-Hilfe";
+    QTest::newRow("Players button") << "actionPlayers"
+                                    << "Spieler";
+    QTest::newRow("Map List button") << "actionMap_List"
+                                     << "Kartenliste";
+    QTest::newRow("Server tool bar") << "toolBar_3"
+                                     << "Werkzeugleiste Server";
+}
+
+void TestConsoleTranslation::mainWindowMenus()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    IsolatedSettings settings;
+    SessionState session;
+    FakeLogin login;
+    MainWindow window(&login, session);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Vantor-Verwaltungskonsole"));
+    QObject* part = window.findChild<QObject*>(name);
+    QVERIFY2(part, qPrintable(name));
+    if (auto* menu = qobject_cast<QMenu*>(part))
+        QCOMPARE(menu->title(), text);
+    else if (auto* action = qobject_cast<QAction*>(part))
+        QCOMPARE(action->text(), text);
+    else
+        QCOMPARE(qobject_cast<QWidget*>(part)->windowTitle(), text);
+}
+
+void TestConsoleTranslation::qtsOwnTexts()
+{
+    // From Qt's own catalogue (qtbase), e.g. a line edit's context menu.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
+}
+
+int main(int argc, char* argv[])
+{
+    // The language comes from LANG alone, as on a desktop set to German; Qt reads it itself, so no
+    // generated system locale is needed.
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(name);
+    qputenv("LANG", "de_DE.UTF-8");
+    QApplication app(argc, argv);
+    // What the console's entry function installs.
+    const AppTranslations translations({QStringLiteral("common"), QStringLiteral("vtrpanel")});
+    TestConsoleTranslation test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_consoletranslation.moc"

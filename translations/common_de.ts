@@ -1,0 +1,451 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CWavOut</name>
+    <message>
+        <source>waveOutOpen failed </source>
+        <translation>waveOutOpen fehlgeschlagen </translation>
+    </message>
+    <message>
+        <source>waveOutPrepareHeader failed </source>
+        <translation>waveOutPrepareHeader fehlgeschlagen </translation>
+    </message>
+    <message>
+        <source>waveOutWrite failed </source>
+        <translation>waveOutWrite fehlgeschlagen </translation>
+    </message>
+    <message>
+        <source>waveOutUnprepareHeader failed for </source>
+        <translation>waveOutUnprepareHeader fehlgeschlagen für </translation>
+    </message>
+    <message>
+        <source>waveOutClose failed </source>
+        <translation>waveOutClose fehlgeschlagen </translation>
+    </message>
+</context>
+<context>
+    <name>GuardedFetch</name>
+    <message>
+        <source>The answer took too long.</source>
+        <translation>Die Antwort hat zu lange gedauert.</translation>
+    </message>
+    <message>
+        <source>Refused a redirect to %1.</source>
+        <translation>Eine Weiterleitung nach %1 wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The answer is larger than %1 bytes.</source>
+        <translation>Die Antwort ist größer als %1 Bytes.</translation>
+    </message>
+    <message>
+        <source>The server answered %1.</source>
+        <translation>Der Server antwortete %1.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Game timer clock too fast. Subtracting: %1s
+</source>
+        <translation>Spieluhr geht zu schnell. Abgezogen: %1 s
+</translation>
+    </message>
+    <message>
+        <source>Game timer clock too slow. Adding: %1s
+</source>
+        <translation>Spieluhr geht zu langsam. Hinzugefügt: %1 s
+</translation>
+    </message>
+    <message>
+        <source>Vantor Administration Control Panel</source>
+        <translation>Vantor-Verwaltungskonsole</translation>
+    </message>
+</context>
+<context>
+    <name>MixerOutput</name>
+    <message>
+        <source>no sound output</source>
+        <translation>keine Tonausgabe</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCommandLine</name>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version zeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument '%1'.</source>
+        <translation>Unerwartetes Argument '%1'.</translation>
+    </message>
+    <message>
+        <source>Try '%1 --help'.</source>
+        <translation>Siehe '%1 --help'.</translation>
+    </message>
+</context>
+<context>
+    <name>QIODevice</name>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>ServerConnection</name>
+    <message>
+        <source>Looking up host</source>
+        <translation>Suche Host</translation>
+    </message>
+    <message>
+        <source>Establishing connection</source>
+        <translation>Verbindung wird aufgebaut</translation>
+    </message>
+    <message>
+        <source>Verifying username/password</source>
+        <translation>Benutzername/Passwort wird geprüft</translation>
+    </message>
+    <message>
+        <source>The user name or password holds characters the login cannot carry (only Latin-1 ones can be sent); nothing was sent</source>
+        <translation>Benutzername oder Passwort enthalten Zeichen, die die Anmeldung nicht übertragen kann (nur Latin-1-Zeichen sind möglich); es wurde nichts gesendet</translation>
+    </message>
+    <message>
+        <source>User name or password too long</source>
+        <translation>Benutzername oder Passwort zu lang</translation>
+    </message>
+    <message>
+        <source>%1 presented no certificate. Connection aborted.</source>
+        <translation>%1 hat kein Zertifikat vorgelegt. Verbindung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.</source>
+        <translation>Das Zertifikat von %1 hat sich geändert: gemerkt %2, vorgelegt %3. Verbindung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 (%2) is not trusted. Connection aborted.</source>
+        <translation>Dem Zertifikat von %1 (%2) wird nicht vertraut. Verbindung abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Invalid username or password</source>
+        <translation>Ungültiger Benutzername oder ungültiges Passwort</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>Erfolgreich</translation>
+    </message>
+    <message>
+        <source>Nothing is listening on %1 (is the server running, is the port right?)</source>
+        <translation>Auf %1 lauscht nichts (läuft der Server, stimmt der Port?)</translation>
+    </message>
+    <message>
+        <source>The server name %1 was not found (is it spelt right?)</source>
+        <translation>Der Servername %1 wurde nicht gefunden (ist er richtig geschrieben?)</translation>
+    </message>
+    <message>
+        <source>The server at %1 does not speak TLS: is this the administration port?</source>
+        <translation>Der Server unter %1 spricht kein TLS: Ist das der Verwaltungsport?</translation>
+    </message>
+    <message>
+        <source>The TLS handshake with %1 failed</source>
+        <translation>Der TLS-Handshake mit %1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The server at %1 closed the connection during the TLS handshake: is this the administration port?</source>
+        <translation>Der Server unter %1 hat die Verbindung während des TLS-Handshakes geschlossen: Ist das der Verwaltungsport?</translation>
+    </message>
+    <message>
+        <source>The server at %1 closed the connection before answering the login</source>
+        <translation>Der Server unter %1 hat die Verbindung geschlossen, bevor er die Anmeldung beantwortet hat</translation>
+    </message>
+    <message>
+        <source>The connection to %1 failed</source>
+        <translation>Die Verbindung zu %1 ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>No answer from %1 within %2 s while connecting (is the address right, or does a firewall drop the connection?)</source>
+        <translation>Keine Antwort von %1 innerhalb von %2 s beim Verbinden (stimmt die Adresse, oder verwirft eine Firewall die Verbindung?)</translation>
+    </message>
+    <message>
+        <source>%1 accepted the connection but did not answer the TLS handshake within %2 s: is this the administration port?</source>
+        <translation>%1 hat die Verbindung angenommen, aber den TLS-Handshake nicht innerhalb von %2 s beantwortet: Ist das der Verwaltungsport?</translation>
+    </message>
+    <message>
+        <source>%1 did not answer the login within %2 s</source>
+        <translation>%1 hat die Anmeldung nicht innerhalb von %2 s beantwortet</translation>
+    </message>
+    <message>
+        <source>%1 stopped sending in the middle of a message for %2 s</source>
+        <translation>%1 hat mitten in einer Nachricht %2 s lang nichts gesendet</translation>
+    </message>
+    <message>
+        <source>Cannot send message %1 because socket is not connected.
+</source>
+        <translation>Nachricht %1 kann nicht gesendet werden, weil der Socket nicht verbunden ist.
+</translation>
+    </message>
+    <message>
+        <source>Cannot send a message of %1 bytes: it does not fit in one frame.
+</source>
+        <translation>Eine Nachricht von %1 Bytes kann nicht gesendet werden: Sie passt nicht in einen Rahmen.
+</translation>
+    </message>
+    <message>
+        <source>Cannot send a message of %1 bytes: it does not fit in one datagram.
+</source>
+        <translation>Eine Nachricht von %1 Bytes kann nicht gesendet werden: Sie passt nicht in ein Datagramm.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ServerEditor</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>List of saved servers</source>
+        <translation>Liste der gespeicherten Server</translation>
+    </message>
+    <message>
+        <source>Press this to create a new server in the list.</source>
+        <translation>Hiermit legen Sie einen neuen Server in der Liste an.</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Press this to copy the current server.</source>
+        <translation>Hiermit kopieren Sie den aktuellen Server.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Press this to delete the selected server from the list.</source>
+        <translation>Hiermit löschen Sie den ausgewählten Server aus der Liste.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Server IP Address</source>
+        <translation>IP-Adresse des Servers</translation>
+    </message>
+    <message>
+        <source>Enter the server's IP address here.</source>
+        <translation>Geben Sie hier die IP-Adresse des Servers ein.</translation>
+    </message>
+    <message>
+        <source>Vantor Port</source>
+        <translation>Vantor-Port</translation>
+    </message>
+    <message>
+        <source>Enter the servers Vantor port here. Note that this is different from the game port.</source>
+        <translation>Geben Sie hier den Vantor-Port des Servers ein. Er unterscheidet sich vom Spielport.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Enter your username here.</source>
+        <translation>Geben Sie hier Ihren Benutzernamen ein.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Enter your password here.</source>
+        <translation>Geben Sie hier Ihr Passwort ein.</translation>
+    </message>
+    <message>
+        <source>Enter server name</source>
+        <translation>Servernamen eingeben</translation>
+    </message>
+    <message>
+        <source>Server name:</source>
+        <translation>Servername:</translation>
+    </message>
+    <message>
+        <source>Copy of %1</source>
+        <translation>Kopie von %1</translation>
+    </message>
+    <message>
+        <source>Passwords not saved</source>
+        <translation>Passwörter nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>Passwords can't be saved on this computer: no secure password store is available. The passwords you entered are used until the program ends and are never written to the settings file.</source>
+        <translation>Passwörter können auf diesem Computer nicht gespeichert werden: Es ist kein sicherer Passwortspeicher verfügbar. Die eingegebenen Passwörter werden bis zum Programmende verwendet und nie in die Einstellungsdatei geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWindow</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>left</source>
+        <translation>übrig</translation>
+    </message>
+    <message>
+        <source>No time limit</source>
+        <translation>Kein Zeitlimit</translation>
+    </message>
+    <message>
+        <source>rounds</source>
+        <translation>Runden</translation>
+    </message>
+    <message>
+        <source>team score</source>
+        <translation>Teampunkte</translation>
+    </message>
+    <message>
+        <source>frags</source>
+        <translation>Frags</translation>
+    </message>
+    <message>
+        <source>remaining</source>
+        <translation>verbleibend</translation>
+    </message>
+</context>
+<context>
+    <name>TeamCatalogue</name>
+    <message>
+        <source>Unassigned</source>
+        <translation>Nicht zugewiesen</translation>
+    </message>
+    <message>
+        <source>Spectator</source>
+        <translation>Zuschauer</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Unknown3</source>
+        <translation>Unbekannt3</translation>
+    </message>
+    <message>
+        <source>Unknown4</source>
+        <translation>Unbekannt4</translation>
+    </message>
+    <message>
+        <source>Unknown0</source>
+        <translation>Unbekannt0</translation>
+    </message>
+    <message>
+        <source>Unknown1</source>
+        <translation>Unbekannt1</translation>
+    </message>
+    <message>
+        <source>Unknown2</source>
+        <translation>Unbekannt2</translation>
+    </message>
+    <message>
+        <source>Unknown5</source>
+        <translation>Unbekannt5</translation>
+    </message>
+    <message>
+        <source>Unknown6</source>
+        <translation>Unbekannt6</translation>
+    </message>
+    <message>
+        <source>Unknown7</source>
+        <translation>Unbekannt7</translation>
+    </message>
+    <message>
+        <source>Unknown8</source>
+        <translation>Unbekannt8</translation>
+    </message>
+    <message>
+        <source>Unknown9</source>
+        <translation>Unbekannt9</translation>
+    </message>
+    <message>
+        <source>Unknown10</source>
+        <translation>Unbekannt10</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Scout</source>
+        <translation>Scout</translation>
+    </message>
+    <message>
+        <source>Sniper</source>
+        <translation>Sniper</translation>
+    </message>
+    <message>
+        <source>Soldier</source>
+        <translation>Soldier</translation>
+    </message>
+    <message>
+        <source>Demoman</source>
+        <translation>Demoman</translation>
+    </message>
+    <message>
+        <source>Medic</source>
+        <translation>Medic</translation>
+    </message>
+    <message>
+        <source>Heavy</source>
+        <translation>Heavy</translation>
+    </message>
+    <message>
+        <source>Pyro</source>
+        <translation>Pyro</translation>
+    </message>
+    <message>
+        <source>Spy</source>
+        <translation>Spy</translation>
+    </message>
+    <message>
+        <source>Engineer</source>
+        <translation>Engineer</translation>
+    </message>
+    <message>
+        <source>Civilian</source>
+        <translation>Zivilist</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMixer</name>
+    <message>
+        <source>the mixer plays 16-bit mono sound at %1 Hz only</source>
+        <translation>der Mischer spielt nur 16-Bit-Mono-Ton mit %1 Hz</translation>
+    </message>
+    <message>
+        <source>invalid sound buffer</source>
+        <translation>ungültiger Tonpuffer</translation>
+    </message>
+    <message>
+        <source>the voice is not open</source>
+        <translation>die Stimme ist nicht geöffnet</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,502 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>ChangedCertificateDialog</name>
+    <message>
+        <source>Certificate changed</source>
+        <translation>Zertifikat geändert</translation>
+    </message>
+    <message>
+        <source>The server %1 presented a different certificate from the one remembered for it. The connection was refused.
+
+Someone may be intercepting the connection. Replace the remembered certificate only if the server's administrator has confirmed that the server's certificate was changed and the new fingerprint matches.</source>
+        <translation>Der Server %1 hat ein anderes Zertifikat vorgelegt als das für ihn gemerkte. Die Verbindung wurde abgelehnt.
+
+Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zertifikat nur, wenn der Administrator des Servers bestätigt hat, dass das Zertifikat des Servers geändert wurde und der neue Fingerabdruck übereinstimmt.</translation>
+    </message>
+    <message>
+        <source>Remembered:</source>
+        <translation>Gemerkt:</translation>
+    </message>
+    <message>
+        <source>Presented:</source>
+        <translation>Vorgelegt:</translation>
+    </message>
+    <message>
+        <source>I have checked the new fingerprint with the server's administrator</source>
+        <translation>Ich habe den neuen Fingerabdruck mit dem Administrator des Servers geprüft</translation>
+    </message>
+    <message>
+        <source>Replace remembered certificate</source>
+        <translation>Gemerktes Zertifikat ersetzen</translation>
+    </message>
+    <message>
+        <source>Refuse</source>
+        <translation>Ablehnen</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleCommandLine</name>
+    <message>
+        <source>Administration console for one game server.</source>
+        <translation>Verwaltungskonsole für einen Spielserver.</translation>
+    </message>
+    <message>
+        <source>Log in at once to the saved server called &lt;name&gt;.</source>
+        <translation>Sofort beim gespeicherten Server &lt;Name&gt; anmelden.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Show where the pictures and sounds the console reads are found, and exit.</source>
+        <translation>Zeigen, wo die Bilder und Töne der Konsole gefunden werden, und beenden.</translation>
+    </message>
+    <message>
+        <source>A vtrpanel://host:port link: the login window opens for that address.</source>
+        <translation>Ein vtrpanel://host:port-Link: Das Anmeldefenster öffnet sich für diese Adresse.</translation>
+    </message>
+    <message>
+        <source>Only one link can be opened at a time.</source>
+        <translation>Es kann nur ein Link auf einmal geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>Give either --server or a link, not both.</source>
+        <translation>Geben Sie entweder --server oder einen Link an, nicht beides.</translation>
+    </message>
+    <message>
+        <source>Only one --server can be given.</source>
+        <translation>Es kann nur ein --server angegeben werden.</translation>
+    </message>
+    <message>
+        <source>--server needs the name of a saved server.</source>
+        <translation>--server braucht den Namen eines gespeicherten Servers.</translation>
+    </message>
+    <message>
+        <source>'%1' is not a vtrpanel:// link.</source>
+        <translation>'%1' ist kein vtrpanel://-Link.</translation>
+    </message>
+    <message>
+        <source>The link '%1' names no server.</source>
+        <translation>Der Link '%1' nennt keinen Server.</translation>
+    </message>
+    <message>
+        <source>The link '%1' names no valid port.</source>
+        <translation>Der Link '%1' nennt keinen gültigen Port.</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleVoice</name>
+    <message>
+        <source>waveOutOpen failed </source>
+        <translation>waveOutOpen fehlgeschlagen </translation>
+    </message>
+</context>
+<context>
+    <name>LoginWindow</name>
+    <message>
+        <source>You must enter an IP address.</source>
+        <translation>Sie müssen eine IP-Adresse eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid port.</source>
+        <translation>Sie müssen einen gültigen Port eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter a username.</source>
+        <translation>Sie müssen einen Benutzernamen eingeben.</translation>
+    </message>
+    <message>
+        <source>You must enter a password.</source>
+        <translation>Sie müssen ein Passwort eingeben.</translation>
+    </message>
+    <message>
+        <source>Validation Error</source>
+        <translation>Eingabefehler</translation>
+    </message>
+    <message>
+        <source>User cancelled</source>
+        <translation>Vom Benutzer abgebrochen</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>Verbinde</translation>
+    </message>
+    <message>
+        <source>Next attempt in %1 s</source>
+        <translation>Nächster Versuch in %1 s</translation>
+    </message>
+    <message>
+        <source>No saved server is called '%1'.</source>
+        <translation>Kein gespeicherter Server heißt '%1'.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Vantor Administration Control Panel</source>
+        <translation>Vantor-Verwaltungskonsole</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Connection</source>
+        <translation>&amp;Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Status Toolbar</source>
+        <translation>Werkzeugleiste Status</translation>
+    </message>
+    <message>
+        <source>Players/Users Toolbar</source>
+        <translation>Werkzeugleiste Spieler/Benutzer</translation>
+    </message>
+    <message>
+        <source>Server Toolbar</source>
+        <translation>Werkzeugleiste Server</translation>
+    </message>
+    <message>
+        <source>Settings Toolbar</source>
+        <translation>Werkzeugleiste Einstellungen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Das Programm beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Connect</source>
+        <translation>Ver&amp;binden</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Closes your current connection</source>
+        <translation>Schließt die aktuelle Verbindung</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Logout</source>
+        <translation>&amp;Abmelden</translation>
+    </message>
+    <message>
+        <source>Logs you out and returns you to the login window</source>
+        <translation>Meldet Sie ab und kehrt zum Anmeldefenster zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Auto Reconnect</source>
+        <translation>A&amp;utomatisch neu verbinden</translation>
+    </message>
+    <message>
+        <source>Auto reconnect when connection to server is lost</source>
+        <translation>Automatisch neu verbinden, wenn die Verbindung zum Server verloren geht</translation>
+    </message>
+    <message>
+        <source>&amp;Play</source>
+        <translation>S&amp;pielen</translation>
+    </message>
+    <message>
+        <source>Start the game and join the server</source>
+        <translation>Das Spiel starten und dem Server beitreten</translation>
+    </message>
+    <message>
+        <source>&amp;Online Help</source>
+        <translation>&amp;Online-Hilfe</translation>
+    </message>
+    <message>
+        <source>Launches your browser to the online help page</source>
+        <translation>Öffnet die Online-Hilfe im Browser</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Über</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>Admins</source>
+        <translation>Admins</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Admin Chat</source>
+        <translation>Admin-Chat</translation>
+    </message>
+    <message>
+        <source>Show Map</source>
+        <translation>Karte zeigen</translation>
+    </message>
+    <message>
+        <source>Map List</source>
+        <translation>Kartenliste</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Rcon</source>
+        <translation>Rcon</translation>
+    </message>
+    <message>
+        <source>Successfully authenticated.
+</source>
+        <translation>Erfolgreich angemeldet.
+</translation>
+    </message>
+    <message>
+        <source>Connection closed.
+</source>
+        <translation>Verbindung geschlossen.
+</translation>
+    </message>
+    <message>
+        <source>Connection established.
+</source>
+        <translation>Verbindung hergestellt.
+</translation>
+    </message>
+    <message>
+        <source>Connection: </source>
+        <translation>Verbindung: </translation>
+    </message>
+    <message>
+        <source>Aborting connection</source>
+        <translation>Verbindung wird abgebrochen</translation>
+    </message>
+    <message>
+        <source>Reconnecting.
+</source>
+        <translation>Verbinde neu.
+</translation>
+    </message>
+    <message>
+        <source>Unhandled message</source>
+        <translation>Unbehandelte Nachricht</translation>
+    </message>
+    <message>
+        <source>Further unhandled messages will not be displayed.
+</source>
+        <translation>Weitere unbehandelte Nachrichten werden nicht angezeigt.
+</translation>
+    </message>
+    <message>
+        <source>Reading %1 failed</source>
+        <translation>Lesen von %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Handling %1 failed</source>
+        <translation>Verarbeiten von %1 fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Handle failure</source>
+        <translation>Verarbeitungsfehler</translation>
+    </message>
+</context>
+<context>
+    <name>StatusWindow</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Ping:</source>
+        <translation>Ping:</translation>
+    </message>
+    <message>
+        <source>Players:</source>
+        <translation>Spieler:</translation>
+    </message>
+    <message>
+        <source>Map:</source>
+        <translation>Karte:</translation>
+    </message>
+    <message>
+        <source>Limits:</source>
+        <translation>Limits:</translation>
+    </message>
+    <message>
+        <source>Friendly Fire:</source>
+        <translation>Eigenbeschuss:</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>Avg: </source>
+        <translation>Mittel: </translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+</context>
+<context>
+    <name>UnknownCertificateDialog</name>
+    <message>
+        <source>Unknown certificate</source>
+        <translation>Unbekanntes Zertifikat</translation>
+    </message>
+    <message>
+        <source>The server %1 presented a certificate that this computer cannot verify.</source>
+        <translation>Der Server %1 hat ein Zertifikat vorgelegt, das dieser Computer nicht prüfen kann.</translation>
+    </message>
+    <message>
+        <source>SHA-256 fingerprint:</source>
+        <translation>SHA-256-Fingerabdruck:</translation>
+    </message>
+    <message>
+        <source>Trust it only if this fingerprint is the one your server shows. It is then remembered for this server, and a different certificate will be refused.</source>
+        <translation>Vertrauen Sie ihm nur, wenn dieser Fingerabdruck der ist, den Ihr Server zeigt. Er wird dann für diesen Server gemerkt, und ein anderes Zertifikat wird abgelehnt.</translation>
+    </message>
+    <message>
+        <source>Trust and remember</source>
+        <translation>Vertrauen und merken</translation>
+    </message>
+</context>
+<context>
+    <name>frmLogin</name>
+    <message>
+        <source>Login to Vantor Server</source>
+        <translation>Am Vantor-Server anmelden</translation>
+    </message>
+    <message>
+        <source>Pick or add a server to the list below to login. You may also just type in your server address, port, username, and password to login to avoid saving server information on this computer.</source>
+        <translation>Wählen Sie zum Anmelden einen Server aus der Liste unten oder fügen Sie einen hinzu. Sie können auch einfach Serveradresse, Port, Benutzernamen und Passwort eingeben, um sich anzumelden, ohne Serverdaten auf diesem Computer zu speichern.</translation>
+    </message>
+    <message>
+        <source>Select a server from this list. You can edit this list by clicking the arrow button to the right.</source>
+        <translation>Wählen Sie einen Server aus dieser Liste. Mit der Pfeil-Schaltfläche rechts bearbeiten Sie die Liste.</translation>
+    </message>
+    <message>
+        <source>Server editor</source>
+        <translation>Servereditor</translation>
+    </message>
+    <message>
+        <source>Click here to edit the list of saved servers.</source>
+        <translation>Klicken Sie hier, um die Liste der gespeicherten Server zu bearbeiten.</translation>
+    </message>
+    <message>
+        <source>-&gt;</source>
+        <translation>-&gt;</translation>
+    </message>
+    <message>
+        <source>Server Information</source>
+        <translation>Serverinformationen</translation>
+    </message>
+    <message>
+        <source>Vantor Server IP Address</source>
+        <translation>IP-Adresse des Vantor-Servers</translation>
+    </message>
+    <message>
+        <source>Vantor Port</source>
+        <translation>Vantor-Port</translation>
+    </message>
+    <message>
+        <source>Enter the IP address or hostname of the server you want to connect to into this box.</source>
+        <translation>Geben Sie in dieses Feld die IP-Adresse oder den Hostnamen des Servers ein, mit dem Sie sich verbinden möchten.</translation>
+    </message>
+    <message>
+        <source>Enter the port Vantor is running on the server here. Note: This is not the same as the game server port.</source>
+        <translation>Geben Sie hier den Port ein, auf dem Vantor auf dem Server läuft. Hinweis: Das ist nicht der Port des Spielservers.</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Enter your username here.</source>
+        <translation>Geben Sie hier Ihren Benutzernamen ein.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Enter your password here.</source>
+        <translation>Geben Sie hier Ihr Passwort ein.</translation>
+    </message>
+    <message>
+        <source>If checked, players will not see that you have connected remotely.</source>
+        <translation>Wenn angekreuzt, sehen Spieler nicht, dass Sie sich aus der Ferne verbunden haben.</translation>
+    </message>
+    <message>
+        <source>Login silently (don't notify players)</source>
+        <translation>Still anmelden (Spieler nicht benachrichtigen)</translation>
+    </message>
+    <message>
+        <source>Vantor Administration Control Panel Version 0.0.0</source>
+        <translation>Vantor-Verwaltungskonsole Version 0.0.0</translation>
+    </message>
+    <message>
+        <source>This is the version of the program.</source>
+        <translation>Das ist die Version des Programms.</translation>
+    </message>
+    <message>
+        <source>v0.0.0</source>
+        <translation>v0.0.0</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Click here to login.</source>
+        <translation>Klicken Sie hier, um sich anzumelden.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Click here to exit the program.</source>
+        <translation>Klicken Sie hier, um das Programm zu beenden.</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+</TS>
