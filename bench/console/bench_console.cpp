@@ -15,6 +15,9 @@
 //   update_info                  one updatedServerData(): the status window rewrites map, limits and
 //                                friendly fire
 //   ping_response                one status window pingResponse: round trip, ping history, two labels
+//   players_repaint              the players table of 128 players repainted offscreen, nothing changed
+//   players_update               a 64-entry player update applied, the table refreshed and repainted
+//   players_join_leave           one player leaving or joining, the table refreshed and repainted
 //
 // Settings go to a temporary folder; the stats service is switched off, so nothing leaves the machine.
 
@@ -24,12 +27,13 @@
 #include "iloginhandback.h"
 #include "mainwindow.h"
 #include "messagetable.h"
+#include "playerscases.h"
 #include "sessionstate.h"
 #include "statuswindow.h"
+#include "steppedclock.h"
 #include "svc_mapplayerupdate.h"
 #include "svc_playerchat.h"
 #include "svc_playerupdate.h"
-#include "steppedclock.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -195,6 +199,7 @@ std::vector<benchharness::Case> makeCases(Fixture& f)
                          SimulatedClock::advance(0.04);
                          f.window->statusWindow()->pingResponse(24, 32);
                      })});
+    appendPlayersCases(cases);
     return cases;
 }
 
