@@ -58,6 +58,9 @@ void TestPlayersSim::initTestCase()
     vtrInitResources();
     QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
         .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    // Nor to the profile site, should a tooltip open.
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/steamCommunityHost"), QStringLiteral("none:"));
     globalSettings = new GlobalSettings;
 }
 

@@ -19,9 +19,42 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const char kGeometryName[] = "players";
+
+// The design's widths, widened where the header or the longest usual cell text would be cut off at this
+// machine's fonts (a translated header is often longer, and "Spectator" or a full address always is).
+std::vector<int> columnWidths(const QStringList& headers)
+{
+    static const int design[PlayerTableWriter::kColumnCount] = {20, 130, 120, 43, 43, 50, 50, 90, 44, 95};
+    static const char* const longest[PlayerTableWriter::kColumnCount] = {"128",
+                                                                         "",
+                                                                         "[U:1:1234567890]",
+                                                                         "999",
+                                                                         "999",
+                                                                         "Spectator",
+                                                                         "Demoman|Engineer|Unknown10",
+                                                                         "255.255.255.255",
+                                                                         "9999",
+                                                                         "00d:00h:00m:00s"};
+    QFont cellFont;
+    cellFont.setPointSize(tablecells::kCellPointSize);
+    const QFontMetrics cell(cellFont);
+    const QFontMetrics header{QFont()};
+    constexpr int kPadding = 10;       // cell margins and grid line
+    constexpr int kSortIndicator = 14; // the arrow beside the header text of the sort column
+    std::vector<int> widths(PlayerTableWriter::kColumnCount);
+    for (int c = 0; c < PlayerTableWriter::kColumnCount; ++c) {
+        widths[c] = std::max(design[c], header.horizontalAdvance(headers[c]) + kPadding + kSortIndicator);
+        for (const QString& text : QString::fromLatin1(longest[c]).split(QLatin1Char('|')))
+            widths[c] = std::max(widths[c], cell.horizontalAdvance(text) + kPadding);
+    }
+    return widths;
+}
 
 } // namespace
 
@@ -45,11 +78,9 @@ PlayersWindow::PlayersWindow(IVTRNetChannel* channel, SessionState& session, Pla
     // The menu key and Shift+F10 open the player menu of the selected row.
     table->installEventFilter(this);
 
-    static const int widths[PlayerTableWriter::kColumnCount] = {20, 130, 120, 43, 43, 50, 50, 90, 44, 95};
-    tablecells::setColumns(table,
-                           {tr("#"), tr("Name"), tr("ID"), tr("Frags"), tr("Deaths"), tr("Team"), tr("Class"),
-                            tr("IP"), tr("Credits"), tr("Time on Server")},
-                           widths);
+    const QStringList headers = {tr("#"),    tr("Name"),  tr("ID"), tr("Frags"),   tr("Deaths"),
+                                 tr("Team"), tr("Class"), tr("IP"), tr("Credits"), tr("Time on Server")};
+    tablecells::setColumns(table, headers, columnWidths(headers).data());
     table->sortByColumn(PlayerTableWriter::kNumber, Qt::AscendingOrder);
     tablecells::setupRowHeader(table, tablecells::kCellPointSize, fontMetrics().height());
     QTableStyle::install(table);
