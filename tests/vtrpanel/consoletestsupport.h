@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <cmath>
@@ -99,6 +100,18 @@ inline std::shared_ptr<ModalAnswer> answerNextMessageBox()
     timer->start();
     return answer;
 }
+
+// Catches what the console hands to the desktop's URL handler (QDesktopServices::setUrlHandler).
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 struct FakeClock : SteppedClock
 {

@@ -67,18 +67,6 @@ SVC_ServerInfo makeServerInfo(const char* host, const char* gameDir, int port)
 
 } // namespace
 
-// Catches what the main window hands to the desktop's URL handler.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 class TestMainWindow : public QObject
 {
     Q_OBJECT

@@ -36,7 +36,9 @@ private slots:
     void playerGoneBeforeTheChoiceSendsNothing();
 
 private:
-    // Logs in with a record of what the console sends, opens Players and waits for its rows.
+    // The simulator's arguments: 20 players, no voice, the game of `seed`, a record of what it receives.
+    QStringList simulatorArgs(const char* record, int seed);
+    // Logs in, opens Players and waits for its rows.
     bool open(SimulatorProcess& sim, SimConsole& c);
     // The messages of that name the simulator has received so far, as their fields.
     QList<QJsonObject> received(const QString& name) const;
@@ -68,6 +70,13 @@ void TestPlayersSim::cleanupTestCase()
 {
     delete globalSettings;
     globalSettings = nullptr;
+}
+
+QStringList TestPlayersSim::simulatorArgs(const char* record, int seed)
+{
+    m_record = m_dir.filePath(QLatin1String(record));
+    return {"--players", "20",       "--seed", QString::number(seed), "--voice", "off",
+            "--quiet",   "--record", m_record};
 }
 
 bool TestPlayersSim::open(SimulatorProcess& sim, SimConsole& c)
@@ -122,9 +131,7 @@ int TestPlayersSim::someSlot(const SessionState& s, QList<int> notThese)
 
 void TestPlayersSim::rowsAreTheSimulatorsPlayers()
 {
-    m_record = m_dir.filePath(QStringLiteral("rows.jsonl"));
-    SimulatorProcess sim(
-        {"--players", "20", "--seed", "11", "--voice", "off", "--quiet", "--record", m_record});
+    SimulatorProcess sim(simulatorArgs("rows.jsonl", 11));
     SimConsole c;
     QVERIFY(open(sim, c));
     PlayersWindow* w = c.window->playersWindow();
@@ -154,9 +161,7 @@ void TestPlayersSim::rowsAreTheSimulatorsPlayers()
 
 void TestPlayersSim::actionsReachTheSimulatorAndComeBack()
 {
-    m_record = m_dir.filePath(QStringLiteral("actions.jsonl"));
-    SimulatorProcess sim(
-        {"--players", "20", "--seed", "12", "--voice", "off", "--quiet", "--record", m_record});
+    SimulatorProcess sim(simulatorArgs("actions.jsonl", 12));
     SimConsole c;
     QVERIFY(open(sim, c));
     PlayersWindow* w = c.window->playersWindow();
@@ -215,9 +220,7 @@ void TestPlayersSim::actionsReachTheSimulatorAndComeBack()
 
 void TestPlayersSim::playerGoneBeforeTheChoiceSendsNothing()
 {
-    m_record = m_dir.filePath(QStringLiteral("stale.jsonl"));
-    SimulatorProcess sim(
-        {"--players", "20", "--seed", "13", "--voice", "off", "--quiet", "--record", m_record});
+    SimulatorProcess sim(simulatorArgs("stale.jsonl", 13));
     SimConsole c;
     QVERIFY(open(sim, c));
     PlayersWindow* w = c.window->playersWindow();

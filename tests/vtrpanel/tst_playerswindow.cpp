@@ -24,18 +24,6 @@
 
 #include <memory>
 
-// Catches the pages the player menu opens.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
-
 // The players table, the player menu and its actions, and the admins table, without a server: the session is
 // written as the handlers write it and what is sent is caught by a recording channel.
 class TestPlayersWindow : public QObject
