@@ -27,9 +27,11 @@ Server::Server(const QString& host, quint16 port, const QString& user, const QSt
             &Server::authenticationSuccessful);
     connect(&m_connection, &ServerConnection::messageReady, this, &Server::findPacketHandler);
     // Nobody is there to ask: trust on first use, and never accept a certificate other than the pinned one.
+    // Such a pin is marked unconfirmed, so the console shows the fingerprint before it relies on it.
     m_connection.setCertificateDecider([](const ServerConnection::UnknownCertificate&) {
-        return ServerConnection::CertificateTrust::TrustAndPin;
+        return ServerConnection::CertificateTrust::TrustAndPinUnconfirmed;
     });
+    m_connection.setTrustsUnconfirmedPins(true);
     connect(&m_connection, &ServerConnection::certificateChanged, this, &Server::certificateRefused);
 
     m_pool.initialise();

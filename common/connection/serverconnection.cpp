@@ -207,7 +207,8 @@ void ServerConnection::sslErrors(const QList<QSslError>& errors)
     // next attempt, which would otherwise complete (and send the password) before anyone decided.
     socket->ignoreSslErrors(QList<QSslError>());
     const QString presented = KnownHosts::fingerprint(socket->peerCertificate());
-    if (!presented.isEmpty() && presented == m_knownHosts.pinnedFingerprint(m_peerHost, m_peerPort)) {
+    if (!presented.isEmpty() && presented == m_knownHosts.pinnedFingerprint(m_peerHost, m_peerPort) &&
+        (m_trustsUnconfirmedPins || !m_knownHosts.isUnconfirmed(m_peerHost, m_peerPort, presented))) {
         socket->ignoreSslErrors(errors);
         return;
     }
@@ -244,32 +245,41 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
         return;
     }
 
+    // A pin the monitor made on first sight is asked about like an unknown certificate, so a user sees the
+    // fingerprint once before relying on it.
+    const bool unconfirmedPin =
+        pinned == presented && !m_trustsUnconfirmedPins && m_knownHosts.isUnconfirmed(host, port, presented);
     CertificateTrust decision = CertificateTrust::Refuse;
-    if (pinned == presented) {
+    if (pinned == presented && !unconfirmedPin) {
         decision = CertificateTrust::TrustOnce; // pinned by someone else while this one waited
     } else if (m_decider) {
         QPointer<ServerConnection> self(this);
         QPointer<QSslSocket> guard(socket);
-        decision = m_decider(UnknownCertificate{host, port, presented, certificate, errors});
+        UnknownCertificate question{host, port, presented, certificate, errors};
+        question.unconfirmedPin = unconfirmedPin;
+        decision = m_decider(question);
         if (!self || !guard || guard != m_socket || guard->state() != QAbstractSocket::ConnectedState)
             return; // the decider's dialog outlived the connection attempt
     }
 
     switch (decision) {
     case CertificateTrust::TrustAndPin:
-        m_knownHosts.pin(host, port, presented);
-        Q_FALLTHROUGH();
+        m_knownHosts.pin(host, port, presented); // also confirms a matching unconfirmed pin
+        break;
+    case CertificateTrust::TrustAndPinUnconfirmed:
+        m_knownHosts.pinUnconfirmed(host, port, presented);
+        break;
     case CertificateTrust::TrustOnce:
-        socket->ignoreSslErrors(errors);
-        startStep(Step::Handshake);
-        socket->resume();
         break;
     case CertificateTrust::Refuse:
         failAttempt(
             Failure::CertificateRefused,
             tr("The certificate of %1 (%2) is not trusted. Connection aborted.").arg(where, presented));
-        break;
+        return;
     }
+    socket->ignoreSslErrors(errors);
+    startStep(Step::Handshake);
+    socket->resume();
 }
 
 void ServerConnection::socketReadyRead()

@@ -33,7 +33,9 @@ public:
     {
         Refuse,
         TrustOnce,
-        TrustAndPin
+        TrustAndPin,
+        // Pinned without anyone having looked at it (trust on first use); a console asks about it later.
+        TrustAndPinUnconfirmed
     };
 
     struct UnknownCertificate
@@ -43,6 +45,8 @@ public:
         QString fingerprint; // in the pinned form, "sha256:" + hex
         QSslCertificate certificate;
         QList<QSslError> errors; // why normal verification failed
+        // The certificate is the pinned one, but the pin was made on first sight and nobody confirmed it.
+        bool unconfirmedPin = false;
     };
 
     // Called synchronously while the handshake is paused, so it may open a modal dialog.
@@ -100,6 +104,9 @@ public:
 
     // Without a decider every unknown certificate is refused.
     void setCertificateDecider(CertificateDecider decider) { m_decider = std::move(decider); }
+    // An unconfirmed pin is put to the decider like an unknown certificate, unless this is set (the monitor,
+    // which has nobody to ask, relies on its own first-sight pins).
+    void setTrustsUnconfirmedPins(bool trusts) { m_trustsUnconfirmedPins = trusts; }
 
     void SendDatagram(ByteBufWrite& payload) override;
     void SendFrame(ByteBufWrite& payload) override;
@@ -182,6 +189,7 @@ private:
     int m_peerPort = 0;
     KnownHosts m_knownHosts;
     CertificateDecider m_decider;
+    bool m_trustsUnconfirmedPins = false;
 
     Failure m_lastFailure = Failure::None;
     int m_stepTimeLimitMs = kDefaultStepTimeLimitMs;

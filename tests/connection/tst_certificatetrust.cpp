@@ -9,6 +9,7 @@
 using Trust = ServerConnection::CertificateTrust;
 Q_DECLARE_METATYPE(QVector<ServerConnection::CertificateTrust>)
 Q_DECLARE_METATYPE(QVector<bool>)
+Q_DECLARE_METATYPE(ServerConnection::CertificateTrust)
 
 namespace {
 
@@ -37,6 +38,8 @@ private slots:
     void attemptEndedWhileDeciding();
     void normallyVerifiedCertificateNeedsNoDecision();
     void pinsAreNeverReplacedByTheFirstUseRule();
+    void unconfirmedPin_data();
+    void unconfirmedPin();
 
 private:
     // Installs a decider that gives these answers in turn, each after an event loop of its own as a modal
@@ -57,6 +60,8 @@ void TestCertificateTrust::initTestCase()
 void TestCertificateTrust::init()
 {
     QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")).remove(QStringLiteral("knownHosts"));
+    QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav"))
+        .remove(QStringLiteral("knownHostsUnconfirmed"));
     m_asked.clear();
     h = std::make_unique<ConnectionHarness>();
     QString error;
@@ -245,6 +250,60 @@ void TestCertificateTrust::pinsAreNeverReplacedByTheFirstUseRule()
                  .value(QStringLiteral("knownHosts/example.org:2375"))
                  .toString(),
              b);
+}
+
+void TestCertificateTrust::unconfirmedPin_data()
+{
+    QTest::addColumn<bool>("trustsUnconfirmed"); // the monitor's connection
+    QTest::addColumn<Trust>("answer");
+    QTest::addColumn<bool>("admitted");
+    QTest::addColumn<bool>("confirmedAfter");
+    QTest::newRow("console, trusted: confirmed, not asked again")
+        << false << Trust::TrustAndPin << true << true;
+    QTest::newRow("console, cancelled: refused, stays unconfirmed")
+        << false << Trust::Refuse << false << false;
+    QTest::newRow("monitor: relies on its own pin") << true << Trust::Refuse << true << false;
+}
+
+void TestCertificateTrust::unconfirmedPin()
+{
+    QFETCH(bool, trustsUnconfirmed);
+    QFETCH(Trust, answer);
+    QFETCH(bool, admitted);
+    QFETCH(bool, confirmedAfter);
+    const quint16 port = h->server.serverPort();
+    const QString print = h->server.fingerprint();
+    QVERIFY(KnownHosts().pinUnconfirmed(QStringLiteral("127.0.0.1"), port, print));
+    QVERIFY(KnownHosts().isUnconfirmed(QStringLiteral("127.0.0.1"), port, print));
+    h->conn.setTrustsUnconfirmedPins(trustsUnconfirmed);
+    decideWith({answer});
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        h->server.forgetClient();
+        if (admitted) {
+            QVERIFY(h->connectAndAwaitLogin(13));
+            QVERIFY(closeAndWait());
+        } else {
+            h->conn.connectToServer();
+            QVERIFY(h->waitForState(QAbstractSocket::ConnectedState));
+            QVERIFY(h->waitForState(QAbstractSocket::UnconnectedState));
+            QTest::qWait(50);
+            QCOMPARE(h->server.received(), QByteArray());
+        }
+    }
+    // The console asks once for a pin it then confirms, each time for one it was refused; the monitor never.
+    const int asked = trustsUnconfirmed ? 0 : (confirmedAfter ? 1 : 2);
+    QCOMPARE(m_asked.size(), asked);
+    if (asked > 0) {
+        QVERIFY(m_asked.first().unconfirmedPin);
+        QCOMPARE(m_asked.first().fingerprint, print);
+    }
+    QCOMPARE(storedPin(port).toString(), print);
+    QCOMPARE(KnownHosts().isUnconfirmed(QStringLiteral("127.0.0.1"), port, print), !confirmedAfter);
+
+    // An unconfirmed mark speaks only for its own fingerprint; replacing the pin drops it.
+    KnownHosts().replacePin(QStringLiteral("127.0.0.1"), port, print);
+    QVERIFY(!KnownHosts().isUnconfirmed(QStringLiteral("127.0.0.1"), port, print));
 }
 
 QTEST_GUILESS_MAIN(TestCertificateTrust)

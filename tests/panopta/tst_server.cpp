@@ -149,6 +149,8 @@ void TestServer::logsInPinsOnFirstSightAndPings()
     server.connectToServer();
     QVERIFY(waitUntil([&] { return server.statusText() == kAuthenticated; }, 10000));
     QCOMPARE(KnownHosts().pinnedFingerprint(QStringLiteral("127.0.0.1"), sim->port()), sim->fingerprint());
+    // Nobody looked at it: the console will ask before relying on this pin.
+    QVERIFY(KnownHosts().isUnconfirmed(QStringLiteral("127.0.0.1"), sim->port(), sim->fingerprint()));
     QVERIFY(server.pingTimerActive());
 
     // No ping at once; the first answer after about 2 s fills the figures.

@@ -269,21 +269,29 @@ void TestLoginSession::cancelWhileConnecting()
 void TestLoginSession::unknownCertificate_data()
 {
     QTest::addColumn<bool>("trust");
-    QTest::newRow("trusted: pinned and logged in") << true;
-    QTest::newRow("cancelled: refused, nothing pinned") << false;
+    QTest::addColumn<bool>("seenByMonitor"); // the monitor pinned it on first sight, unconfirmed
+    QTest::newRow("trusted: pinned and logged in") << true << false;
+    QTest::newRow("cancelled: refused, nothing pinned") << false << false;
+    QTest::newRow("monitor's pin trusted: confirmed") << true << true;
+    QTest::newRow("monitor's pin cancelled: refused, still unconfirmed") << false << true;
 }
 
 void TestLoginSession::unknownCertificate()
 {
     QFETCH(bool, trust);
+    QFETCH(bool, seenByMonitor);
     QVERIFY(startSimulator());
+    if (seenByMonitor)
+        QVERIFY(KnownHosts().pinUnconfirmed(kHost, m_sim->port(), m_sim->fingerprint()));
 
     QString shownPrint;
     QString shownServer;
     bool cancelIsDefault = false;
+    bool saysMonitor = false;
     auto asked = answerNextModal<UnknownCertificateDialog>([&](UnknownCertificateDialog* dialog) {
         shownPrint = part<QLineEdit>(*dialog, "txtFingerprint")->text();
         shownServer = part<QLabel>(*dialog, "lblServer")->text();
+        saysMonitor = part<QLabel>(*dialog, "lblSeenFirstByMonitor") != nullptr;
         cancelIsDefault = part<QPushButton>(*dialog, "cmdCancel")->isDefault();
         QTest::mouseClick(part<QPushButton>(*dialog, trust ? "cmdTrust" : "cmdCancel"), Qt::LeftButton);
     });
@@ -293,15 +301,20 @@ void TestLoginSession::unknownCertificate()
     QCOMPARE(shownPrint, m_sim->fingerprint());
     QVERIFY2(shownServer.contains(KnownHosts::key(kHost, m_sim->port())), qPrintable(shownServer));
     QVERIFY(cancelIsDefault);
+    QCOMPARE(saysMonitor, seenByMonitor);
     if (trust) {
         QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
         QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), m_sim->fingerprint());
+        QVERIFY(!KnownHosts().isUnconfirmed(kHost, m_sim->port(), m_sim->fingerprint()));
     } else {
         QVERIFY(waitUntil([this] { return m_fixture->status().contains(QStringLiteral("not trusted")); },
                           kLoginTimeoutMs));
         QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
         QVERIFY(!m_fixture->window->mainWindow());
-        QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), QString());
+        // A pin the monitor made stays as it was: refusing here does not make the monitor trust anew.
+        QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()),
+                 seenByMonitor ? m_sim->fingerprint() : QString());
+        QCOMPARE(KnownHosts().isUnconfirmed(kHost, m_sim->port(), m_sim->fingerprint()), seenByMonitor);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "unknowncertificatedialog.h"
 
+#include "knownhosts.h"
+
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -22,6 +24,18 @@ UnknownCertificateDialog::UnknownCertificateDialog(const QString& server, const 
     intro->setTextFormat(Qt::PlainText);
     intro->setWordWrap(true);
     layout->addWidget(intro);
+
+    // The monitor pins a certificate it sees first without asking anyone; this is where a person looks at it.
+    if (KnownHosts().isUnconfirmedKey(server, fingerprint)) {
+        auto* first =
+            new QLabel(tr("Vantor Panopta, the monitor, saw this certificate first and remembered it "
+                          "without anyone checking it. Trust it here only if the fingerprint is "
+                          "the one your server shows; after that both programs rely on it."),
+                       this);
+        first->setObjectName(QStringLiteral("lblSeenFirstByMonitor"));
+        first->setWordWrap(true);
+        layout->addWidget(first);
+    }
 
     if (!reasons.isEmpty()) {
         auto* why = new QLabel(reasons.join(QLatin1Char('\n')), this);
