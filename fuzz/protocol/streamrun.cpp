@@ -33,10 +33,12 @@ void StreamRun::Model::consume(size_t n)
     m_head += n;
 }
 
-void StreamRun::Model::skipEmptyFrames()
+size_t StreamRun::Model::skipEmptyFrames()
 {
+    const size_t head = m_head;
     while (size() >= 2 && data()[0] == 0 && data()[1] == 0)
         m_head += 2;
+    return m_head - head;
 }
 
 void StreamRun::Model::clear()
@@ -122,7 +124,7 @@ bool StreamRun::onFrame(int type, ByteBufRead& reader)
 {
     ++m_frames;
     // Frames of length 0 carry no type and are passed over.
-    m_model.skipEmptyFrames();
+    const size_t skipped = m_model.skipEmptyFrames();
     FUZZ_CHECK(m_model.size() >= 3);
     const uint8_t* expected = m_model.data();
     const int length = (expected[0] << 8) | expected[1];
@@ -133,7 +135,7 @@ bool StreamRun::onFrame(int type, ByteBufRead& reader)
     FUZZ_CHECK(type == expected[2]);
     FUZZ_CHECK(reader.pos == 3);
     // Between moves each frame starts where the previous one ended.
-    FUZZ_CHECK(!m_nextFrame || reader.data == m_nextFrame);
+    FUZZ_CHECK(!m_nextFrame || reader.data == m_nextFrame + skipped);
 
     m_decoders.decode(type, reader);
 

@@ -27,7 +27,8 @@ private:
         const uint8_t* data() const { return m_bytes.data() + m_head; }
         uint8_t* grow(size_t n);
         void consume(size_t n);
-        void skipEmptyFrames();
+        // Passes over frames of length 0 at the front; returns the bytes they took.
+        size_t skipEmptyFrames();
         void clear();
 
     private:
