@@ -58,6 +58,7 @@ private slots:
     void chatHeadersWhenServersAlternate();
     void talkingPlayersInServerAndSlotOrder();
     void everyTalkerPlaysAtOnce();
+    void chatFloodFromOneServerLeavesTheOthersAlive();
     void chatLineLimit_data();
     void chatLineLimit();
     void savedListWriteBack_data();
@@ -635,6 +636,51 @@ void TestMonitorWindow::everyTalkerPlaysAtOnce()
     QCOMPARE(playing(), 0);
     QCOMPARE(testMixer()->openVoices(), 0);
     QCOMPARE(f.talking->rowCount(), 0);
+}
+
+void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
+{
+    QString error;
+    auto flooding = startSimulator({"--players", "2", "--voice", "off", "--chat-flood", "20000"}, &error);
+    QVERIFY2(flooding, qPrintable(error));
+    auto quiet = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    QVERIFY2(quiet, qPrintable(error));
+    Fixture f(
+        {entry(QStringLiteral("Flood"), flooding->port()), entry(QStringLiteral("Quiet"), quiet->port())});
+    Server* flood = f.window->servers().at(0);
+    Server* other = f.window->servers().at(1);
+    QVERIFY(waitUntil([&] { return flood->isConnected() && other->isConnected(); }, 10000));
+
+    // Six seconds of 20 000 lines a second: the quiet server's pings keep being answered every 2 s, and no
+    // pass of the event loop takes long.
+    QVector<qint64> answers;
+    QElapsedTimer clock;
+    clock.start();
+    connect(other, &Server::pingAnswered, this, [&] { answers << clock.elapsed(); });
+    qint64 longestPass = 0;
+    qint64 lastTick = 0;
+    QTimer tick;
+    tick.setInterval(20);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        longestPass = qMax(longestPass, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    tick.start();
+    QTest::qWait(6000);
+    tick.stop();
+
+    QVERIFY2(answers.size() >= 2, qPrintable(QString::number(answers.size())));
+    qint64 longestWait = answers.first();
+    for (int i = 1; i < answers.size(); ++i)
+        longestWait = qMax(longestWait, answers[i] - answers[i - 1]);
+    longestWait = qMax(longestWait, clock.elapsed() - answers.last());
+    QVERIFY2(longestWait < 3500, qPrintable(QString::number(longestWait)));
+    QVERIFY2(longestPass < 1000, qPrintable(QString::number(longestPass)));
+    // The flood is shown, within the line limit.
+    const QStringList lines = chatLines(f.chat);
+    QVERIFY(lines.size() <= BoundedTextView::kDefaultLineLimit + 1);
+    QVERIFY(lines.size() > 1000);
+    QVERIFY(flood->isConnected() && other->isConnected());
 }
 
 void TestMonitorWindow::chatLineLimit_data()

@@ -16,6 +16,7 @@
 #include "gameworld.h"
 #include "messagerecorder.h"
 #include "messagetable.h"
+#include "messagetext.h"
 #include "simlog.h"
 #include "simserver.h"
 #include "simulatorconfig.h"
@@ -24,6 +25,7 @@
 #include "svc_logdata.h"
 #include "svc_maplist.h"
 #include "svc_pingresponse.h"
+#include "svc_playerchat.h"
 #include "svc_statusmessage.h"
 #include "udpchannel.h"
 
@@ -51,6 +53,8 @@ ConsoleLink::ConsoleLink(QSslSocket* socket, const LinkContext& context, int id,
     m_modeFallback.setSingleShot(true);
     m_modeFallback.setInterval(kModeFallbackMs);
     connect(&m_modeFallback, &QTimer::timeout, this, &ConsoleLink::startStreaming);
+    m_floodTimer.setInterval(10);
+    connect(&m_floodTimer, &QTimer::timeout, this, &ConsoleLink::sendFlood);
     m_dropTimer.setSingleShot(true);
     connect(&m_dropTimer, &QTimer::timeout, this, [this] {
         qCInfo(lcSim) << "console" << m_id << "dropped as asked";
@@ -98,6 +102,7 @@ void ConsoleLink::logOut()
 {
     m_modeFallback.stop();
     m_dropTimer.stop();
+    m_floodTimer.stop();
     m_streaming = false;
     m_loggedIn = false;
     if (m_udpKey != 0) {
@@ -198,6 +203,11 @@ void ConsoleLink::handleLogin(ByteBufRead& frame)
         m_modeFallback.start();
         if (m_ctx.config->dropAfter > 0)
             m_dropTimer.start(int(m_ctx.config->dropAfter * 1000));
+        if (m_ctx.config->chatFlood > 0) {
+            m_floodClock.start();
+            m_floodSent = 0;
+            m_floodTimer.start();
+        }
         qCInfo(lcSim).noquote() << "console" << m_id << "logged in as" << username;
     } else {
         qCInfo(lcSim).noquote() << "console" << m_id << "refused login as" << username;
@@ -220,6 +230,25 @@ void ConsoleLink::sendMapUpdate(double gameTime)
 {
     if (m_streaming)
         m_mapUpdates.encode(*m_ctx.world, gameTime, *this);
+}
+
+void ConsoleLink::sendFlood()
+{
+    if (!m_loggedIn) {
+        m_floodTimer.stop();
+        return;
+    }
+    // Lines at the set rate since the login; a console that reads slower only finds them waiting, the
+    // simulator does not pile up more than a few MiB for it.
+    const qint64 due = m_floodClock.elapsed() * m_ctx.config->chatFlood / 1000;
+    SVC_PlayerChat msg;
+    msg.index = -1;
+    msg.flags = kChatUnattributed;
+    while (m_floodSent < due && m_socket->bytesToWrite() < (4 << 20)) {
+        setUtf8Field(msg.text, QStringLiteral("flood line %1").arg(++m_floodSent));
+        send(msg);
+    }
+    m_floodSent = qMax(m_floodSent, due);
 }
 
 void ConsoleLink::sendStatus(const QString& text)

@@ -4,6 +4,7 @@
 #include "mapupdateencoder.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
 #include <QTimer>
@@ -67,6 +68,7 @@ private:
     void logOut();
     void socketGone();
     void sendStatus(const QString& text);
+    void sendFlood();
     IVTRNetMessage* messageFor(int type);
 
     LinkContext m_ctx;
@@ -77,6 +79,9 @@ private:
     MapUpdateEncoder m_mapUpdates;
     QTimer m_modeFallback;
     QTimer m_dropTimer;
+    QTimer m_floodTimer;
+    QElapsedTimer m_floodClock;
+    qint64 m_floodSent = 0;
     QString m_username;
     uint32_t m_udpKey = 0;
     int m_adminSlot = -1;

@@ -27,6 +27,7 @@ struct SimulatorConfig
     bool voice = true;
     double dropAfter = 0.0; // seconds after a login the link is closed; 0 = never
     double eventRate = 1.0; // multiplies how often game events happen
+    int chatFlood = 0;      // chat lines a second sent to each logged-in console on top of the game; 0 = none
     quint32 seed = 0;       // 0: a different game every run
     bool quiet = false;
 

@@ -63,6 +63,9 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
         {QStringLiteral("event-rate"),
          tr("Testing: multiply how often kills, chat, joins and leaves happen. Default 1."), tr("factor"),
          QStringLiteral("1")},
+        {QStringLiteral("chat-flood"),
+         tr("Testing: send each console that many chat lines a second from its login on. Default 0 (none)."),
+         tr("lines"), QStringLiteral("0")},
         {QStringLiteral("seed"), tr("Testing: seed of the game's random events (0 = random). Default 0."),
          tr("number"), QStringLiteral("0")},
         {QStringLiteral("quiet"), tr("Print only warnings after the two start-up lines.")},
@@ -141,6 +144,11 @@ bool SimulatorOptions::read(const QCommandLineParser& parser, SimulatorConfig* c
     config->eventRate = parser.value(QStringLiteral("event-rate")).toDouble(&ok);
     if (!ok || config->eventRate <= 0 || config->eventRate > 1000) {
         *error = tr("--event-rate needs a factor above 0 and at most 1000.");
+        return false;
+    }
+    config->chatFlood = parser.value(QStringLiteral("chat-flood")).toInt(&ok);
+    if (!ok || config->chatFlood < 0 || config->chatFlood > 1000000) {
+        *error = tr("--chat-flood needs a number of lines a second, 0 to 1000000.");
         return false;
     }
     config->seed = parser.value(QStringLiteral("seed")).toUInt(&ok);
