@@ -444,6 +444,9 @@ void TestLoginSession::logoutReturnsToTheLoginWindow()
     QCOMPARE(m_fixture->loginButton()->text(), QStringLiteral("Login"));
     QVERIFY(m_fixture->loginButton()->isEnabled());
     QVERIFY(part<QLineEdit>(login, "txtIP")->isEnabled());
+    // The last login's "Success" is over.
+    QVERIFY(!part<QLabel>(login, "lblStatus")->isVisible() ||
+            m_fixture->status() != QStringLiteral("Success"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(main.isNull());
 

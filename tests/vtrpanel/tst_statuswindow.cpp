@@ -386,8 +386,24 @@ void TestStatusWindow::defaultSizeShowsTheLimits()
     m_session.teamScoreLimit = 3;
     QMetaObject::invokeMethod(m_window.get(), "updateInfo");
     m_window->setWindowTitle(QStringLiteral("Status: Vantor Demo Server"));
-    m_window->show(); // at the size the form gives it
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    // Placed as the main window places it, with no stored geometry.
+    QMdiArea area;
+    area.resize(811, 600);
+    area.addSubWindow(m_window.get());
+    // Taken out again whatever the outcome, before the area would delete it.
+    struct Unplace
+    {
+        QMdiArea& area;
+        QWidget* window;
+        ~Unplace()
+        {
+            area.removeSubWindow(window);
+            window->setParent(nullptr);
+        }
+    } unplace{area, m_window.get()};
+    area.show();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
     QLabel* limits = label("lblLimits");
     QVERIFY2(limits->fontMetrics().horizontalAdvance(limits->text()) <= limits->contentsRect().width(),
              qPrintable(limits->text()));

@@ -29,6 +29,7 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     ui->setupUi(this);
     ui->progressBar->hide();
     ui->lblStatus->hide();
+    m_formHeight = height();
 
     connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &LoginWindow::indexChanged);
@@ -134,8 +135,14 @@ void LoginWindow::keepShape()
     top->activate();
     const int needed =
         top->hasHeightForWidth() ? top->totalHeightForWidth(width()) : top->totalSizeHint().height();
-    if (needed > height())
+    if (needed > height()) {
         resize(width(), needed);
+        m_grownHeight = height();
+    } else if (m_grownHeight == height() && needed < height()) {
+        // Grown by us for a longer text, not by the user: back to what the form needs now.
+        resize(width(), qMax(needed, m_formHeight));
+        m_grownHeight = height() > m_formHeight ? height() : 0;
+    }
 }
 
 bool LoginWindow::validateForm()

@@ -119,6 +119,8 @@ private:
     bool m_waitBeforeFirstAttempt = false;
     QElapsedTimer m_sessionClock; // since the last successful login
     int m_stableSessionMs = kStableSessionMs;
+    int m_formHeight = 0;  // as the form was laid out
+    int m_grownHeight = 0; // the height keepShape gave the window, while it is still that
     // The form shows a saved server whose password the credential store could not give us.
     bool m_passwordUnreadable = false;
 

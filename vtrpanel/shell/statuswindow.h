@@ -47,6 +47,10 @@ public:
     void setLineLimit(int lines);
     BoundedTextView* log() const;
 
+    // The MDI frame takes this size when none is stored: room for the limits line and a server's name in
+    // the title.
+    QSize sizeHint() const override { return QSize(480, 300); }
+
 signals:
     void hideWindow();
 
