@@ -17,8 +17,8 @@ void LoginWindow::startWith(const StartRequest& request)
     case StartRequest::Kind::SavedServer: {
         const int entry = savedServerNamed(request.serverName);
         if (entry < 0) {
-            ui->lblStatus->setText(tr("No saved server is called '%1'.").arg(request.serverName));
             ui->lblStatus->show();
+            setStatusText(tr("No saved server is called '%1'.").arg(request.serverName));
             return;
         }
         selectSavedServer(entry);
