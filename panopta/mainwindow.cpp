@@ -6,6 +6,7 @@
 #include "cwavout.h"
 #include "limitstext.h"
 #include "qtablestyle.h"
+#include "readablecolor.h"
 #include "savedserverlist.h"
 #include "server.h"
 #include "serverdetails.h"
@@ -250,12 +251,17 @@ void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
         const QString name = server->state.hostname.isEmpty()
                                  ? server->host() + QLatin1Char(':') + QString::number(server->port())
                                  : server->state.hostname;
-        view->append(chat::oneLine(name) + QLatin1Char('\n'), QColor(0, 0, 0));
+        // In the palette's text colour: a fixed black heading vanishes on a dark theme.
+        view->append(chat::oneLine(name) + QLatin1Char('\n'), QColor());
     }
+    // The chat's colours are made for a dark console; on a light base the light ones are darkened until
+    // they read (the view itself lifts dark ones on a dark base).
+    const QColor base = view->palette().color(QPalette::Base);
+    const auto shown = [&base](const QColor& colour) { return readablecolor::onBase(colour, base); };
     const chat::Line line = chat::buildLine(*message, server->state, QDateTime::currentDateTime());
-    view->append(line.timeStamp, chat::timeStampColor(), line.italic);
+    view->append(line.timeStamp, shown(chat::timeStampColor()), line.italic);
     for (int i = 0; i < line.pieceCount; ++i)
-        view->append(line.pieces[i].text, line.pieces[i].color, line.italic);
+        view->append(line.pieces[i].text, shown(line.pieces[i].color), line.italic);
 }
 
 void MainWindow::voiceFrame()

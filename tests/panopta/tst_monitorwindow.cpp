@@ -1,12 +1,14 @@
 #include "monitortestsupport.h"
 
 #include "boundedtextview.h"
+#include "chatline.h"
 #include "clc_kickplayer.h"
 #include "cwavout.h"
 #include "knownhosts.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "modalanswer.h"
+#include "readablecolor.h"
 #include "savedserverlist.h"
 #include "servereditor.h"
 #include "servermenu.h"
@@ -56,6 +58,8 @@ private slots:
     void columnsFitOnceThenKeepTheUsersWidths();
     void layoutKeptAcrossRuns();
     void chatHeadersWhenServersAlternate();
+    void chatReadsOnLightAndDarkBase_data();
+    void chatReadsOnLightAndDarkBase();
     void talkingPlayersInServerAndSlotOrder();
     void everyTalkerPlaysAtOnce();
     void chatFloodFromOneServerLeavesTheOthersAlive();
@@ -559,13 +563,57 @@ void TestMonitorWindow::chatHeadersWhenServersAlternate()
         else
             QCOMPARE(lines[i], expected[i]);
     }
-    // Headers in black, time stamps in grey.
+    // Headers in the palette's text colour (black here), time stamps in grey.
     QTextCursor c(f.chat->document()->findBlockByNumber(0));
     c.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(c.charFormat().foreground().color(), QColor(0, 0, 0));
     c = QTextCursor(f.chat->document()->findBlockByNumber(1));
     c.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(c.charFormat().foreground().color(), QColor(128, 128, 128));
+}
+
+void TestMonitorWindow::chatReadsOnLightAndDarkBase_data()
+{
+    QTest::addColumn<QColor>("base");
+    QTest::addColumn<QColor>("text");
+    QTest::newRow("light base") << QColor(Qt::white) << QColor(Qt::black);
+    QTest::newRow("dark base") << QColor(30, 30, 30) << QColor(230, 230, 230);
+}
+
+void TestMonitorWindow::chatReadsOnLightAndDarkBase()
+{
+    QFETCH(QColor, base);
+    QFETCH(QColor, text);
+    Fixture f({entry(QStringLiteral("A"), closedPort())});
+    QPalette palette = f.chat->palette();
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    f.chat->setPalette(palette);
+    Server* a = f.window->servers().at(0);
+    a->state.hostname = QStringLiteral("Alpha");
+    // From the console: light green sender, orange text, the colours most at risk on a white view.
+    feedChat(*f.window, a, "hello");
+    QCOMPARE(chatLines(f.chat).size(), 3);
+
+    QTextBlock heading = f.chat->document()->findBlockByNumber(0);
+    QCOMPARE(heading.text(), QStringLiteral("Alpha"));
+    QCOMPARE(heading.begin().fragment().charFormat().foreground().color(), text);
+    int fragments = 0;
+    for (auto it = f.chat->document()->findBlockByNumber(1).begin(); !it.atEnd(); ++it, ++fragments) {
+        const QColor shown = it.fragment().charFormat().foreground().color();
+        QVERIFY2(
+            readablecolor::contrast(shown, base) >= 3.0,
+            qPrintable(QStringLiteral("%1 on %2: %3").arg(shown.name(), base.name(), it.fragment().text())));
+    }
+    QVERIFY2(fragments >= 2, qPrintable(f.chat->document()->findBlockByNumber(1).text()));
+    // Darkened just enough, not recoloured: the chat's orange stays orange, and stays as it is where it
+    // already reads.
+    const QColor orange = readablecolor::onBase(chat::chatColor(), base);
+    QCOMPARE(orange.hslHue(), chat::chatColor().hslHue());
+    if (readablecolor::contrast(chat::chatColor(), base) >= 3.0)
+        QCOMPARE(orange, chat::chatColor());
+    else
+        QVERIFY(readablecolor::contrast(orange, base) < 3.3);
 }
 
 void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
