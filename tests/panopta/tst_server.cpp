@@ -77,7 +77,7 @@ void TestServer::unreachableServerAttemptsSpaceOut()
     QVERIFY(server.nextAttempt().isValid());
 
     // The waits before the attempts double up to the longest: 100, 200, 400, 400 ms (a coarse timer may
-    // fire up to 5 % early, and a loaded machine late).
+    // fire up to 5 % early, the wait is noted a moment after it started, and a loaded machine fires late).
     QList<qint64> waits;
     for (int i = 1; i < log.texts.size(); ++i) {
         if (log.texts[i] == kAttempting && log.texts[i - 1] == kWaiting)
@@ -85,7 +85,7 @@ void TestServer::unreachableServerAttemptsSpaceOut()
     }
     const qint64 expected[] = {100, 200, 400, 400};
     for (int i = 0; i < 4; ++i) {
-        QVERIFY2(waits[i] >= expected[i] * 95 / 100 && waits[i] < expected[i] + 250,
+        QVERIFY2(waits[i] >= expected[i] * 85 / 100 && waits[i] < expected[i] + 250,
                  qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(waits[i])));
     }
     QVERIFY(!server.pingTimerActive());
