@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -389,6 +390,9 @@ void TestLoginSession::reconnectsAfterTheServerDropsTheLink()
                   kLoginTimeoutMs));
     const QString log = statusLog(main);
     QVERIFY(log.indexOf(QStringLiteral("Connection closed.")) < log.indexOf(QStringLiteral("Reconnecting.")));
+    // Why it ended, and that it ended, each on a line of its own.
+    QVERIFY2(log.contains(QRegularExpression(QStringLiteral("\nConnection: [^\n]+\nConnection closed\\.\n"))),
+             qPrintable(log));
     QVERIFY(sawLockedForm);
     QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
     QCOMPARE(login.mainWindow(), main.data());
