@@ -31,6 +31,8 @@
 
 namespace {
 
+using tablecells::setIfChanged;
+
 const char kSettingsOrganization[] = "Vantor";
 const char kSettingsApplication[] = "Panopta";
 const char kChatLineLimitKey[] = "settings/chatLineLimit";
@@ -47,12 +49,6 @@ enum TalkingColumn
 QString latin1(const char* field)
 {
     return QString::fromLatin1(field);
-}
-
-void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
-{
-    if (item->data(role) != value)
-        item->setData(role, value);
 }
 
 } // namespace

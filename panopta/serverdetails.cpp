@@ -11,6 +11,8 @@
 
 namespace {
 
+using tablecells::setIfChanged;
+
 enum PlayerColumn
 {
     PColSlot,
@@ -26,12 +28,6 @@ enum PlayerColumn
 QString latin1(const char* field)
 {
     return QString::fromLatin1(field);
-}
-
-void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
-{
-    if (item->data(role) != value)
-        item->setData(role, value);
 }
 
 } // namespace

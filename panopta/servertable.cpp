@@ -14,6 +14,8 @@
 
 namespace {
 
+using tablecells::setIfChanged;
+
 // Sorts by the number kept under Qt::UserRole rather than by its text, where "12 / 32" would come before
 // "5 / 24".
 class SortKeyItem : public QTableWidgetItem
@@ -42,12 +44,6 @@ QTableWidgetItem* sortKeyCellAt(QTableWidget* table, int row, int column)
         table->setItem(row, column, item);
     }
     return item;
-}
-
-void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
-{
-    if (item->data(role) != value)
-        item->setData(role, value);
 }
 
 // Offline rows sort after every ping, in the order of their next attempt.

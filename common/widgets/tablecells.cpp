@@ -25,6 +25,12 @@ QTableWidgetItem* cellAt(QTableWidget* table, int row, int column)
     return item;
 }
 
+void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
+{
+    if (item->data(role) != value)
+        item->setData(role, value);
+}
+
 void setColumns(QTableWidget* table, const QStringList& labels, const int* widths)
 {
     table->setColumnCount(labels.size());

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QTableWidget;
+class QVariant;
 class QTableWidgetItem;
 
 // Cells and headers of the compact item tables both programs show.
@@ -14,6 +15,8 @@ constexpr int kCellPointSize = 8;
 QTableWidgetItem* newTableWidgetItem();
 // The item of a cell, created with newTableWidgetItem() when the cell has none, so refills reuse cells.
 QTableWidgetItem* cellAt(QTableWidget* table, int row, int column);
+// Writes only what differs: an unchanged cell costs no repaint and no re-sort.
+void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value);
 
 // Header labels (the first one as given, the rest already translated by the caller) and initial widths.
 void setColumns(QTableWidget* table, const QStringList& labels, const int* widths);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/modalanswer.h"
 #include "globalsettings.h"
 #include "isolatedsettings.h"
 #include "loginwindow.h"
@@ -21,44 +22,6 @@
 
 #include <functional>
 #include <memory>
-
-// Answers the next modal widget of type T from the event loop. The flag tells whether one came. A modal
-// widget still open at the deadline, answered or not, is closed, so a test fails instead of hanging.
-template <typename T>
-std::shared_ptr<bool> answerNextModal(std::function<void(T*)> answer, int timeoutMs = 10000)
-{
-    auto seen = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    const QDeadlineTimer deadline(timeoutMs);
-    auto answered = std::make_shared<QPointer<QWidget>>();
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline, answered] {
-        QWidget* modal = QApplication::activeModalWidget();
-        const auto finish = [timer] {
-            timer->stop();
-            timer->deleteLater();
-        };
-        if (*seen) {
-            // Answered; watch that the answer really closed it.
-            if (answered->isNull() || !(*answered)->isVisible()) {
-                finish();
-            } else if (deadline.hasExpired()) {
-                finish();
-                (*answered)->close();
-            }
-        } else if (auto* wanted = qobject_cast<T*>(modal)) {
-            *seen = true;
-            *answered = wanted;
-            answer(wanted);
-        } else if (deadline.hasExpired()) {
-            finish();
-            if (modal)
-                modal->close();
-        }
-    });
-    timer->start();
-    return seen;
-}
 
 template <typename T> T* part(QWidget& window, const char* name)
 {
