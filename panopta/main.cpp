@@ -1,4 +1,5 @@
 #include "apptranslations.h"
+#include "highdpi.h"
 #include "mainwindow.h"
 #include "programcommandline.h"
 #include "savedserverlist.h"
@@ -44,6 +45,7 @@ int answerWithoutDisplay(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    enableHighDpi();
     if (const int exitCode = answerWithoutDisplay(argc, argv); exitCode >= 0)
         return exitCode;
 

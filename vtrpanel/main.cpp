@@ -1,6 +1,7 @@
 #include "apptranslations.h"
 #include "consolecommandline.h"
 #include "globalsettings.h"
+#include "highdpi.h"
 #include "loginwindow.h"
 #include "savedserverlist.h"
 #include "vtrresources.h"
@@ -55,6 +56,7 @@ int answerWithoutDisplay(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    enableHighDpi();
     if (const int exitCode = answerWithoutDisplay(argc, argv); exitCode >= 0)
         return exitCode;
 

@@ -53,6 +53,8 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     ui->cmbServers->setCurrentIndex(selected);
     m_suppressIndexChange = false;
     indexChanged(selected);
+    // The form's size is the design's; a larger font or a screen at scale 2 needs more height.
+    keepShape();
 }
 
 LoginWindow::~LoginWindow()

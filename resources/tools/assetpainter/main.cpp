@@ -64,14 +64,18 @@ void writeIcons(const QDir& images)
 {
     for (const WindowIconArt& art : windowIcons()) {
         QList<QImage> sizes;
-        for (int s : {16, 24, 32, 48})
+        // Up to 96 pixels, so the 48-pixel tool bar buttons stay sharp on a screen at scale 2.
+        for (int s : {16, 24, 32, 48, 64, 96})
             sizes.append(renderWindowIcon(art, s));
         const QString path = images.filePath(art.fileName);
         report(writeIco(sizes, path), path);
     }
-    // The Players tool bar button sits beside the 24-pixel icons of the other buttons.
+    // The Players tool bar button, the size of the others' buttons; Qt picks the @2x picture by itself at
+    // scale 2.
     const QString player = images.filePath("player.gif");
-    report(gifRoundTrip(renderWindowIcon({"player.gif", drawPlayerGlyph}, 24), player), player);
+    report(gifRoundTrip(renderWindowIcon({"player.gif", drawPlayerGlyph}, 48), player), player);
+    const QString player2x = images.filePath("player@2x.gif");
+    report(gifRoundTrip(renderWindowIcon({"player@2x.gif", drawPlayerGlyph}, 96), player2x), player2x);
     // The face of a player whose profile names no avatar picture.
     saveImage(renderWindowIcon({"defaultavatar.png", drawPlayerGlyph}, 32),
               images.filePath("defaultavatar.png"));

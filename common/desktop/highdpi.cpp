@@ -1,0 +1,9 @@
+#include "highdpi.h"
+
+#include <QCoreApplication>
+
+void enableHighDpi()
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+}

@@ -1,0 +1,81 @@
+#include "accessiblenames.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QWidget>
+
+namespace {
+
+bool isControl(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+    case QAccessible::Table:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::PageTab:
+    case QAccessible::ProgressBar:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isData(QAccessible::Role role)
+{
+    return role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree;
+}
+
+template <typename Visit> void walk(QAccessibleInterface* iface, int depth, const Visit& visit)
+{
+    if (!iface || !iface->isValid() || depth > 64 || iface->state().invisible)
+        return;
+    visit(iface);
+    // Views hold data, and a combo box's list is its own popup, read through the combo box.
+    if (isData(iface->role()) || iface->role() == QAccessible::ComboBox)
+        return;
+    for (int i = 0; i < iface->childCount(); ++i)
+        walk(iface->child(i), depth + 1, visit);
+}
+
+QString describe(QAccessibleInterface* iface)
+{
+    QObject* object = iface->object();
+    return QStringLiteral("%1 %2 (%3)")
+        .arg(int(iface->role()), 0, 16)
+        .arg(object ? object->objectName() : QStringLiteral("?"),
+             object ? QLatin1String(object->metaObject()->className()) : QLatin1String("?"));
+}
+
+} // namespace
+
+QStringList unnamedControls(QWidget* window)
+{
+    QStringList unnamed;
+    walk(QAccessible::queryAccessibleInterface(window), 0, [&](QAccessibleInterface* iface) {
+        if (isControl(iface->role()) && iface->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << describe(iface);
+    });
+    return unnamed;
+}
+
+QStringList walkedControls(QWidget* window)
+{
+    QStringList controls;
+    walk(QAccessible::queryAccessibleInterface(window), 0, [&](QAccessibleInterface* iface) {
+        if (isControl(iface->role()))
+            controls << describe(iface) + QStringLiteral(": ") + iface->text(QAccessible::Name);
+    });
+    return controls;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+// Walks a window's accessible tree through Qt's accessibility interface, as a screen reader reaches it
+// (QAccessible::queryAccessibleInterface, then child by child), and lists every visible control that has no
+// name it could read: "role objectName (class)". The cells of tables and lists are their data and are not
+// walked; the views themselves must be named.
+QStringList unnamedControls(QWidget* window);
+
+// The visible controls the walk met, with their names, so a test can see it reached them at all.
+QStringList walkedControls(QWidget* window);

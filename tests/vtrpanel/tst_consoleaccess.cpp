@@ -1,0 +1,161 @@
+#include "accessiblenames.h"
+#include "consolesettings.h"
+#include "contrastcheck.h"
+#include "globalsettings.h"
+#include "highdpi.h"
+#include "isolatedsettings.h"
+#include "loginharness.h"
+#include "mainwindow.h"
+#include "playerswindow.h"
+#include "simconsole.h"
+#include "statuswindow.h"
+#include "svc_authcomplete.h"
+#include "vtrresources.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
+#include <QTableWidget>
+#include <QtTest>
+
+// The console as a person with a dark theme, a 2x screen, a keyboard or a screen reader meets it: the
+// login window and the main window with its sub-windows, filled from the simulated server.
+class TestConsoleAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void loginWindow();
+    void mainWindow();
+
+private:
+    static QString lines(const QStringList& list) { return list.join(QLatin1Char('\n')); }
+    static QStringList menuMnemonicClashes(QMenuBar* bar);
+
+    IsolatedSettings m_settings;
+};
+
+void TestConsoleAccess::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    vtrInitResources();
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+    globalSettings = new GlobalSettings;
+}
+
+void TestConsoleAccess::cleanupTestCase()
+{
+    delete globalSettings;
+    globalSettings = nullptr;
+}
+
+// Every entry of a menu, and every menu of the bar, has a mnemonic of its own; entries shown together
+// never share one.
+QStringList TestConsoleAccess::menuMnemonicClashes(QMenuBar* bar)
+{
+    QStringList problems;
+    const auto check = [&](const QString& where, const QList<QAction*>& actions) {
+        QHash<QChar, QString> seen;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text();
+            const int amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size()) {
+                problems << where + QStringLiteral(": no mnemonic in ") + text;
+                continue;
+            }
+            const QChar key = text.at(amp + 1).toLower();
+            if (seen.contains(key))
+                problems << where + QStringLiteral(": ") + text + QStringLiteral(" and ") + seen.value(key);
+            seen.insert(key, text);
+        }
+    };
+    check(QStringLiteral("menu bar"), bar->actions());
+    for (QAction* a : bar->actions()) {
+        if (a->menu())
+            check(a->text(), a->menu()->actions());
+    }
+    return problems;
+}
+
+void TestConsoleAccess::loginWindow()
+{
+    LoginFixture fixture;
+    fixture.list->entries = {{QStringLiteral("Alpha"), QStringLiteral("alpha.example"), 0,
+                              QStringLiteral("ann"), QStringLiteral("pw")}};
+    fixture.list->selected = 0;
+    LoginWindow& window = fixture.makeWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.devicePixelRatioF(), 2.0);
+
+    // Nothing squeezed: the form gets the room its fields need with the desktop's font.
+    for (const char* name : {"txtIP", "txtPort", "txtUsername", "txtPassword", "cmdLogin"}) {
+        QWidget* field = part<QWidget>(window, name);
+        QVERIFY2(field->height() >= field->sizeHint().height(), name);
+    }
+
+    QVERIFY(walkedControls(&window).size() >= 8);
+    QVERIFY2(unnamedControls(&window).isEmpty(), qPrintable(lines(unnamedControls(&window))));
+    QVERIFY2(lowContrastTexts(&window).isEmpty(), qPrintable(lines(lowContrastTexts(&window))));
+
+    // Tab walks the form in the order a person fills it in.
+    const QStringList order{"cmbServers",  "cmdServerEdit", "txtIP",    "txtPort", "txtUsername",
+                            "txtPassword", "checkBox",      "cmdLogin", "cmdExit"};
+    part<QWidget>(window, "cmbServers")->setFocus();
+    for (const QString& name : order) {
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+}
+
+void TestConsoleAccess::mainWindow()
+{
+    SimulatorProcess sim({"--players", "12", "--seed", "5", "--voice", "off", "--quiet"});
+    SimConsole c;
+    QVERIFY(c.logIn(sim));
+    MainWindow& window = *c.window;
+    window.resize(1200, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QAction* action : window.findChildren<QAction*>()) {
+        if (action->isEnabled() && action->objectName().startsWith(QLatin1String("action")) &&
+            !action->icon().isNull())
+            action->trigger();
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] { return window.playersWindow() && window.playersWindow()->table()->rowCount() >= 6; }, 10000));
+    QTest::qWait(300);
+
+    QVERIFY2(menuMnemonicClashes(window.menuBar()).isEmpty(),
+             qPrintable(lines(menuMnemonicClashes(window.menuBar()))));
+    QVERIFY(walkedControls(&window).size() >= 10);
+    QVERIFY2(unnamedControls(&window).isEmpty(), qPrintable(lines(unnamedControls(&window))));
+
+    QStringList lowContrast = lowContrastTexts(&window);
+    const QList<QMdiSubWindow*> frames = window.findChild<QMdiArea*>()->subWindowList();
+    QVERIFY(frames.size() >= 2);
+    for (QMdiSubWindow* frame : frames)
+        lowContrast << lowContrastTexts(frame->widget());
+    QVERIFY2(lowContrast.isEmpty(), qPrintable(lines(lowContrast)));
+}
+
+int main(int argc, char* argv[])
+{
+    // A screen at scale 2, a dark desktop theme.
+    qputenv("QT_SCALE_FACTOR", "2");
+    enableHighDpi();
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+    TestConsoleAccess test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_consoleaccess.moc"
