@@ -4,6 +4,7 @@
 #include "consoletestsupport.h"
 #include "isolatedsettings.h"
 #include "mainwindow.h"
+#include "playeractions.h"
 #include "playerswindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
@@ -651,6 +652,14 @@ void TestMainWindow::playersAndAdminsWindowsComeAndGo()
     QVERIFY(m_window->playersWindow());
     QCOMPARE(m_window->playersWindow()->table()->rowCount(), 2);
     QCOMPARE(m_window->playersWindow()->parentWidget()->width(), 400);
+
+    // Without a connection a gag goes nowhere: the status log says so and the mark stays as the server has it.
+    QVERIFY(!m_window->canSend());
+    m_window->playersWindow()->actions()->select(4);
+    m_window->playersWindow()->actions()->playerMenu_Gag();
+    QVERIFY(!m_session->players[4].gagged);
+    QVERIFY2(statusLog(*m_window).contains(QStringLiteral("Cannot send message clc_gagplayer")),
+             qPrintable(statusLog(*m_window)));
 
     m_window->findChild<QAction*>(QStringLiteral("actionAdmins"))->trigger();
     QVERIFY(m_window->adminsWindow());
