@@ -631,6 +631,8 @@ void TestMainWindow::playersAndAdminsWindowsComeAndGo()
     QVERIFY(players);
     auto* frame = qobject_cast<QMdiSubWindow*>(players->parentWidget());
     QVERIFY(frame);
+    // It opens at its own size, not squeezed to what its table asks for.
+    QCOMPARE(players->size(), QSize(573, 291));
 
     // The window follows the player updates for as long as it lives.
     SVC_PlayerUpdate update;

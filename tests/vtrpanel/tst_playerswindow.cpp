@@ -486,18 +486,26 @@ void TestPlayersWindow::keyboardOpensTheMenu()
     table()->setFocus();
     table()->selectRow(rowOf(8));
 
-    QString title;
-    answerNext<QMenu>([&title](QMenu* menu) {
-        title = menu->findChild<QAction*>(QStringLiteral("actionPlayerName"))->text();
-        menu->close();
-        menu->findChild<QAction*>(QStringLiteral("actionKick"))->trigger();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1));
-    QApplication::sendEvent(table(), &event);
-    QCOMPARE(title, QStringLiteral("Second"));
-    CLC_KickPlayer kick;
-    QVERIFY(m_channel.only(&kick));
-    QCOMPARE(kick.userId, 9);
+    // The menu key, and Shift+F10.
+    for (int way = 0; way < 2; ++way) {
+        m_channel.sent.clear();
+        QString title;
+        answerNext<QMenu>([&title](QMenu* menu) {
+            title = menu->findChild<QAction*>(QStringLiteral("actionPlayerName"))->text();
+            menu->close();
+            menu->findChild<QAction*>(QStringLiteral("actionKick"))->trigger();
+        });
+        if (way == 0) {
+            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1));
+            QApplication::sendEvent(table(), &event);
+        } else {
+            QTest::keyClick(table(), Qt::Key_F10, Qt::ShiftModifier);
+        }
+        QCOMPARE(title, QStringLiteral("Second"));
+        CLC_KickPlayer kick;
+        QVERIFY(m_channel.only(&kick));
+        QCOMPARE(kick.userId, 9);
+    }
 }
 
 void TestPlayersWindow::webPages()

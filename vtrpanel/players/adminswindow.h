@@ -24,6 +24,8 @@ public:
     ~AdminsWindow() override;
 
     QTableWidget* table() const;
+    // The size the window opens with in its MDI frame.
+    QSize sizeHint() const override { return QSize(350, 152); }
 
 public slots:
     void saveState();

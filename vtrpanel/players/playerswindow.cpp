@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -192,20 +193,27 @@ void PlayersWindow::openPlayerMenu(int row, const QPoint& globalPos)
 
 bool PlayersWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ui->tblPlayers && event->type() == QEvent::ContextMenu) {
-        auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        // A mouse press has opened the menu already.
-        if (menuEvent->reason() == QContextMenuEvent::Keyboard) {
-            QTableWidget* table = ui->tblPlayers;
-            const int row = table->currentRow();
-            if (row >= 0) {
-                const QRect cell = table->visualRect(table->model()->index(row, PlayerTableWriter::kName));
-                openPlayerMenu(row, table->viewport()->mapToGlobal(cell.bottomLeft()));
-            }
-        }
-        return true;
+    if (watched != ui->tblPlayers)
+        return QWidget::eventFilter(watched, event);
+    bool fromKeyboard = false;
+    if (event->type() == QEvent::ContextMenu) {
+        // A mouse press has opened the menu already; the menu key comes here.
+        fromKeyboard = static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard;
+        if (!fromKeyboard)
+            return true;
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        fromKeyboard = key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier;
     }
-    return QWidget::eventFilter(watched, event);
+    if (!fromKeyboard)
+        return QWidget::eventFilter(watched, event);
+    QTableWidget* table = ui->tblPlayers;
+    const int row = table->currentRow();
+    if (row >= 0) {
+        const QRect cell = table->visualRect(table->model()->index(row, PlayerTableWriter::kName));
+        openPlayerMenu(row, table->viewport()->mapToGlobal(cell.bottomLeft()));
+    }
+    return true;
 }
 
 // --- tooltip ---------------------------------------------------------------------------------------------

@@ -37,6 +37,8 @@ public:
     ~PlayersWindow() override;
 
     QTableWidget* table() const;
+    // The size the window opens with in its MDI frame.
+    QSize sizeHint() const override { return QSize(573, 291); }
     PlayerActions* actions() const { return m_actions; }
     PlayerMenu* playerMenu() const { return m_menu; }
     PlayerTooltip* tooltip() const { return m_tooltip; }
