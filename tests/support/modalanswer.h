@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-// Answers the next modal widget of type T from the event loop; the flag tells whether one came. A modal
-// widget still open at the deadline, answered or not, is closed, so a test fails instead of hanging.
+// Answers the next modal widget (or popup menu) of type T from the event loop; the flag tells whether one
+// came. One still open at the deadline, answered or not, is closed, so a test fails instead of hanging.
 template <typename T>
 std::shared_ptr<bool> answerNextModal(std::function<void(T*)> answer, int timeoutMs = 10000)
 {
@@ -20,7 +20,9 @@ std::shared_ptr<bool> answerNextModal(std::function<void(T*)> answer, int timeou
     const QDeadlineTimer deadline(timeoutMs);
     auto answered = std::make_shared<QPointer<QWidget>>();
     QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline, answered] {
-        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* modal = QApplication::activePopupWidget();
+        if (!modal)
+            modal = QApplication::activeModalWidget();
         const auto finish = [timer] {
             timer->stop();
             timer->deleteLater();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/modalanswer.h"
 #include "consoletestsupport.h"
 #include "cwavout.h"
 #include "ivtrnetchannel.h"
@@ -10,11 +11,9 @@
 #include "voicedecoderpool.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QInputDialog>
 #include <QList>
 #include <QMenu>
-#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -93,35 +92,10 @@ struct PlayersSession
     }
 };
 
-// Runs `answer` on the next popup menu or modal dialog of type W, from the event loop; gives up after 5 s
-// and closes what is open, so a test fails instead of hanging.
-template <typename W> void answerNext(std::function<void(W*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    const QDeadlineTimer deadline(5000);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer, deadline] {
-        QWidget* open = QApplication::activePopupWidget();
-        if (!open)
-            open = QApplication::activeModalWidget();
-        if (auto* w = qobject_cast<W*>(open)) {
-            timer->stop();
-            timer->deleteLater();
-            answer(w);
-        } else if (deadline.hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-            if (open)
-                open->close();
-        }
-    });
-    timer->start();
-}
-
 // Chooses the entry with this object name (in the menu or one of its sub-menus) from the next player menu.
 inline void chooseNext(const QString& actionName, bool* found = nullptr)
 {
-    answerNext<QMenu>([actionName, found](QMenu* menu) {
+    answerNextModal<QMenu>([actionName, found](QMenu* menu) {
         QAction* action = menu->findChild<QAction*>(actionName);
         if (found)
             *found = action != nullptr;

@@ -181,7 +181,7 @@ void TestPlayersSim::actionsReachTheSimulatorAndComeBack()
     // Ban by ID with a reason: asked for, sent, the player gone.
     const int banned = someSlot(s, {kicked});
     const uint64_t bannedId = s.players[banned].steamId;
-    answerNext<QInputDialog>([](QInputDialog* d) {
+    answerNextModal<QInputDialog>([](QInputDialog* d) {
         d->setTextValue(QStringLiteral("aimbot \u00e0 la carte"));
         d->accept();
     });
@@ -230,7 +230,7 @@ void TestPlayersSim::playerGoneBeforeTheChoiceSendsNothing()
 
     // While the menu is open the player is kicked from elsewhere and the server says so.
     bool gone = false;
-    answerNext<QMenu>([&](QMenu* menu) {
+    answerNextModal<QMenu>([&](QMenu* menu) {
         CLC_KickPlayer kick;
         kick.userId = uint16_t(slot + 1);
         c.window->SendNetMessage(kick, false);

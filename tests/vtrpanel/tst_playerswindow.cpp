@@ -390,10 +390,10 @@ void TestPlayersWindow::customBanDurationAndReason()
     m_window->updatePlayerList();
 
     // Zero is a permanent ban; the reason goes along.
-    answerNext<QInputDialog>([](QInputDialog* d) {
+    answerNextModal<QInputDialog>([](QInputDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Enter ban duration."));
         d->setIntValue(0);
-        answerNext<QInputDialog>([](QInputDialog* reason) {
+        answerNextModal<QInputDialog>([](QInputDialog* reason) {
             QCOMPARE(reason->labelText(), QStringLiteral("Ban reason:"));
             reason->setTextValue(QStringLiteral("wallhack"));
             reason->accept();
@@ -409,9 +409,9 @@ void TestPlayersWindow::customBanDurationAndReason()
 
     // Cancelling either dialog sends nothing.
     m_channel.sent.clear();
-    answerNext<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    answerNextModal<QInputDialog>([](QInputDialog* d) { d->reject(); });
     pressRow(0, QStringLiteral("actionBanID_Custom"));
-    answerNext<QInputDialog>([](QInputDialog* d) { d->reject(); });
+    answerNextModal<QInputDialog>([](QInputDialog* d) { d->reject(); });
     pressRow(0, QStringLiteral("actionBanID_60"));
     QTest::qWait(20);
     QCOMPARE(m_channel.sent.size(), 0);
@@ -424,7 +424,7 @@ void TestPlayersWindow::banReasonCutAtACharacter()
     m_window->updatePlayerList();
     // 300 bytes of two-byte characters: 255 bytes would end inside the 128th.
     const QString reason(150, QChar(0x00e9));
-    answerNext<QInputDialog>([reason](QInputDialog* d) {
+    answerNextModal<QInputDialog>([reason](QInputDialog* d) {
         d->setTextValue(reason);
         d->accept();
     });
@@ -444,7 +444,7 @@ void TestPlayersWindow::playerGoneSendsNothing()
     m_window->updatePlayerList();
 
     // Gone between the press and the choice: no dialog, nothing sent.
-    answerNext<QMenu>([this](QMenu* menu) {
+    answerNextModal<QMenu>([this](QMenu* menu) {
         m_s->session.clearPlayer(5);
         menu->close();
         menu->findChild<QAction*>(QStringLiteral("actionBanID_Custom"))->trigger();
@@ -457,7 +457,7 @@ void TestPlayersWindow::playerGoneSendsNothing()
     // Another player took the slot while the reason was asked for: they are not banned in the leaver's place.
     m_s->setPlayer(5, "Leaver", PlayersSession::steamIdOf(5));
     m_window->updatePlayerList();
-    answerNext<QInputDialog>([this](QInputDialog* d) {
+    answerNextModal<QInputDialog>([this](QInputDialog* d) {
         m_s->session.clearPlayer(5);
         m_s->setPlayer(5, "Newcomer", PlayersSession::steamIdOf(6));
         d->accept();
@@ -490,7 +490,7 @@ void TestPlayersWindow::keyboardOpensTheMenu()
     for (int way = 0; way < 2; ++way) {
         m_channel.sent.clear();
         QString title;
-        answerNext<QMenu>([&title](QMenu* menu) {
+        answerNextModal<QMenu>([&title](QMenu* menu) {
             title = menu->findChild<QAction*>(QStringLiteral("actionPlayerName"))->text();
             menu->close();
             menu->findChild<QAction*>(QStringLiteral("actionKick"))->trigger();

@@ -63,9 +63,12 @@ void AdminsWindow::updateAdminList()
     for (const AdminSlot& admin : m_session.admins) {
         if (!admin.inUse)
             continue;
-        tablecells::cellAt(table, row, 0)->setData(Qt::DisplayRole, int(admin.index));
-        tablecells::cellAt(table, row, 1)->setText(QString::fromUtf8(admin.name));
-        tablecells::cellAt(table, row, 2)->setText(QString::fromUtf8(admin.status));
+        // Unchanged cells are left alone, so an update that changes nothing repaints nothing.
+        tablecells::setIfChanged(tablecells::cellAt(table, row, 0), Qt::DisplayRole, int(admin.index));
+        tablecells::setIfChanged(tablecells::cellAt(table, row, 1), Qt::DisplayRole,
+                                 QString::fromUtf8(admin.name));
+        tablecells::setIfChanged(tablecells::cellAt(table, row, 2), Qt::DisplayRole,
+                                 QString::fromUtf8(admin.status));
         ++row;
     }
     table->setSortingEnabled(true);
