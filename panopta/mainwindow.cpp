@@ -204,7 +204,8 @@ void MainWindow::setupTables()
     const int rowHeight = fontMetrics().height();
     const auto setup = [rowHeight](QTableWidget* table, const QStringList& labels, const int* widths) {
         tablecells::setColumns(table, labels, widths);
-        table->sortByColumn(0, Qt::AscendingOrder);
+        table->sortByColumn(0, Qt::AscendingOrder); // before widening: the sort arrow takes room too
+        tablecells::widenToHeaders(table);
         tablecells::setupRowHeader(table, 9, rowHeight);
         QTableStyle::install(table, QTableStyle::NoFocusFrame);
     };

@@ -1,6 +1,7 @@
 #include "servertable.h"
 
 #include "qtablestyle.h"
+#include "readablecolor.h"
 #include "savedserverlist.h"
 #include "server.h"
 #include "tablecells.h"
@@ -127,9 +128,13 @@ void ServerTable::refill()
 
 void ServerTable::writeRow(int row, int i)
 {
-    static const QVariant downBackground = QBrush(QColor(255, 229, 229));
-    static const QVariant full = QBrush(QColor(255, 0, 0));
-    static const QVariant busy = QBrush(QColor(0, 128, 0));
+    // The fixed colours are for a light base; on a dark one the offline rows get a dark red, so the
+    // palette's light text stays readable, and the figures' colours are lifted until they read.
+    const QColor base = m_table->palette().color(QPalette::Base);
+    const bool darkBase = base.lightness() < 128;
+    const QVariant downBackground = QBrush(darkBase ? QColor(96, 32, 32) : QColor(255, 229, 229));
+    const QVariant full = QBrush(readablecolor::onBase(QColor(255, 0, 0), base));
+    const QVariant busy = QBrush(readablecolor::onBase(QColor(0, 128, 0), base));
 
     const Server* server = m_servers.at(i);
     const SavedServer& entry = m_savedServers.entries.at(i);
@@ -146,13 +151,17 @@ void ServerTable::writeRow(int row, int i)
                  QString::fromLatin1(server->state.mapName));
 
     QTableWidgetItem* players = sortKeyCellAt(table, row, ColPlayers);
+    // A server never reached has no figures; "0 / 0" in red would claim a full server.
+    const bool known = connected || server->hasServerInfo() || server->maxplayers() > 0;
     setIfChanged(players, Qt::DisplayRole,
-                 QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers()));
+                 known ? QStringLiteral("%1 / %2").arg(server->players()).arg(server->maxplayers())
+                       : QStringLiteral("\u2014"));
     setIfChanged(players, Qt::UserRole,
                  qint64(std::max(0, server->players())) << 20 | std::clamp(server->maxplayers(), 0, 0xfffff));
-    const QVariant playersColor = server->players() >= server->maxplayers() ? full
-                                  : server->players() >= 1                  ? busy
-                                                                            : QVariant();
+    const QVariant playersColor = !known                                      ? QVariant()
+                                  : server->players() >= server->maxplayers() ? full
+                                  : server->players() >= 1                    ? busy
+                                                                              : QVariant();
     setIfChanged(players, Qt::ForegroundRole, playersColor);
 
     QTableWidgetItem* ping = sortKeyCellAt(table, row, ColPing);

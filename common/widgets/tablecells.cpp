@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace tablecells {
 
 QTableWidgetItem* newTableWidgetItem()
@@ -40,6 +42,13 @@ void setColumns(QTableWidget* table, const QStringList& labels, const int* width
     for (int i = 0; i < labels.size(); ++i)
         table->setColumnWidth(i, widths[i]);
     header->setUpdatesEnabled(true);
+}
+
+void widenToHeaders(QTableWidget* table)
+{
+    QHeaderView* header = table->horizontalHeader();
+    for (int c = 0; c < table->columnCount(); ++c)
+        table->setColumnWidth(c, std::max(table->columnWidth(c), header->sectionSizeHint(c)));
 }
 
 void setupRowHeader(QTableWidget* table, int pointSize, int rowHeight)

@@ -20,6 +20,8 @@ void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value);
 
 // Header labels (the first one as given, the rest already translated by the caller) and initial widths.
 void setColumns(QTableWidget* table, const QStringList& labels, const int* widths);
+// Widens every column that would cut off its own header text (translated headers are often longer).
+void widenToHeaders(QTableWidget* table);
 // The row header: its own font at `pointSize`, a default row height, no padding, and hidden.
 void setupRowHeader(QTableWidget* table, int pointSize, int rowHeight);
 

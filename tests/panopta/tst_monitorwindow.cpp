@@ -49,6 +49,7 @@ private slots:
     void playersCell();
     void liveServerRowAndDetails();
     void playersSortByNumber();
+    void offlineRowsReadOnADarkBase();
     void offlineReasons();
     void selectionStaysWithItsServer();
     void addAndEditThroughTheServerEditor();
@@ -164,7 +165,8 @@ void TestMonitorWindow::playersCell_data()
     QTest::newRow("over the limit") << 30 << 24 << QColor(255, 0, 0);
     QTest::newRow("some players") << 5 << 24 << QColor(0, 128, 0);
     QTest::newRow("empty server") << 0 << 24 << QColor();
-    QTest::newRow("before the first answer") << 0 << 0 << QColor(255, 0, 0);
+    // Never reached: no figures to show (the connected case before its first answer is in the live test).
+    QTest::newRow("never reached") << 0 << 0 << QColor();
 }
 
 void TestMonitorWindow::playersCell()
@@ -180,7 +182,8 @@ void TestMonitorWindow::playersCell()
     f.window->updateServerList();
 
     const QTableWidgetItem* cell = f.cell(0, 5);
-    QCOMPARE(cell->text(), QStringLiteral("%1 / %2").arg(players).arg(maxplayers));
+    QCOMPARE(cell->text(), maxplayers > 0 ? QStringLiteral("%1 / %2").arg(players).arg(maxplayers)
+                                          : QStringLiteral("\u2014"));
     const QVariant foreground = cell->data(Qt::ForegroundRole);
     QCOMPARE(foreground.isValid() ? foreground.value<QBrush>().color() : QColor(), colour);
     // Not connected: every cell light red and the status text in place of the ping.
@@ -265,6 +268,23 @@ void TestMonitorWindow::playersSortByNumber()
         order << f.servers->item(row, ServerTable::ColPlayers)->text();
     // As text "100 / 128" and "12 / 32" would come before "5 / 24".
     QCOMPARE(order, (QStringList{"5 / 24", "5 / 32", "12 / 32", "100 / 128"}));
+}
+
+void TestMonitorWindow::offlineRowsReadOnADarkBase()
+{
+    Fixture f({entry(QStringLiteral("Down"), closedPort())});
+    QPalette dark = f.servers->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    f.servers->setPalette(dark);
+    f.window->servers().at(0)->pingResponse(30, 32);
+    f.window->updateServerList();
+    // The light red of a light theme would leave the palette's light text unreadable.
+    const QColor background = f.cell(0, ServerTable::ColName)->background().color();
+    QVERIFY2(readablecolor::contrast(background, QColor(230, 230, 230)) >= 4.5,
+             qPrintable(background.name()));
+    QVERIFY(readablecolor::contrast(f.cell(0, ServerTable::ColPlayers)->foreground().color(),
+                                    QColor(30, 30, 30)) >= 3.0);
 }
 
 void TestMonitorWindow::offlineReasons()
