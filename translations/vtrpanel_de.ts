@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AdminsWindow</name>
+    <message>
+        <source>Admins</source>
+        <translation>Admins</translation>
+    </message>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+</context>
+<context>
     <name>ChangedCertificateDialog</name>
     <message>
         <source>Certificate changed</source>
@@ -320,6 +339,202 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Handle failure</source>
         <translation>Verarbeitungsfehler</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerActions</name>
+    <message>
+        <source>Enter ban duration.</source>
+        <translation>Dauer der Sperre eingeben.</translation>
+    </message>
+    <message>
+        <source>Enter ban duration in minutes. Enter zero for a permanent ban.</source>
+        <translation>Dauer der Sperre in Minuten eingeben. Null sperrt für immer.</translation>
+    </message>
+    <message>
+        <source>Enter ban reason</source>
+        <translation>Grund der Sperre eingeben</translation>
+    </message>
+    <message>
+        <source>Ban reason:</source>
+        <translation>Grund der Sperre:</translation>
+    </message>
+    <message>
+        <source>Player Stats</source>
+        <translation>Spielerstatistik</translation>
+    </message>
+    <message>
+        <source>This server doesn&apos;t have gameME stats.</source>
+        <translation>Dieser Server hat keine gameME-Statistik.</translation>
+    </message>
+    <message>
+        <source>Still checking to see if this server has gameME stats.</source>
+        <translation>Es wird noch geprüft, ob dieser Server eine gameME-Statistik hat.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerMenu</name>
+    <message>
+        <source>PlayerName</source>
+        <translation>Spielername</translation>
+    </message>
+    <message>
+        <source>&amp;Gag</source>
+        <translation>&amp;Stummschalten</translation>
+    </message>
+    <message>
+        <source>&amp;Kick</source>
+        <translation>&amp;Hinauswerfen</translation>
+    </message>
+    <message>
+        <source>&amp;Ban</source>
+        <translation>S&amp;perren</translation>
+    </message>
+    <message>
+        <source>I&amp;D</source>
+        <translation>nach I&amp;D</translation>
+    </message>
+    <message>
+        <source>I&amp;P</source>
+        <translation>nach I&amp;P</translation>
+    </message>
+    <message>
+        <source>5 Minutes</source>
+        <translation>5 Minuten</translation>
+    </message>
+    <message>
+        <source>10 Minutes</source>
+        <translation>10 Minuten</translation>
+    </message>
+    <message>
+        <source>15 Minutes</source>
+        <translation>15 Minuten</translation>
+    </message>
+    <message>
+        <source>30 Minutes</source>
+        <translation>30 Minuten</translation>
+    </message>
+    <message>
+        <source>1 Hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>2 Hours</source>
+        <translation>2 Stunden</translation>
+    </message>
+    <message>
+        <source>4 Hours</source>
+        <translation>4 Stunden</translation>
+    </message>
+    <message>
+        <source>6 Hours</source>
+        <translation>6 Stunden</translation>
+    </message>
+    <message>
+        <source>12 Hours</source>
+        <translation>12 Stunden</translation>
+    </message>
+    <message>
+        <source>24 Hours</source>
+        <translation>24 Stunden</translation>
+    </message>
+    <message>
+        <source>Custom duration</source>
+        <translation>Eigene Dauer …</translation>
+    </message>
+    <message>
+        <source>Set &amp;Team</source>
+        <translation>&amp;Team setzen</translation>
+    </message>
+    <message>
+        <source>Show on Map</source>
+        <translation>Auf der Karte zeigen</translation>
+    </message>
+    <message>
+        <source>Steam Community Profile</source>
+        <translation>Steam-Community-Profil</translation>
+    </message>
+    <message>
+        <source>TF2 Backpack</source>
+        <translation>TF2-Rucksack</translation>
+    </message>
+    <message>
+        <source>Stats Page</source>
+        <translation>Statistikseite</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTooltip</name>
+    <message>
+        <source>Player Tooltip</source>
+        <translation>Spielerinfo</translation>
+    </message>
+    <message>
+        <source>Player&apos;s Name</source>
+        <translation>Name des Spielers</translation>
+    </message>
+    <message>
+        <source>SteamID</source>
+        <translation>SteamID</translation>
+    </message>
+</context>
+<context>
+    <name>PlayersWindow</name>
+    <message>
+        <source>Players: 0/0</source>
+        <translation>Spieler: 0/0</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>#</source>
+        <translation>#</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Frags</source>
+        <translation>Frags</translation>
+    </message>
+    <message>
+        <source>Deaths</source>
+        <translation>Tode</translation>
+    </message>
+    <message>
+        <source>Team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Credits</source>
+        <translation>Credits</translation>
+    </message>
+    <message>
+        <source>Time on Server</source>
+        <translation>Zeit auf dem Server</translation>
+    </message>
+    <message>
+        <source>Players: </source>
+        <translation>Spieler: </translation>
     </message>
 </context>
 <context>
