@@ -194,6 +194,7 @@ void TestPlayerTooltip::refusedAnswersEndWithoutHangOrRetry_data()
     QTest::newRow("picture a byte at a time") << 1000 << 30 << true;
     QTest::newRow("picture never answered") << 10 << 0 << false;
     QTest::newRow("not a picture") << 100 << 0 << true;
+    QTest::newRow("a picture too large to decode") << -1 << 0 << true;
 }
 
 void TestPlayerTooltip::refusedAnswersEndWithoutHangOrRetry()
@@ -204,7 +205,17 @@ void TestPlayerTooltip::refusedAnswersEndWithoutHangOrRetry()
     const uint64_t id = PlayersSession::steamIdOf(9);
     serve(id, QStringLiteral("/pics/9.png"), Qt::green);
     LocalHttpServer::Answer& picture = m_http->routes[QStringLiteral("/pics/9.png")];
-    picture.body = QByteArray(pictureBytes, 'x');
+    if (pictureBytes >= 0) {
+        picture.body = QByteArray(pictureBytes, 'x');
+    } else {
+        // A few kilobytes that claim 4000 by 4000 pixels.
+        QImage huge(4000, 4000, QImage::Format_Mono);
+        huge.fill(0);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        huge.save(&png, "PNG");
+        picture.body = png.data();
+    }
     picture.dribbleMs = dribbleMs;
     picture.answers = answers;
     m_s->setPlayer(0, "Slow", id);

@@ -3,6 +3,9 @@
 #include "guardedfetch.h"
 #include "playeravatarcache.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QUrl>
 
 PlayerAvatarLoader::PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch,
@@ -36,8 +39,21 @@ void PlayerAvatarLoader::avatarUrlFound(const QString& url)
 
 void PlayerAvatarLoader::avatarLoaded(bool ok, const QByteArray& body)
 {
-    if (ok && !m_picture.loadFromData(body))
-        ok = false;
+    if (ok) {
+        // A small file can claim a huge picture; its size is read before anything is decoded.
+        QBuffer buffer;
+        buffer.setData(body);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const QSize size = reader.size();
+        const QImage image =
+            size.isValid() && !size.isEmpty() && size.width() <= kMaxSide && size.height() <= kMaxSide
+                ? reader.read()
+                : QImage();
+        ok = !image.isNull();
+        if (ok)
+            m_picture = QPixmap::fromImage(image);
+    }
     complete(!ok);
 }
 

@@ -16,6 +16,9 @@ class PlayerAvatarLoader : public QObject
     Q_OBJECT
 
 public:
+    // Avatars are small; a picture larger than this on either side is refused undecoded.
+    static constexpr int kMaxSide = 512;
+
     // `fetch` is not owned and outlives the loader (the cache owns both).
     PlayerAvatarLoader(quint64 steamId, GuardedFetch* fetch, const PlayerAvatarCache::Limits& limits,
                        QObject* parent = nullptr);
