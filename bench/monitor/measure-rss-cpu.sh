@@ -36,30 +36,9 @@ VOICE=${VTR_MEASURE_VOICE:-on}
 CHAT_LINES=${VTR_MEASURE_CHAT:-}
 CLK_TCK=$(getconf CLK_TCK)
 
-for program in "$SIM" "$MONITOR"; do
-    [[ -x $program ]] || { echo "measure: $program is not built" >&2; exit 1; }
-done
-
-# shellcheck source=scripts/lib/services.sh
-source "$ROOT/scripts/lib/services.sh"
-
 # shellcheck source=bench/monitor/lib/monitorrun.sh
 source "$ROOT/bench/monitor/lib/monitorrun.sh"
-cleanup() {
-    local rc=$?
-    stop_run
-    vtr_services_stop
-    exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-vtr_services_init
-vtr_start_pulseaudio >/dev/null
-# Passwords come from the settings file in their old clear-text form; no keyring is ever reached.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$VTR_RUN_DIR/no-bus
-export QT_QPA_PLATFORM=offscreen
+begin_monitor_run measure
 
 measure() {
     local n=$1 sims ports=() i config rss0 rss_max rss c0 c1 t0 t1 cpu deadline series next_minute

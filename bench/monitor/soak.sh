@@ -34,30 +34,9 @@ DROP_MAX=${VTR_SOAK_DROP_MAX:-300}
 FILE_SLACK=${VTR_SOAK_FILE_SLACK:-4}
 RETRY_SLACK=${VTR_SOAK_RETRY_SLACK:-20}
 
-for program in "$SIM" "$MONITOR"; do
-    [[ -x $program ]] || { echo "soak: $program is not built" >&2; exit 1; }
-done
-
-# shellcheck source=scripts/lib/services.sh
-source "$ROOT/scripts/lib/services.sh"
 # shellcheck source=bench/monitor/lib/monitorrun.sh
 source "$ROOT/bench/monitor/lib/monitorrun.sh"
-
-cleanup() {
-    local rc=$?
-    stop_run
-    vtr_services_stop
-    exit "$rc"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-vtr_services_init
-vtr_start_pulseaudio >/dev/null
-# Passwords come from the settings file in their old clear-text form; no keyring is ever reached.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$VTR_RUN_DIR/no-bus
-export QT_QPA_PLATFORM=offscreen
+begin_monitor_run soak
 
 config=$VTR_RUN_DIR/config
 mkdir -p "$config/Vantor"

@@ -1,6 +1,10 @@
 # shellcheck shell=bash
-# Pieces the monitor's long-run scripts share: simulators started and stopped, and what /proc tells about
-# the monitor process. Source it after setting SIM (the vtrsim binary).
+# Pieces the monitor's long-run scripts share: their set-up, simulators started and stopped, and what /proc
+# tells about the monitor process. Source it after setting ROOT, SIM and MONITOR (the two programs), then
+# call begin_monitor_run.
+
+# shellcheck source=scripts/lib/services.sh
+source "$ROOT/scripts/lib/services.sh"
 
 sim_pids=()
 monitor_pid=
@@ -20,6 +24,30 @@ stop_run() {
         stop_pid "$pid"
     done
     sim_pids=()
+}
+
+_monitor_run_cleanup() {
+    local rc=$?
+    stop_run
+    vtr_services_stop
+    exit "$rc"
+}
+
+# begin_monitor_run NAME: checks that both programs are built, starts a private sound server and stops
+# everything this run started when the script ends, however it ends.
+begin_monitor_run() {
+    local program
+    for program in "$SIM" "$MONITOR"; do
+        [[ -x $program ]] || { echo "$1: $program is not built" >&2; exit 1; }
+    done
+    trap _monitor_run_cleanup EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    vtr_services_init
+    vtr_start_pulseaudio >/dev/null
+    # Passwords come from the settings file in their old clear-text form; no keyring is ever reached.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$VTR_RUN_DIR/no-bus
+    export QT_QPA_PLATFORM=offscreen
 }
 
 rss_kb() { sed -nE 's/^VmRSS:\s+([0-9]+) kB/\1/p' "/proc/$1/status"; }
