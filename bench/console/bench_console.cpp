@@ -24,9 +24,9 @@
 #include "benchharness.h"
 #include "consolesettings.h"
 #include "framereassembler.h"
-#include "iloginhandback.h"
 #include "mainwindow.h"
 #include "messagetable.h"
+#include "nologinhandback.h"
 #include "playerscases.h"
 #include "sessionstate.h"
 #include "statuswindow.h"
@@ -50,20 +50,6 @@ constexpr int kPlayers = 64;
 constexpr int kMapUpdatesPerSecond = 20;
 constexpr int kChatLines = 5;
 constexpr double kMapInterval = 1.0 / kMapUpdatesPerSecond;
-
-class NoLogin : public ILoginHandBack
-{
-public:
-    void setAttemptingReconnect(bool) override {}
-    void attachToLogin() override {}
-    void updateControls() override {}
-    void login() override {}
-    void destroyMainWindow() override {}
-    QWidget* loginWidget() override { return &m_widget; }
-
-private:
-    QWidget m_widget;
-};
 
 // A map update stands for 50 ms of game and local time, so the movement history holds what it holds on a
 // live server and the clock anchor stays put.
@@ -148,7 +134,7 @@ struct MixedStream
 
 struct Fixture
 {
-    NoLogin login;
+    NoLoginHandBack login;
     SessionState session;
     std::unique_ptr<MainWindow> window;
     MessageList bareMessages = createRegisteredMessages(nullptr);

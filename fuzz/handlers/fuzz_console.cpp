@@ -4,8 +4,8 @@
 // up a box) is part of the path; a crash, a sanitizer report or a failed check is a finding.
 
 #include "handlerfuzz.h"
-#include "iloginhandback.h"
 #include "mainwindow.h"
+#include "nologinhandback.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 
@@ -17,27 +17,12 @@
 
 namespace {
 
-// Nothing in the stream hands the connection back to the login window.
-class NoLogin : public ILoginHandBack
-{
-public:
-    void setAttemptingReconnect(bool) override {}
-    void attachToLogin() override {}
-    void updateControls() override {}
-    void login() override {}
-    void destroyMainWindow() override {}
-    QWidget* loginWidget() override { return &m_widget; }
-
-private:
-    QWidget m_widget;
-};
-
 struct Console
 {
     Console()
     {
         handlerfuzz::startApplication();
-        login = std::make_unique<NoLogin>();
+        login = std::make_unique<NoLoginHandBack>();
         window = std::make_unique<MainWindow>(login.get(), state);
         newConnection();
     }
@@ -64,7 +49,7 @@ struct Console
         handlerfuzz::checkState(state);
     }
 
-    std::unique_ptr<NoLogin> login;
+    std::unique_ptr<NoLoginHandBack> login;
     SessionState state;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ServerConnection> connection;
