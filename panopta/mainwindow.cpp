@@ -298,7 +298,8 @@ void MainWindow::updateTalkingPlayers()
             setIfChanged(tablecells::cellAt(table, k, TColServer), Qt::DisplayRole, s.hostname);
             QTableWidgetItem* team = tablecells::cellAt(table, k, TColTeam);
             setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
-            const QColor color = s.teamColor(p.team);
+            const QColor color =
+                readablecolor::fixedOn(s.teamColor(p.team), table->palette().color(QPalette::Base));
             setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
             setIfChanged(tablecells::cellAt(table, k, TColSteamId), Qt::DisplayRole, latin1(p.steamId3Text));
             ++k;

@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "limitstext.h"
+#include "readablecolor.h"
 #include "server.h"
 #include "serverroster.h"
 #include "servertable.h"
@@ -118,7 +119,8 @@ void ServerDetails::updateServerPlayers()
             setIfChanged(tablecells::cellAt(table, row, PColDeaths), Qt::DisplayRole, p.deaths);
             QTableWidgetItem* team = tablecells::cellAt(table, row, PColTeam);
             setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
-            const QColor color = s.teamColor(p.team);
+            const QColor color =
+                readablecolor::fixedOn(s.teamColor(p.team), table->palette().color(QPalette::Base));
             setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
             setIfChanged(tablecells::cellAt(table, row, PColClass), Qt::DisplayRole,
                          s.className(p.playerClass));

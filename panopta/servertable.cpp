@@ -128,18 +128,19 @@ void ServerTable::refill()
 
 void ServerTable::writeRow(int row, int i)
 {
-    // The fixed colours are for a light base; on a dark one the offline rows get a dark red, so the
-    // palette's light text stays readable, and the figures' colours are lifted until they read.
-    const QColor base = m_table->palette().color(QPalette::Base);
-    const bool darkBase = base.lightness() < 128;
-    const QVariant downBackground = QBrush(darkBase ? QColor(96, 32, 32) : QColor(255, 229, 229));
-    const QVariant full = QBrush(readablecolor::onBase(QColor(255, 0, 0), base));
-    const QVariant busy = QBrush(readablecolor::onBase(QColor(0, 128, 0), base));
-
     const Server* server = m_servers.at(i);
     const SavedServer& entry = m_savedServers.entries.at(i);
     const bool connected = server->isConnected();
     QTableWidget* table = m_table;
+
+    // The design's light red for a server that is down, and its red and green figures, are made for a light
+    // base; a dark theme gets a dark red row and figures lifted until they read on it.
+    const QColor base = table->palette().color(QPalette::Base);
+    const QColor downColour = readablecolor::isDark(base) ? QColor(110, 28, 28) : QColor(255, 229, 229);
+    const QColor rowColour = connected ? base : downColour;
+    const QVariant downBackground = QBrush(downColour);
+    const QVariant full = QBrush(readablecolor::fixedOn(QColor(255, 0, 0), rowColour));
+    const QVariant busy = QBrush(readablecolor::fixedOn(QColor(0, 128, 0), rowColour));
 
     setIfChanged(tablecells::cellAt(table, row, ColIndex), Qt::DisplayRole, i);
     setIfChanged(tablecells::cellAt(table, row, ColIp), Qt::DisplayRole,

@@ -1,5 +1,7 @@
 #include "boundedtextview.h"
 
+#include "readablecolor.h"
+
 #include "followingappend.h"
 
 #include <QKeyEvent>
@@ -8,11 +10,6 @@
 #include <QVariant>
 
 namespace {
-
-// On a dark base, colours darker than this are lifted to kLiftedLightness (hue and saturation kept).
-constexpr int kDarkColourLightness = 120;
-constexpr int kLiftedLightness = 165;
-constexpr int kDarkBaseLightness = 128;
 
 // Escape in the filter field clears it; QLineEdit itself ignores the key.
 class EscapeClears : public QObject
@@ -203,10 +200,9 @@ void BoundedTextView::keyPressEvent(QKeyEvent* event)
 
 QColor BoundedTextView::readable(const QColor& color) const
 {
-    if (!color.isValid() || palette().color(QPalette::Base).lightness() >= kDarkBaseLightness)
+    // The log and chat colours are fixed; on a dark base they are lifted to body-text contrast.
+    const QColor base = palette().color(QPalette::Base);
+    if (!color.isValid() || !readablecolor::isDark(base))
         return color;
-    if (color.lightness() >= kDarkColourLightness)
-        return color;
-    const QColor hsl = color.toHsl();
-    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), kLiftedLightness);
+    return readablecolor::onBase(color, base, 4.5);
 }

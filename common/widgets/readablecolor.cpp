@@ -43,4 +43,14 @@ QColor onBase(const QColor& colour, const QColor& base, double minimum)
     return result;
 }
 
+bool isDark(const QColor& base)
+{
+    return luminance(base) <= 0.18;
+}
+
+QColor fixedOn(const QColor& colour, const QColor& base)
+{
+    return isDark(base) ? onBase(colour, base, 4.5) : colour;
+}
+
 } // namespace readablecolor

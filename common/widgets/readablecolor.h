@@ -14,4 +14,11 @@ double contrast(const QColor& a, const QColor& b);
 // ones, are returned as they are.
 QColor onBase(const QColor& colour, const QColor& base, double minimum = 3.0);
 
+// A dark theme's base (darker than the middle grey where black and white read alike).
+bool isDark(const QColor& base);
+
+// For the colours the design fixes with a light base in mind (team colours, the table's state colours): as
+// they are on a light base, lifted to body-text contrast (4.5) on a dark one.
+QColor fixedOn(const QColor& colour, const QColor& base);
+
 } // namespace readablecolor
