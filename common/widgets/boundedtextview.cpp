@@ -11,6 +11,10 @@
 
 namespace {
 
+// On a dark base, colours darker than this are lifted to kLiftedLightness (hue and saturation kept).
+constexpr int kDarkColourLightness = 120;
+constexpr int kLiftedLightness = 165;
+
 // Escape in the filter field clears it; QLineEdit itself ignores the key.
 class EscapeClears : public QObject
 {
@@ -200,9 +204,15 @@ void BoundedTextView::keyPressEvent(QKeyEvent* event)
 
 QColor BoundedTextView::readable(const QColor& color) const
 {
-    // The log and chat colours are fixed; on a dark base they are lifted to body-text contrast.
     const QColor base = palette().color(QPalette::Base);
     if (!color.isValid() || !readablecolor::isDark(base))
         return color;
-    return readablecolor::onBase(color, base, 4.5);
+    // The log and chat colours are fixed: on a dark base the dark ones are lifted well clear of it, and any
+    // that still reads poorly (a mid grey, a strong red) just to body-text contrast.
+    QColor lifted = color;
+    if (lifted.lightness() < kDarkColourLightness) {
+        const QColor hsl = color.toHsl();
+        lifted = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), kLiftedLightness);
+    }
+    return readablecolor::onBase(lifted, base, 4.5);
 }
