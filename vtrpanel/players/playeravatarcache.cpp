@@ -48,11 +48,13 @@ void PlayerAvatarCache::request(quint64 steamId)
 void PlayerAvatarCache::loaded(quint64 steamId, bool error, const QPixmap& picture)
 {
     m_loading.remove(steamId);
+    // Players come and go for hours: past the limit some other entry makes room (the hash keeps no age).
     if (error) {
+        if (m_failedAt.size() >= kMaxPictures)
+            m_failedAt.erase(m_failedAt.begin());
         m_failedAt.insert(steamId, QDateTime::currentMSecsSinceEpoch());
     } else {
         m_failedAt.remove(steamId);
-        // Players come and go for hours; the oldest faces make room.
         if (m_pictures.size() >= kMaxPictures)
             m_pictures.erase(m_pictures.begin());
         m_pictures.insert(steamId, picture);
