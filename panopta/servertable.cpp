@@ -109,8 +109,9 @@ void ServerTable::refill()
     const int n = std::min(m_servers.size(), m_savedServers.entries.size());
     const bool resizeRows = m_table->rowCount() != n || !m_rowsSized;
     m_table->setRowCount(n);
+    const Colours rowColours = colours();
     for (int i = 0; i < n; ++i)
-        writeRow(i, i);
+        writeRow(i, i, rowColours);
 
     // Every cell has the same font and no wrapping, so once sized with their texts the rows keep their
     // height until the row count changes; sizing them on every refill was 90 % of its cost with 100 servers.
@@ -126,32 +127,46 @@ void ServerTable::refill()
         m_fitTimer.start();
 }
 
-void ServerTable::writeRow(int row, int i)
+ServerTable::Colours ServerTable::colours() const
+{
+    // The design's light red for a server that is down, and its red and green figures, are made for a light
+    // base; a dark theme gets a dark red row and figures lifted until they read on it.
+    const QColor base = m_table->palette().color(QPalette::Base);
+    const QColor downColour = readablecolor::isDark(base) ? QColor(110, 28, 28) : QColor(255, 229, 229);
+    Colours colours;
+    colours.down = QBrush(downColour);
+    for (const bool connected : {false, true}) {
+        const QColor rowColour = connected ? base : downColour;
+        colours.full[connected] = QBrush(readablecolor::fixedOn(QColor(255, 0, 0), rowColour));
+        colours.busy[connected] = QBrush(readablecolor::fixedOn(QColor(0, 128, 0), rowColour));
+    }
+    return colours;
+}
+
+void ServerTable::writeRow(int row, int i, const Colours& colours)
 {
     const Server* server = m_servers.at(i);
     const SavedServer& entry = m_savedServers.entries.at(i);
     const bool connected = server->isConnected();
-    QTableWidget* table = m_table;
+    // Held by pointer: with sorting on, a changed cell of the sort column moves its row at once.
+    QTableWidgetItem* cells[ColumnCount];
+    for (int c = 0; c < ColumnCount; ++c) {
+        cells[c] = c == ColPlayers || c == ColPing ? sortKeyCellAt(m_table, row, c)
+                                                   : tablecells::cellAt(m_table, row, c);
+    }
 
-    // The design's light red for a server that is down, and its red and green figures, are made for a light
-    // base; a dark theme gets a dark red row and figures lifted until they read on it.
-    const QColor base = table->palette().color(QPalette::Base);
-    const QColor downColour = readablecolor::isDark(base) ? QColor(110, 28, 28) : QColor(255, 229, 229);
-    const QColor rowColour = connected ? base : downColour;
-    const QVariant downBackground = QBrush(downColour);
-    const QVariant full = QBrush(readablecolor::fixedOn(QColor(255, 0, 0), rowColour));
-    const QVariant busy = QBrush(readablecolor::fixedOn(QColor(0, 128, 0), rowColour));
+    const QVariant& downBackground = colours.down;
+    const QVariant& full = colours.full[connected];
+    const QVariant& busy = colours.busy[connected];
 
-    setIfChanged(tablecells::cellAt(table, row, ColIndex), Qt::DisplayRole, i);
-    setIfChanged(tablecells::cellAt(table, row, ColIp), Qt::DisplayRole,
+    setIfChanged(cells[ColIndex], Qt::DisplayRole, i);
+    setIfChanged(cells[ColIp], Qt::DisplayRole,
                  entry.ip + QLatin1Char(':') + QString::number(entry.effectivePort()));
-    setIfChanged(tablecells::cellAt(table, row, ColName), Qt::DisplayRole, entry.name);
-    setIfChanged(tablecells::cellAt(table, row, ColGame), Qt::DisplayRole,
-                 QString::fromLatin1(server->state.gameDir));
-    setIfChanged(tablecells::cellAt(table, row, ColMap), Qt::DisplayRole,
-                 QString::fromLatin1(server->state.mapName));
+    setIfChanged(cells[ColName], Qt::DisplayRole, entry.name);
+    setIfChanged(cells[ColGame], Qt::DisplayRole, QString::fromLatin1(server->state.gameDir));
+    setIfChanged(cells[ColMap], Qt::DisplayRole, QString::fromLatin1(server->state.mapName));
 
-    QTableWidgetItem* players = sortKeyCellAt(table, row, ColPlayers);
+    QTableWidgetItem* players = cells[ColPlayers];
     // A server never reached has no figures; "0 / 0" in red would claim a full server.
     const bool known = connected || server->hasServerInfo() || server->maxplayers() > 0;
     setIfChanged(players, Qt::DisplayRole,
@@ -165,7 +180,7 @@ void ServerTable::writeRow(int row, int i)
                                                                               : QVariant();
     setIfChanged(players, Qt::ForegroundRole, playersColor);
 
-    QTableWidgetItem* ping = sortKeyCellAt(table, row, ColPing);
+    QTableWidgetItem* ping = cells[ColPing];
     if (connected) {
         setIfChanged(
             ping, Qt::DisplayRole,
@@ -182,8 +197,8 @@ void ServerTable::writeRow(int row, int i)
         setIfChanged(ping, Qt::ToolTipRole, detail.isEmpty() ? text : text + QLatin1Char('\n') + detail);
     }
 
-    for (int c = 0; c < ColumnCount; ++c)
-        setIfChanged(table->item(row, c), Qt::BackgroundRole, connected ? QVariant() : downBackground);
+    for (QTableWidgetItem* cell : cells)
+        setIfChanged(cell, Qt::BackgroundRole, connected ? QVariant() : downBackground);
 }
 
 QString ServerTable::offlineText(const Server& server)
@@ -205,10 +220,10 @@ void ServerTable::refreshServer(const Server* server)
         refill();
         return;
     }
+    // Sorting stays on: turning it off and on would sort the whole table again for one row, while a
+    // changed cell of the sort column moves just its own row.
     m_refilling = true;
-    m_table->setSortingEnabled(false);
-    writeRow(row, index);
-    m_table->setSortingEnabled(true);
+    writeRow(row, index, colours());
     select(m_selected);
     m_refilling = false;
 }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTimer>
+#include <QVariant>
 
 class QTableWidget;
 class SavedServerList;
@@ -61,7 +62,14 @@ signals:
     void serverSelected(Server* server);
 
 private:
-    void writeRow(int row, int index);
+    struct Colours
+    {
+        QVariant down;    // offline rows' background
+        QVariant full[2]; // the players figures' colours, on an offline [0] and a connected [1] row
+        QVariant busy[2];
+    };
+    Colours colours() const;
+    void writeRow(int row, int index, const Colours& colours);
     int rowOf(int index) const;
     void selectionChanged();
     void fitColumns();

@@ -12,6 +12,8 @@
 //   bare_server_table, server_table  one refill of the server table: the same 700 texts written into a
 //                                    bare table, and MainWindow::updateServerList() with its colours,
 //                                    backgrounds, row heights and re-sort
+//   ping_answer                      one ping answer: the figures change and only that server's row is
+//                                    written again (against the whole refill above)
 //   bare_chat_append, chat_line      one chat line: QPlainTextEdit::appendPlainText of the plain text, and
 //                                    MainWindow::handleChat() with markers, colours and the follow rule
 //   decode_second, ingest_second     one second of one streaming server (a 24-player update, 20 map
@@ -212,6 +214,13 @@ std::vector<benchharness::Case> makeCases(Fixture& f)
     cases.push_back({"bare_server_table", "", kServers, 0, same([&f] { f.fillBareTable(); })});
     cases.push_back(
         {"server_table", "bare_server_table", kServers, 0, same([&f] { f.window->updateServerList(); })});
+    cases.push_back({"ping_answer", "server_table", 1, 0, same([&f] {
+                         // Alternating figures, so the row really changes every time.
+                         static int k = 0;
+                         Server* server = f.window->servers().at(k % kServers);
+                         server->pingResponse(12 + (k / kServers) % 2, 32);
+                         ++k;
+                     })});
     cases.push_back({"bare_chat_append", "", 1, 0, same([&f] { f.bareChat.appendPlainText(f.chatText); })});
     // The view shows its lines once per pass of the event loop; the flush is that pass's work.
     auto* chatView = f.window->findChild<BoundedTextView*>(QStringLiteral("txtChat"));
