@@ -85,7 +85,7 @@ void ServerDetails::updateServerInfo()
     ui.lblServerName->setText(s.hostname.isEmpty() ? savedName : s.hostname);
     ui.lblPing->setText(
         server->isConnected()
-            ? tr("%1ms, Avg: %2ms").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
+            ? tr("%L1ms, Avg: %L2ms").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1)
             : ServerTable::offlineText(*server));
     ui.lblGame->setText(latin1(s.gameDir));
     ui.lblMap->setText(latin1(s.mapName));

@@ -184,7 +184,7 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
     if (connected) {
         setIfChanged(
             ping, Qt::DisplayRole,
-            tr("%1ms, Avg: %2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1));
+            tr("%L1ms, Avg: %L2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1));
         setIfChanged(ping, Qt::UserRole, qint64(server->lastPing() * 1000.0));
         setIfChanged(ping, Qt::ToolTipRole, QVariant());
     } else {

@@ -4,24 +4,24 @@
 <context>
     <name>CWavOut</name>
     <message>
-        <source>waveOutOpen failed </source>
-        <translation>waveOutOpen fehlgeschlagen </translation>
+        <source>The sound output could not be opened: %1</source>
+        <translation>Die Tonausgabe konnte nicht geöffnet werden: %1</translation>
     </message>
     <message>
-        <source>waveOutPrepareHeader failed </source>
-        <translation>waveOutPrepareHeader fehlgeschlagen </translation>
+        <source>The sound output could not prepare a buffer: %1</source>
+        <translation>Die Tonausgabe konnte keinen Puffer vorbereiten: %1</translation>
     </message>
     <message>
-        <source>waveOutWrite failed </source>
-        <translation>waveOutWrite fehlgeschlagen </translation>
+        <source>The sound output could not play a buffer: %1</source>
+        <translation>Die Tonausgabe konnte einen Puffer nicht abspielen: %1</translation>
     </message>
     <message>
-        <source>waveOutUnprepareHeader failed for </source>
-        <translation>waveOutUnprepareHeader fehlgeschlagen für </translation>
+        <source>The sound output could not release buffer %1</source>
+        <translation>Die Tonausgabe konnte Puffer %1 nicht freigeben</translation>
     </message>
     <message>
-        <source>waveOutClose failed </source>
-        <translation>waveOutClose fehlgeschlagen </translation>
+        <source>The sound output could not be closed: %1</source>
+        <translation>Die Tonausgabe konnte nicht geschlossen werden: %1</translation>
     </message>
 </context>
 <context>
@@ -289,6 +289,14 @@
     <message>
         <source>Passwords can't be saved on this computer: no secure password store is available. The passwords you entered are used until the program ends and are never written to the settings file.</source>
         <translation>Passwörter können auf diesem Computer nicht gespeichert werden: Es ist kein sicherer Passwortspeicher verfügbar. Die eingegebenen Passwörter werden bis zum Programmende verwendet und nie in die Einstellungsdatei geschrieben.</translation>
+    </message>
+    <message>
+        <source>Not saved</source>
+        <translation>Nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The user name or password of "%1" holds characters the login cannot carry: only Latin-1 characters (those of Western European languages) can be sent. Change them before saving.</source>
+        <translation>Benutzername oder Passwort von „%1“ enthalten Zeichen, die die Anmeldung nicht übertragen kann: Nur Latin-1-Zeichen (die westeuropäischer Sprachen) können gesendet werden. Ändern Sie sie vor dem Speichern.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ConsoleLauncher</name>
+    <message>
+        <source>The console (%1) was not found.</source>
+        <translation>Die Konsole (%1) wurde nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>The console (%1) could not be started.</source>
+        <translation>Die Konsole (%1) konnte nicht gestartet werden.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Vantor Panopta</source>
@@ -96,8 +107,36 @@
         <translation>Server</translation>
     </message>
     <message>
-        <source>%1ms, Avg: %2ms</source>
-        <translation>%1 ms, Mittel: %2 ms</translation>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Servers</source>
+        <translation>&amp;Server</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;About Vantor Panopta</source>
+        <translation>&amp;Über Vantor Panopta</translation>
+    </message>
+    <message>
+        <source>About Vantor Panopta</source>
+        <translation>Über Vantor Panopta</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Vantor Panopta&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Watches every saved game server at once: their state, who is talking, and the chat of all of them.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Vantor Panopta&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Beobachtet alle gespeicherten Spielserver auf einmal: ihren Zustand, wer gerade spricht, und den Chat aller Server.&lt;/p&gt;&lt;p&gt;Gebaut mit Qt %2, läuft mit Qt %3.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -125,6 +164,108 @@
     <message>
         <source>Certificate changed, refused</source>
         <translation>Zertifikat geändert, abgelehnt</translation>
+    </message>
+    <message>
+        <source>Host not found</source>
+        <translation>Host nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Connection refused</source>
+        <translation>Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>No answer</source>
+        <translation>Keine Antwort</translation>
+    </message>
+    <message>
+        <source>Not an administration port</source>
+        <translation>Kein Verwaltungsport</translation>
+    </message>
+    <message>
+        <source>TLS failed</source>
+        <translation>TLS fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Certificate refused</source>
+        <translation>Zertifikat abgelehnt</translation>
+    </message>
+    <message>
+        <source>Login refused</source>
+        <translation>Anmeldung abgelehnt</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Verbindung verloren</translation>
+    </message>
+    <message>
+        <source>Connection closed</source>
+        <translation>Verbindung geschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerDetails</name>
+    <message>
+        <source>Server Name</source>
+        <translation>Servername</translation>
+    </message>
+    <message>
+        <source>00ms, Avg: 00ms</source>
+        <translation>00 ms, Mittel: 00 ms</translation>
+    </message>
+    <message>
+        <source>Not known yet</source>
+        <translation>Noch nicht bekannt</translation>
+    </message>
+    <message>
+        <source>%L1ms, Avg: %L2ms</source>
+        <translation>%L1 ms, Mittel: %L2 ms</translation>
+    </message>
+</context>
+<context>
+    <name>ServerMenu</name>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>&amp;Hinzufügen …</translation>
+    </message>
+    <message>
+        <source>&amp;Edit...</source>
+        <translation>&amp;Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>&amp;Remove...</source>
+        <translation>&amp;Entfernen …</translation>
+    </message>
+    <message>
+        <source>&amp;Open in console</source>
+        <translation>In der &amp;Konsole öffnen</translation>
+    </message>
+    <message>
+        <source>Re&amp;connect</source>
+        <translation>&amp;Neu verbinden</translation>
+    </message>
+    <message>
+        <source>Edit server</source>
+        <translation>Server bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add server</source>
+        <translation>Server hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove server</source>
+        <translation>Server entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the saved server "%1" (%2)? The console's list loses it as well.</source>
+        <translation>Den gespeicherten Server „%1“ (%2) entfernen? Auch die Liste der Konsole verliert ihn.</translation>
+    </message>
+    <message>
+        <source>Open in console</source>
+        <translation>In der Konsole öffnen</translation>
+    </message>
+    <message>
+        <source>The console opens %1.</source>
+        <translation>Die Konsole öffnet %1.</translation>
     </message>
 </context>
 <context>
@@ -154,8 +295,12 @@
         <translation>Ping</translation>
     </message>
     <message>
-        <source>%1ms, Avg: %2</source>
-        <translation>%1 ms, Mittel: %2</translation>
+        <source>%1, next attempt at %2</source>
+        <translation>%1, nächster Versuch um %2</translation>
+    </message>
+    <message>
+        <source>%L1ms, Avg: %L2</source>
+        <translation>%L1 ms, Mittel: %L2</translation>
     </message>
 </context>
 </TS>

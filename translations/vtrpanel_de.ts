@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutBox</name>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>About Vantor Administration Control Panel</source>
+        <translation>Über die Vantor-Verwaltungskonsole</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Vantor Administration Control Panel&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Watches and runs one game server through its Vantor administration plugin.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3; voice decoded with Speex %4.&lt;/p&gt;&lt;p&gt;Licence: proprietary, all rights reserved. Qt is used under the GNU LGPL version 3, Speex under its BSD licence.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vantor-Verwaltungskonsole&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Beobachtet und verwaltet einen Spielserver über sein Vantor-Verwaltungsplugin.&lt;/p&gt;&lt;p&gt;Gebaut mit Qt %2, läuft mit Qt %3; Sprache dekodiert mit Speex %4.&lt;/p&gt;&lt;p&gt;Lizenz: proprietär, alle Rechte vorbehalten. Qt wird unter der GNU LGPL Version 3 verwendet, Speex unter seiner BSD-Lizenz.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>AdminsWindow</name>
     <message>
         <source>Admins</source>
@@ -109,8 +124,8 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
 <context>
     <name>ConsoleVoice</name>
     <message>
-        <source>waveOutOpen failed </source>
-        <translation>waveOutOpen fehlgeschlagen </translation>
+        <source>The sound output failed: %1</source>
+        <translation>Die Tonausgabe ist ausgefallen: %1</translation>
     </message>
 </context>
 <context>
@@ -150,6 +165,26 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>No saved server is called '%1'.</source>
         <translation>Kein gespeicherter Server heißt '%1'.</translation>
+    </message>
+    <message>
+        <source>The saved password could not be read</source>
+        <translation>Das gespeicherte Passwort konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>The saved password of this server could not be read: the system's password store did not answer. Type the password to log in.</source>
+        <translation>Das gespeicherte Passwort dieses Servers konnte nicht gelesen werden: Der Passwortspeicher des Systems hat nicht geantwortet. Geben Sie das Passwort ein, um sich anzumelden.</translation>
+    </message>
+    <message>
+        <source>The user name holds characters the login cannot carry: only Latin-1 characters (those of Western European languages) can be sent. Nothing was sent.</source>
+        <translation>Der Benutzername enthält Zeichen, die die Anmeldung nicht übertragen kann: Nur Latin-1-Zeichen (die westeuropäischer Sprachen) können gesendet werden. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The password holds characters the login cannot carry: only Latin-1 characters (those of Western European languages) can be sent. Nothing was sent.</source>
+        <translation>Das Passwort enthält Zeichen, die die Anmeldung nicht übertragen kann: Nur Latin-1-Zeichen (die westeuropäischer Sprachen) können gesendet werden. Es wurde nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>Correct the user name or password and press Login.</source>
+        <translation>Korrigieren Sie Benutzername oder Passwort und drücken Sie Anmelden.</translation>
     </message>
 </context>
 <context>
@@ -309,10 +344,6 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Verbindung: </translation>
     </message>
     <message>
-        <source>Aborting connection</source>
-        <translation>Verbindung wird abgebrochen</translation>
-    </message>
-    <message>
         <source>Reconnecting.
 </source>
         <translation>Verbinde neu.
@@ -340,6 +371,30 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <source>Handle failure</source>
         <translation>Verarbeitungsfehler</translation>
     </message>
+    <message>
+        <source>Aborting connection
+</source>
+        <translation>Verbindung wird abgebrochen
+</translation>
+    </message>
+    <message>
+        <source>No program on this computer opens %1 (is the game's client installed?)
+</source>
+        <translation>Kein Programm auf diesem Computer öffnet %1 (ist der Client des Spiels installiert?)
+</translation>
+    </message>
+    <message>
+        <source>No web browser could be started for %1; open it by hand.
+</source>
+        <translation>Für %1 konnte kein Webbrowser gestartet werden; öffnen Sie die Adresse von Hand.
+</translation>
+    </message>
+    <message>
+        <source>Cannot send message %1 because socket is not connected.
+</source>
+        <translation>Nachricht %1 kann nicht gesendet werden, weil der Socket nicht verbunden ist.
+</translation>
+    </message>
 </context>
 <context>
     <name>PlayerActions</name>
@@ -364,7 +419,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Spielerstatistik</translation>
     </message>
     <message>
-        <source>This server doesn&apos;t have gameME stats.</source>
+        <source>This server doesn't have gameME stats.</source>
         <translation>Dieser Server hat keine gameME-Statistik.</translation>
     </message>
     <message>
@@ -470,7 +525,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Spielerinfo</translation>
     </message>
     <message>
-        <source>Player&apos;s Name</source>
+        <source>Player's Name</source>
         <translation>Name des Spielers</translation>
     </message>
     <message>
@@ -583,6 +638,18 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <source>No</source>
         <translation>Nein</translation>
     </message>
+    <message>
+        <source>Status log</source>
+        <translation>Statusprotokoll</translation>
+    </message>
+    <message>
+        <source>Not live: the connection is closed</source>
+        <translation>Nicht aktuell: Die Verbindung ist geschlossen</translation>
+    </message>
+    <message>
+        <source>%1 (×%2)</source>
+        <translation>%1 (×%2)</translation>
+    </message>
 </context>
 <context>
     <name>UnknownCertificateDialog</name>
@@ -605,6 +672,10 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Trust and remember</source>
         <translation>Vertrauen und merken</translation>
+    </message>
+    <message>
+        <source>Vantor Panopta, the monitor, saw this certificate first and remembered it without anyone checking it. Trust it here only if the fingerprint is the one your server shows; after that both programs rely on it.</source>
+        <translation>Vantor Panopta, der Monitor, hat dieses Zertifikat zuerst gesehen und es gemerkt, ohne dass jemand es geprüft hat. Vertrauen Sie ihm hier nur, wenn der Fingerabdruck der ist, den Ihr Server zeigt; danach verlassen sich beide Programme darauf.</translation>
     </message>
 </context>
 <context>

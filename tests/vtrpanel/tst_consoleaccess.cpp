@@ -117,6 +117,11 @@ void TestConsoleAccess::loginWindow()
 
 void TestConsoleAccess::mainWindow()
 {
+    // The login fixture brings and takes its own program-wide records.
+    if (!globalSettings)
+        globalSettings = new GlobalSettings;
+    // Team colours behind the names: the hardest case for the names' text.
+    globalSettings->showTeamColor = true;
     SimulatorProcess sim({"--players", "12", "--seed", "5", "--voice", "off", "--quiet"});
     SimConsole c;
     QVERIFY(c.logIn(sim));

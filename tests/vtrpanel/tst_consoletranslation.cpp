@@ -4,17 +4,19 @@
 #include "loginharness.h"
 #include "mainwindow.h"
 #include "sessionstate.h"
+#include "statuswindow.h"
 #include "vtrresources.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QtTest>
 
 // The console as a German desktop starts it (LANG=de_DE.UTF-8 and nothing else): its windows, menus and
-// the texts its code sets are German, and so are Qt's own texts.
+// the texts its code sets are German, so are Qt's own texts, and figures are written the German way.
 class TestConsoleTranslation : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,7 @@ private slots:
     void mainWindowMenus_data();
     void mainWindowMenus();
     void qtsOwnTexts();
+    void numbersFollowTheLocale();
 };
 
 void TestConsoleTranslation::initTestCase()
@@ -104,6 +107,20 @@ void TestConsoleTranslation::qtsOwnTexts()
 {
     // From Qt's own catalogue (qtbase), e.g. a line edit's context menu.
     QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Rückgängig"));
+}
+
+void TestConsoleTranslation::numbersFollowTheLocale()
+{
+    IsolatedSettings settings;
+    SessionState session;
+    FakeLogin login;
+    MainWindow window(&login, session);
+    window.statusWindow()->pingResponse(3, 24);
+    const QString ping = window.statusWindow()->findChild<QLabel*>(QStringLiteral("lblPing"))->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Ping: \\d+,\\d\\dms, Mittel: \\d+,\\d\\dms$"))
+                 .match(ping)
+                 .hasMatch(),
+             qPrintable(ping));
 }
 
 int main(int argc, char* argv[])

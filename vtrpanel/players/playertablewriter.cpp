@@ -1,6 +1,7 @@
 #include "playertablewriter.h"
 
 #include "cwavout.h"
+#include "readablecolor.h"
 #include "sessionstate.h"
 #include "tablecells.h"
 #include "teamcatalogue.h"
@@ -125,10 +126,17 @@ void PlayerTableWriter::write(int slot, const SessionState& session, const Look&
         (background.isValid() && background.rgb() != r.background)) {
         r.hasBackground = background.isValid();
         r.background = background.isValid() ? background.rgb() : 0;
-        if (r.hasBackground)
+        if (r.hasBackground) {
             cell[kName]->setBackground(background);
-        else
+            // The palette's text colour is for the palette's base; on a team colour (light on a dark theme
+            // too) black or white, whichever reads better.
+            const bool black = readablecolor::contrast(Qt::black, background) >=
+                               readablecolor::contrast(Qt::white, background);
+            cell[kName]->setForeground(black ? Qt::black : Qt::white);
+        } else {
             cell[kName]->setData(Qt::BackgroundRole, QVariant());
+            cell[kName]->setData(Qt::ForegroundRole, QVariant());
+        }
     }
     const int t = qBound(0, int(p.team), kTeamIcons - 1);
     const int c = qBound(0, int(p.playerClass), kClassIcons - 1);

@@ -10,6 +10,7 @@
 #include "util.h"
 
 #include <QCloseEvent>
+#include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -73,9 +74,11 @@ void StatusWindow::pingResponse(int players, int maxplayers)
     m_session->addPingSample(roundTrip);
 
     const QString ms = tr("ms");
-    ui->lblPing->setText(tr("Ping:") + QLatin1Char(' ') + QString::asprintf("%0.2f", roundTrip * 1000.0) +
-                         ms + tr(", ") + tr("Avg: ") +
-                         QString::asprintf("%0.2f", m_session->averagePing * 1000.0) + ms);
+    // Figures in the user's own number format (12,34 in German).
+    const QLocale locale;
+    ui->lblPing->setText(tr("Ping:") + QLatin1Char(' ') + locale.toString(roundTrip * 1000.0, 'f', 2) + ms +
+                         tr(", ") + tr("Avg: ") + locale.toString(m_session->averagePing * 1000.0, 'f', 2) +
+                         ms);
     ui->lblPlayers->setText(tr("Players:") + QLatin1Char(' ') + QString::number(players) + QLatin1Char('/') +
                             QString::number(maxplayers));
 }
