@@ -1,7 +1,6 @@
-#include "apptranslations.h"
 #include "highdpi.h"
 #include "mainwindow.h"
-#include "programcommandline.h"
+#include "programstart.h"
 #include "savedserverlist.h"
 #include "vtrresources.h"
 
@@ -11,15 +10,8 @@
 
 namespace {
 
-const QStringList kCatalogues{QStringLiteral("common"), QStringLiteral("panopta")};
-
-void identifyProgram()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("vantor.example"));
-    QCoreApplication::setApplicationName(QStringLiteral("Panopta"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
-}
+const ProgramIdentity kIdentity{QStringLiteral("Panopta"),
+                                {QStringLiteral("common"), QStringLiteral("panopta")}};
 
 ProgramCommandLine makeCommandLine()
 {
@@ -28,31 +20,18 @@ ProgramCommandLine makeCommandLine()
         QCoreApplication::translate("MainWindow", "Watches every saved game server at once."));
 }
 
-// Help and version need no display: they are answered by a bare core application, before the GUI one.
-int answerWithoutDisplay(int argc, char* argv[])
-{
-    if (!ProgramCommandLine::mayAskForHelpOrVersion(argc, argv))
-        return -1;
-    QCoreApplication early(argc, argv);
-    identifyProgram();
-    const AppTranslations translations(kCatalogues);
-    ProgramCommandLine commandLine = makeCommandLine();
-    const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
-    return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     enableHighDpi();
-    if (const int exitCode = answerWithoutDisplay(argc, argv); exitCode >= 0)
+    if (const int exitCode = answerWithoutDisplay(argc, argv, kIdentity, makeCommandLine); exitCode >= 0)
         return exitCode;
 
     QApplication app(argc, argv);
     vtrInitResources();
-    identifyProgram();
-    const AppTranslations translations(kCatalogues);
+    identifyProgram(kIdentity);
+    const AppTranslations translations(kIdentity.catalogues);
     // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.panopta"));
 

@@ -1,8 +1,8 @@
-#include "apptranslations.h"
 #include "consolecommandline.h"
 #include "globalsettings.h"
 #include "highdpi.h"
 #include "loginwindow.h"
+#include "programstart.h"
 #include "savedserverlist.h"
 #include "vtrresources.h"
 
@@ -29,41 +29,22 @@ public:
 
 namespace {
 
-const QStringList kCatalogues{QStringLiteral("common"), QStringLiteral("vtrpanel")};
-
-void identifyProgram()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("Vantor"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("vantor.example"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zodizi Rovav"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.0.0"));
-}
-
-// Help and version need no display: they are answered by a bare core application, before the GUI one.
-int answerWithoutDisplay(int argc, char* argv[])
-{
-    if (!ProgramCommandLine::mayAskForHelpOrVersion(argc, argv))
-        return -1;
-    QCoreApplication early(argc, argv);
-    identifyProgram();
-    const AppTranslations translations(kCatalogues);
-    ConsoleCommandLine commandLine;
-    const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
-    return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
-}
+const ProgramIdentity kIdentity{QStringLiteral("Zodizi Rovav"),
+                                {QStringLiteral("common"), QStringLiteral("vtrpanel")}};
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
     enableHighDpi();
-    if (const int exitCode = answerWithoutDisplay(argc, argv); exitCode >= 0)
+    if (const int exitCode = answerWithoutDisplay(argc, argv, kIdentity, [] { return ConsoleCommandLine(); });
+        exitCode >= 0)
         return exitCode;
 
     QApplication app(argc, argv);
     vtrInitResources();
-    identifyProgram();
-    const AppTranslations translations(kCatalogues);
+    identifyProgram(kIdentity);
+    const AppTranslations translations(kIdentity.catalogues);
     // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.vtrpanel"));
 
