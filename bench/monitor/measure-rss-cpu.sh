@@ -58,16 +58,7 @@ measure() {
         printf '[settings]\nchatLineLimit=%d\n' "$CHAT_LINES" >"$config/Vantor/Panopta.conf"
     fi
 
-    XDG_CONFIG_HOME=$config "$MONITOR" >"$VTR_RUN_DIR/monitor-$n.log" 2>&1 &
-    monitor_pid=$!
-    deadline=$((SECONDS + 90))
-    while (($(connections "$monitor_pid") < n)); do
-        if ((SECONDS > deadline)); then
-            echo "measure: only $(connections "$monitor_pid") of $n servers connected" >&2
-            return 1
-        fi
-        sleep 0.5
-    done
+    start_monitor "$config" "$VTR_RUN_DIR/monitor-$n.log" "$n" 90 || return 1
     sleep "$SETTLE"
 
     rss0=$(rss_kb "$monitor_pid")

@@ -54,16 +54,7 @@ done
 write_saved_servers "$config/Vantor/Zodizi Rovav.conf" "${ports[@]}"
 
 start=$(date +%s)
-XDG_CONFIG_HOME=$config "$MONITOR" >"$VTR_RUN_DIR/monitor.log" 2>&1 &
-monitor_pid=$!
-deadline=$((SECONDS + 120))
-while (($(connections "$monitor_pid") < SERVERS)); do
-    if ((SECONDS > deadline)); then
-        echo "soak: only $(connections "$monitor_pid") of $SERVERS servers connected" >&2
-        exit 1
-    fi
-    sleep 1
-done
+start_monitor "$config" "$VTR_RUN_DIR/monitor.log" "$SERVERS" 120 || exit 1
 echo "soak: $SERVERS servers connected after $(($(date +%s) - start)) s; running $MINUTES min" >&2
 
 rss_series=()

@@ -5,6 +5,30 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Runs the start-up probe (the entry function, ending once the login window has painted) to its end.
+// Returns what went wrong, or an empty text.
+QString runProbe(QProcess& probe, const QProcessEnvironment& env, const QString& workingDir = QString())
+{
+    probe.setProcessEnvironment(env);
+    if (!workingDir.isEmpty())
+        probe.setWorkingDirectory(workingDir);
+    probe.start(QStringLiteral(VTRPANEL_STARTUP_PROBE), QStringList());
+    if (!probe.waitForStarted(10000))
+        return probe.errorString();
+    if (!probe.waitForFinished(30000)) {
+        probe.kill();
+        probe.waitForFinished(3000);
+        return QStringLiteral("the console did not come up to its login window within 30 s");
+    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        return QStringLiteral("the console ended with status %1").arg(probe.exitCode());
+    return QString();
+}
+
+} // namespace
+
 // The entry function as a real process: it comes up to a painted login window, and at the end writes the
 // program settings back into the settings location it was started with.
 class TestLoginEntry : public QObject
@@ -31,17 +55,9 @@ void TestLoginEntry::startsAndWritesBackAtExit()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    probe.setProcessEnvironment(env);
     probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    probe.start(QStringLiteral(VTRPANEL_STARTUP_PROBE), QStringList());
-    QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
-    if (!probe.waitForFinished(30000)) {
-        probe.kill();
-        probe.waitForFinished(3000);
-        QFAIL("the console did not come up to its login window within 30 s");
-    }
-    QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(probe.exitCode(), 0);
+    const QString failure = runProbe(probe, env);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
 
     QSettings after(file, QSettings::IniFormat);
     after.beginGroup(QStringLiteral("settings"));
@@ -67,16 +83,8 @@ void TestLoginEntry::loadsNoPluginsFromTheWorkingDirectory()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1")); // names every folder searched
     env.remove(QStringLiteral("QT_PLUGIN_PATH"));
-    probe.setProcessEnvironment(env);
-    probe.setWorkingDirectory(workingDir.path());
-    probe.start(QStringLiteral(VTRPANEL_STARTUP_PROBE), QStringList());
-    QVERIFY2(probe.waitForStarted(10000), qPrintable(probe.errorString()));
-    if (!probe.waitForFinished(30000)) {
-        probe.kill();
-        probe.waitForFinished(3000);
-        QFAIL("the console did not come up to its login window within 30 s");
-    }
-    QCOMPARE(probe.exitCode(), 0);
+    const QString failure = runProbe(probe, env, workingDir.path());
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
     const QString searched = QString::fromLocal8Bit(probe.readAllStandardError());
     QVERIFY2(searched.contains(QStringLiteral("checking directory path")), "no plugin search was reported");
     QVERIFY2(!searched.contains(QDir(workingDir.path()).canonicalPath()), qPrintable(searched.left(4000)));

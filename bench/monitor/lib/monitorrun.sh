@@ -77,6 +77,21 @@ start_simulator() {
     return 1
 }
 
+# start_monitor CONFIG_HOME LOG SERVERS SECONDS: runs panopta with that settings folder and waits until it
+# holds SERVERS established connections; false (with a message) when that takes longer than SECONDS.
+start_monitor() {
+    local deadline=$((SECONDS + $4))
+    XDG_CONFIG_HOME=$1 "$MONITOR" >"$2" 2>&1 &
+    monitor_pid=$!
+    while (($(connections "$monitor_pid") < $3)); do
+        if ((SECONDS > deadline)); then
+            echo "only $(connections "$monitor_pid") of $3 servers connected" >&2
+            return 1
+        fi
+        sleep 0.5
+    done
+}
+
 # write_saved_servers CONFIG_FILE PORT...: one saved server per port, with the simulators' demo account.
 write_saved_servers() {
     local file=$1 i=0 port
