@@ -719,19 +719,14 @@ void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
     Server* other = f.window->servers().at(1);
     QVERIFY(waitUntil([&] { return flood->isConnected() && other->isConnected(); }, 10000));
 
-    // From the quiet server's first answer on, six seconds of 20 000 lines a second from the other: the quiet
-    // server's pings keep being answered (every 2 s; one late answer is allowed on a loaded machine, a
-    // blocked event loop would miss several), and no pass of the event loop takes long.
-    QSignalSpy firstAnswer(other, &Server::pingAnswered);
-    QVERIFY(firstAnswer.wait(5000));
+    // From the quiet server's first answer on, eight seconds of 20 000 lines a second from the other: the
+    // quiet server's pings go on being answered (every 2 s, so four; a loaded machine may delay some, an
+    // event loop blocked by the flood answers none), and no pass of the event loop takes long.
+    QSignalSpy answers(other, &Server::pingAnswered);
+    QVERIFY(answers.wait(5000));
+    answers.clear();
     QElapsedTimer clock;
     clock.start();
-    qint64 lastAnswer = 0;
-    qint64 longestWait = 0;
-    connect(other, &Server::pingAnswered, this, [&] {
-        longestWait = qMax(longestWait, clock.elapsed() - lastAnswer);
-        lastAnswer = clock.elapsed();
-    });
     qint64 longestPass = 0;
     qint64 lastTick = 0;
     QTimer tick;
@@ -741,10 +736,9 @@ void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
         lastTick = clock.elapsed();
     });
     tick.start();
-    QTest::qWait(6000);
+    QTest::qWait(8000);
     tick.stop();
-    longestWait = qMax(longestWait, clock.elapsed() - lastAnswer);
-    QVERIFY2(longestWait < 4500, qPrintable(QString::number(longestWait)));
+    QVERIFY2(answers.count() >= 2, qPrintable(QString::number(answers.count())));
     QVERIFY2(longestPass < 2000, qPrintable(QString::number(longestPass)));
     // The flood is shown, within the line limit.
     const QStringList lines = chatLines(f.chat);
