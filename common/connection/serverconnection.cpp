@@ -524,6 +524,11 @@ void ServerConnection::stepTimedOut()
     }
 }
 
+bool ServerConnection::canSend() const
+{
+    return m_socket && m_socket->state() == QAbstractSocket::ConnectedState;
+}
+
 void ServerConnection::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
 {
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {

@@ -111,6 +111,7 @@ public:
     void SendDatagram(ByteBufWrite& payload) override;
     void SendFrame(ByteBufWrite& payload) override;
     void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
+    bool canSend() const override;
 
     // Takes everything the source holds as the next bytes of the TLS stream and hands out the frames that
     // are complete; the socket's readyRead lands here. Also lets a recorded stream be replayed.

@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QVariant>
 
@@ -61,11 +62,11 @@ void BoundedTextView::setLineLimit(int lines)
     m_lineLimit = qBound(1, lines, kMaxLineLimit);
 }
 
-void BoundedTextView::append(const QString& text, const QColor& color, bool italic)
+void BoundedTextView::append(const QString& text, const QColor& color, bool italic, const QColor& background)
 {
     if (text.isEmpty())
         return;
-    m_pending.push_back(Piece{text, color, italic});
+    m_pending.push_back(Piece{text, color, italic, background});
     m_pendingLineEnds += text.count(QLatin1Char('\n'));
     if (m_pendingLineEnds > m_lineLimit)
         dropPendingBeyondLimit();
@@ -106,17 +107,22 @@ void BoundedTextView::flush()
     m_flushTimer.stop();
     if (m_pending.empty())
         return;
-    // The last block is the line being written; appended text continues it.
-    const int firstChanged = document()->blockCount() - 1;
-    FollowingAppend appender(this, m_followSlack);
-    appender.setFallbackColor(palette().color(QPalette::Text));
-    for (const Piece& piece : m_pending)
-        appender.add(piece.text, readable(piece.color), piece.italic);
-    m_pending.clear();
-    m_pendingLineEnds = 0;
-    if (!m_filter.isEmpty())
-        applyFilterFrom(firstChanged);
-    appender.trimmedAbove(trimToLimit());
+    // New text never moves an unwrapped view sideways (following it would jump to column 0).
+    const int column = horizontalScrollBar()->value();
+    {
+        // The last block is the line being written; appended text continues it.
+        const int firstChanged = document()->blockCount() - 1;
+        FollowingAppend appender(this, m_followSlack);
+        appender.setFallbackColor(palette().color(QPalette::Text));
+        for (const Piece& piece : m_pending)
+            appender.add(piece.text, readable(piece.color), piece.italic, piece.background);
+        m_pending.clear();
+        m_pendingLineEnds = 0;
+        if (!m_filter.isEmpty())
+            applyFilterFrom(firstChanged);
+        appender.trimmedAbove(trimToLimit());
+    }
+    horizontalScrollBar()->setValue(column);
 }
 
 int BoundedTextView::trimToLimit()
@@ -200,6 +206,13 @@ void BoundedTextView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QPlainTextEdit::keyPressEvent(event);
+}
+
+QColor BoundedTextView::markBackground() const
+{
+    QColor mark = palette().color(QPalette::Highlight);
+    mark.setAlpha(70);
+    return mark;
 }
 
 QColor BoundedTextView::readable(const QColor& color) const

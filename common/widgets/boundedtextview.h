@@ -41,8 +41,11 @@ public:
     int followSlack() const { return m_followSlack; }
 
     // Queues a piece of text; "\n" ends a line. An invalid colour writes in the palette's text colour.
-    // Colours too dark for a dark base are lightened when shown.
-    void append(const QString& text, const QColor& color = QColor(), bool italic = false);
+    // Colours too dark for a dark base are lightened when shown. A valid background marks the piece.
+    void append(const QString& text, const QColor& color = QColor(), bool italic = false,
+                const QColor& background = QColor());
+    // The background that marks a line, e.g. one with an alert word: the palette's highlight, faint.
+    QColor markBackground() const;
     // Shows what is queued now rather than at the next pass of the event loop.
     void flush();
     bool hasPending() const { return !m_pending.empty(); }
@@ -70,6 +73,7 @@ private:
         QString text;
         QColor color;
         bool italic;
+        QColor background;
     };
 
     void scheduleFlush();

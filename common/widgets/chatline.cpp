@@ -100,18 +100,22 @@ Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const Q
 
     const QString separator = QStringLiteral(":  ");
     if (sender) {
-        line.add(oneLine(state.playerNames[message.index]), nameColor);
+        line.sender = oneLine(state.playerNames[message.index]);
+        line.add(line.sender, nameColor);
         line.add(separator, chatColor());
     } else if ((flags & kChatConsole) && !(flags & kChatUnattributed)) {
-        line.add(QStringLiteral("Console"), consoleColor());
+        line.sender = QStringLiteral("Console");
+        line.add(line.sender, consoleColor());
         line.add(separator, chatColor());
     } else if (flags & kChatAdmin) {
+        line.sender = oneLineUtf8(message.adminName, sizeof message.adminName);
         line.add(QStringLiteral("(ADMIN) "), adminMarkerColor());
-        line.add(oneLineUtf8(message.adminName, sizeof message.adminName), adminNameColor());
+        line.add(line.sender, adminNameColor());
         line.add(separator, chatColor());
     }
 
-    line.add(oneLineUtf8(message.text, sizeof message.text) + QLatin1Char('\n'), chatColor());
+    line.text = oneLineUtf8(message.text, sizeof message.text);
+    line.add(line.text + QLatin1Char('\n'), chatColor());
     return line;
 }
 

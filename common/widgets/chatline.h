@@ -36,6 +36,8 @@ struct Line
     bool italic = false; // flag 0x04: the whole line, time stamp included
     // "[MM/dd/yyyy hh:mm:ss] " followed by the pieces' texts; ends with "\n" like the last piece.
     QString logText;
+    QString sender; // the player's or admin's name, "Console", or empty; on one line
+    QString text;   // the message text on one line, without its line break
 
     void add(const QString& text, const QColor& color);
 };

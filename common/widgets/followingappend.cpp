@@ -29,11 +29,13 @@ void FollowingAppend::begin(QScrollBar* bar)
     m_maximum = bar->maximum();
 }
 
-void FollowingAppend::add(const QString& text, const QColor& color, bool italic)
+void FollowingAppend::add(const QString& text, const QColor& color, bool italic, const QColor& background)
 {
     QTextCharFormat format;
     format.setForeground(color.isValid() ? color : m_fallback);
     format.setFontItalic(italic);
+    if (background.isValid())
+        format.setBackground(background);
     m_end.insertText(text, format);
 }
 

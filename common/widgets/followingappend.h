@@ -23,8 +23,9 @@ public:
     FollowingAppend(const FollowingAppend&) = delete;
     FollowingAppend& operator=(const FollowingAppend&) = delete;
 
-    // An invalid colour writes in `fallback`, the view's own text colour unless set.
-    void add(const QString& text, const QColor& color, bool italic = false);
+    // An invalid colour writes in `fallback`, the view's own text colour unless set; an invalid background
+    // leaves the view's own.
+    void add(const QString& text, const QColor& color, bool italic = false, const QColor& background = {});
     void setFallbackColor(const QColor& color) { m_fallback = color; }
     // Lines taking `units` of the scroll bar were removed above the user's place during this append; a user
     // who stays is moved up by as much, so the same lines stay in sight.

@@ -136,6 +136,8 @@ void TestConsoleAccess::mainWindow()
     }
     QVERIFY(QTest::qWaitFor(
         [&] { return window.playersWindow() && window.playersWindow()->table()->rowCount() >= 6; }, 10000));
+    // Side by side, so no window hides another's texts from the picture the contrast check reads.
+    window.findChild<QMdiArea*>()->tileSubWindows();
     QTest::qWait(300);
 
     QVERIFY2(menuMnemonicClashes(window.menuBar()).isEmpty(),

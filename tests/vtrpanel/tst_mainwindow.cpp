@@ -339,6 +339,7 @@ void TestMainWindow::forwardingHandlers()
     SVC_StatusMessage status;
     std::strcpy(status.text, "no line end");
     feed(*m_window, status);
+    QCOMPARE(statusLog(*m_window), QStringLiteral("no line end"));
 
     SVC_PlayerChat said;
     std::strcpy(said.text, "hello");
@@ -346,7 +347,6 @@ void TestMainWindow::forwardingHandlers()
 
     QCOMPARE(heard, QStringList({"updatedServerData", " -> cp_one", "updatedServerData",
                                  "cp_one -> ctf_tw\u00f6", "7 cp_a", "7 cp_b", "L \u00e9t\u00e9"}));
-    QCOMPARE(statusLog(*m_window), QStringLiteral("no line end"));
     QVERIFY(chat);
     QCOMPARE(chat->text, "hello");
 }
@@ -481,14 +481,14 @@ void TestMainWindow::onlineHelp()
 
 void TestMainWindow::actionsOfMissingWindowsAreDisabled()
 {
-    for (const char* name : {"actionChat", "actionAdmin_Chat", "actionShow_Map", "actionMap_List",
-                             "actionSettings", "actionRcon"}) {
+    for (const char* name : {"actionShow_Map", "actionMap_List"}) {
         QAction* action = m_window->findChild<QAction*>(QLatin1String(name));
         QVERIFY2(action, name);
         QVERIFY2(!action->isEnabled(), name);
         QVERIFY2(!action->icon().isNull(), name);
     }
-    for (const char* name : {"actionStatus", "actionPlayers", "actionAdmins"})
+    for (const char* name : {"actionStatus", "actionPlayers", "actionAdmins", "actionChat",
+                             "actionAdmin_Chat", "actionSettings", "actionRcon"})
         QVERIFY2(m_window->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
     // No stub windows either: only the status window, which a fresh profile opens.
     const QList<QMdiSubWindow*> frames =

@@ -300,10 +300,11 @@ void ConsoleLink::handleCommand(const IVTRNetMessage& msg)
     case CLC_AdminChat::kType: {
         SVC_AdminChat out;
         const QByteArray name = m_username.toUtf8();
-        setStringField(out.adminName, name.constData(), name.size());
+        setUtf8Field(out.adminName, name.constData(), name.size());
         const char* text = static_cast<const CLC_AdminChat&>(msg).text;
-        setStringField(out.text, text, int32_t(qstrlen(text)));
+        setUtf8Field(out.text, text, int32_t(qstrlen(text)));
         m_ctx.server->sendToLoggedIn(out);
+        world.adminChatFrom(m_username, QString::fromUtf8(text));
         break;
     }
     case CLC_Rcon::kType: {
@@ -312,7 +313,7 @@ void ConsoleLink::handleCommand(const IVTRNetMessage& msg)
         for (const QString& line : lines) {
             SVC_LogData out;
             const QByteArray utf8 = line.toUtf8();
-            setStringField(out.text, utf8.constData(), utf8.size());
+            setUtf8Field(out.text, utf8.constData(), utf8.size());
             send(out);
         }
         break;

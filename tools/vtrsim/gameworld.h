@@ -59,6 +59,9 @@ public:
     bool gagPlayer(int slot, const QString& admin, QString* error);
     bool setPlayerTeam(int slot, int team, const QString& admin, QString* error);
     void adminSays(const QString& admin, int sayMode, int team, const QString& text);
+    // A console's admin chat line: a question, to a simulated admin by first name or to anyone, gets an
+    // answer a moment later.
+    void adminChatFrom(const QString& admin, const QString& text);
     // The console output of an rcon command, one entry per line (each ending in a line end).
     QStringList runRcon(const QString& admin, const QString& command);
     QList<QByteArray> mapList(int listKind) const;

@@ -11,6 +11,8 @@
 #include "svc_playerchat.h"
 #include "worldrules.h"
 
+#include <QTimer>
+
 using namespace WorldRules;
 
 namespace {
@@ -226,4 +228,33 @@ void GameWorld::adminChatEvent()
     const QList<QString>& lines = SimContent::adminChatLines();
     setUtf8Field(msg.text, lines.at(pick(lines.size())));
     m_admins->send(msg);
+}
+
+void GameWorld::adminChatFrom(const QString& admin, const QString& text)
+{
+    if (!text.contains(QLatin1Char('?')))
+        return;
+    QList<int> present;
+    int addressed = -1;
+    for (int s = 0; s < kAdminSlots; ++s) {
+        if (!m_adminSlots[s].inUse || m_adminSlots[s].simulated < 0)
+            continue;
+        present.append(s);
+        const QString firstName = m_adminSlots[s].name.section(QLatin1Char(' '), 0, 0);
+        if (addressed < 0 && text.contains(firstName, Qt::CaseInsensitive))
+            addressed = s;
+    }
+    if (addressed < 0 && (present.isEmpty() || !text.trimmed().endsWith(QLatin1Char('?'))))
+        return;
+    const QString name = m_adminSlots[addressed >= 0 ? addressed : present.at(pick(present.size()))].name;
+    const QList<QString>& answers = SimContent::adminAnswers();
+    const QString answer = answers.at(pick(answers.size())).arg(admin);
+    QTimer::singleShot(int(uniform(300.0, 1000.0)), this, [this, name, answer] {
+        if (!m_admins)
+            return;
+        SVC_AdminChat msg;
+        setUtf8Field(msg.adminName, name);
+        setUtf8Field(msg.text, answer);
+        m_admins->send(msg);
+    });
 }

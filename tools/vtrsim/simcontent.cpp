@@ -104,6 +104,9 @@ const QList<QString>& SimContent::chatLines()
         "ça roule",
         "thanks for the heal ♥",
         "ez",
+        // Longer than a chat message holds: the server cuts it, and the cut falls inside a letter.
+        "ну вот, слушайте план на последний раунд: медик с убером идёт первым, разведчики обходят "
+        "слева через канализацию, инженер ставит телепорт у второй точки, а снайпер держит балкон",
     });
     return lines;
 }
@@ -178,6 +181,18 @@ const QList<QString>& SimContent::adminChatLines()
         "going afk for ten minutes",
         "player in slot 7 looks suspicious",
         "thanks, got it",
+    });
+    return lines;
+}
+
+const QList<QString>& SimContent::adminAnswers()
+{
+    static const QList<QString> lines = fromUtf8({
+        "@%1 yes, I'm here",
+        "@%1 on it",
+        "@%1 give me a minute, I'm in a round",
+        "@%1 no idea, sorry",
+        "@%1 sure, go ahead",
     });
     return lines;
 }

@@ -19,6 +19,8 @@ const QList<QString>& consoleLines();
 const QList<QString>& announcementLines();
 const QList<QString>& adminLines();
 const QList<QString>& adminChatLines();
+// A simulated admin's answer to a question; %1 is the asker.
+const QList<QString>& adminAnswers();
 
 struct SimAdmin
 {

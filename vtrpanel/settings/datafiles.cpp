@@ -41,6 +41,12 @@ QStringList searchDirectories()
     return dirs;
 }
 
+QString userDirectory()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(applicationSubdirectory());
+}
+
 QString locate(const QString& relativePath)
 {
     if (!staysInside(relativePath) || QFileInfo(relativePath).isFile())

@@ -23,4 +23,8 @@ QStringList searchDirectories();
 // locate() looks. `complete` tells whether the sounds were found.
 QStringList inventory(bool* complete);
 
+// The user's own data directory ("vtrpanel" under the user's data location), where files the
+// console writes by a relative name (the chat logs) go. Not created here.
+QString userDirectory();
+
 } // namespace DataFiles

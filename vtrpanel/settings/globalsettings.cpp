@@ -39,7 +39,14 @@ GlobalSettings::GlobalSettings()
 
 GlobalSettings::~GlobalSettings()
 {
-    save();
+    if (m_stored)
+        save();
+}
+
+const GlobalSettings& GlobalSettings::current()
+{
+    static const GlobalSettings defaults{DefaultsOnly{}};
+    return globalSettings ? *globalSettings : defaults;
 }
 
 void GlobalSettings::load()
@@ -65,6 +72,7 @@ void GlobalSettings::load()
     showClassIcon = readBool(s, "showClassIcon", false);
     showPlayerTooltips = readBool(s, "showPlayerTooltips", true);
     chatLineLimit = BoundedTextView::lineLimitFrom(s.value(QStringLiteral("chatLineLimit")));
+    alertKeywords = s.value(QStringLiteral("alertKeywords")).toStringList();
     s.endGroup();
 }
 
@@ -90,5 +98,6 @@ void GlobalSettings::save() const
     writeBool(s, "showClassIcon", showClassIcon);
     writeBool(s, "showPlayerTooltips", showPlayerTooltips);
     s.setValue(QStringLiteral("chatLineLimit"), chatLineLimit);
+    s.setValue(QStringLiteral("alertKeywords"), alertKeywords);
     s.endGroup();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The console's preferences, group "settings" of the settings store. Windows
 // read the members whenever they need a value, so changes apply at next use.
@@ -16,6 +17,10 @@ public:
 
     void load();
     void save() const;
+
+    // The program's record, or while there is none (a test without one) a record of the defaults that is
+    // never stored.
+    static const GlobalSettings& current();
 
     bool chatTimestamps = false;
     bool chatTFC = true;
@@ -36,6 +41,15 @@ public:
     bool showPlayerTooltips = true;
     // Lines each log view (status, chat, admin chat, rcon) keeps; a console runs for days.
     int chatLineLimit = 5000;
+    // Words that highlight a chat line and, while the console is in the background, notify the desktop.
+    QStringList alertKeywords;
+
+private:
+    struct DefaultsOnly
+    {
+    };
+    explicit GlobalSettings(DefaultsOnly) : m_stored(false) {}
+    bool m_stored = true;
 };
 
 // The one record of the console, created and destroyed by its entry function.

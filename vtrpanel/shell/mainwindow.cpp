@@ -1,8 +1,10 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "adminchatwindow.h"
 #include "adminswindow.h"
 #include "boundedtextview.h"
+#include "chatwindow.h"
 #include "clc_modeselection.h"
 #include "consolesettings.h"
 #include "consolevoice.h"
@@ -13,6 +15,8 @@
 #include "ivoicesettings.h"
 #include "playeravatarcache.h"
 #include "playerswindow.h"
+#include "programsettings.h"
+#include "rconwindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
 #include "statslookup.h"
@@ -90,6 +94,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     });
     m_statusWindow = m_windows->windowAs<StatusWindow>(QStringLiteral("status"));
     addPlayerWindows();
+    addTalkWindows();
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
@@ -224,8 +229,7 @@ void MainWindow::buildForm()
     m_toolBars[3]->addAction(actionRcon);
 
     // These windows are not part of the console yet; their buttons stay in place, greyed out.
-    for (QAction* missing :
-         {actionChat, actionAdmin_Chat, actionShow_Map, actionMap_List, actionSettings, actionRcon})
+    for (QAction* missing : {actionShow_Map, actionMap_List})
         missing->setEnabled(false);
 
     connect(actionExit, &QAction::triggered, &QApplication::closeAllWindows);
@@ -298,11 +302,85 @@ void MainWindow::saveMainState()
     s.setValue(QStringLiteral("autoReconnect"), actionAuto_Reconnect->isChecked());
     s.beginGroup(QStringLiteral("openSubWindows"));
     // Windows the console does not have yet are remembered as closed.
-    for (const char* missing : {"chat", "adminchat", "map", "rcon"})
+    for (const char* missing : {"map"})
         s.setValue(QLatin1String(missing), false);
     m_windows->saveOpen(s);
     s.endGroup();
     s.endGroup();
+}
+
+void MainWindow::addTalkWindows()
+{
+    using Life = SubWindowHost::Life;
+    m_windows->add(QStringLiteral("chat"), Life::LongLived, actionChat, [this]() {
+        auto* w = new ChatWindow(this, &m_session, this);
+        connect(this, &MainWindow::chatArrived, w, &ChatWindow::handleChat);
+        connect(this, &MainWindow::gameChanged, w, &ChatWindow::setupSayItems);
+        connect(w, &ChatWindow::hideWindow, this, &MainWindow::hideChatWindow);
+        connect(w, &ChatWindow::problem, m_statusWindow, &StatusWindow::addErrorText);
+        return w;
+    });
+    m_windows->add(QStringLiteral("adminchat"), Life::LongLived, actionAdmin_Chat, [this]() {
+        auto* w = new AdminChatWindow(this, this);
+        connect(this, &MainWindow::adminChatArrived, w, &AdminChatWindow::handleChat);
+        connect(w, &AdminChatWindow::hideWindow, this, &MainWindow::hideAdminChatWindow);
+        connect(w, &AdminChatWindow::problem, m_statusWindow, &StatusWindow::addErrorText);
+        return w;
+    });
+    m_windows->add(QStringLiteral("rcon"), Life::LongLived, actionRcon, [this]() {
+        auto* w = new RconWindow(this, this);
+        connect(this, &MainWindow::logTextArrived, w, &RconWindow::addLogText);
+        connect(w, &RconWindow::hideWindow, this, &MainWindow::hideRconWindow);
+        return w;
+    });
+    m_windows->add(
+        QStringLiteral("settings"), Life::OnDemand, actionSettings,
+        [this]() {
+            auto* w = new ProgramSettings(this);
+            connect(w, &QObject::destroyed, this, &MainWindow::settingsWindowDestroyed);
+            return w;
+        },
+        false);
+}
+
+void MainWindow::showChatWindow()
+{
+    m_windows->show(QStringLiteral("chat"));
+}
+
+void MainWindow::hideChatWindow()
+{
+    m_windows->hide(QStringLiteral("chat"));
+}
+
+void MainWindow::showAdminChatWindow()
+{
+    m_windows->show(QStringLiteral("adminchat"));
+}
+
+void MainWindow::hideAdminChatWindow()
+{
+    m_windows->hide(QStringLiteral("adminchat"));
+}
+
+void MainWindow::showRconWindow()
+{
+    m_windows->show(QStringLiteral("rcon"));
+}
+
+void MainWindow::hideRconWindow()
+{
+    m_windows->hide(QStringLiteral("rcon"));
+}
+
+void MainWindow::showSettingsWindow()
+{
+    m_windows->show(QStringLiteral("settings"));
+}
+
+void MainWindow::settingsWindowDestroyed(QObject*)
+{
+    // The host forgets the window by itself; nothing else holds it.
 }
 
 void MainWindow::showStatusWindow()

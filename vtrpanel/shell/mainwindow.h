@@ -111,12 +111,22 @@ private slots:
     void playersWindowDestroyed();
     void showAdminsWindow();
     void adminsWindowDestroyed();
+    void showChatWindow();
+    void hideChatWindow();
+    void showAdminChatWindow();
+    void hideAdminChatWindow();
+    void showSettingsWindow();
+    void settingsWindowDestroyed(QObject* obj = nullptr);
+    void showRconWindow();
+    void hideRconWindow();
     void voiceFrame();
     void playerVoiceFinished(int player);
 
 private:
     void buildForm();
     void addPlayerWindows();
+    // Chat, admin chat, rcon (long-lived) and settings (on demand) in the sub-window host.
+    void addTalkWindows();
     // The outputs' errors go to the status window, their end of talk to playerVoiceFinished.
     void wavOutError(const QString& err) override;
     void wavOutFinished(int player) override;

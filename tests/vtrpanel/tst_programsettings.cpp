@@ -1,0 +1,286 @@
+#include "consoletestsupport.h"
+#include "globalsettings.h"
+#include "isolatedsettings.h"
+#include "mainwindow.h"
+#include "programsettings.h"
+#include "sessionstate.h"
+#include "subwindowhost.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The second process of okWritesTheStoreAtOnce: prints one key of the settings store found in a folder.
+constexpr char kPrintKeyVariable[] = "VTR_TEST_PRINT_SETTING";
+constexpr char kStoreDirVariable[] = "VTR_TEST_SETTINGS_DIR";
+
+template <class T> T* child(QWidget& w, const char* name)
+{
+    T* found = w.findChild<T*>(QLatin1String(name));
+    if (!found)
+        qFatal("no %s", name);
+    return found;
+}
+
+struct ControlCase
+{
+    const char* name;
+    std::function<void(QWidget&)> edit;
+    std::function<QVariant(const GlobalSettings&)> member;
+    QVariant expected;
+};
+
+const std::vector<ControlCase>& controlCases()
+{
+    auto check = [](const char* name) { return [name](QWidget& w) { child<QCheckBox>(w, name)->toggle(); }; };
+    auto click = [](const char* name) {
+        return [name](QWidget& w) { child<QRadioButton>(w, name)->click(); };
+    };
+    auto type = [](const char* name, const char* text) {
+        return [name, text](QWidget& w) { child<QLineEdit>(w, name)->setText(QString::fromUtf8(text)); };
+    };
+    static const std::vector<ControlCase> cases = {
+        {"chkChatTimestamps", check("chkChatTimestamps"), [](auto& g) { return g.chatTimestamps; }, true},
+        {"sliderVolume", [](QWidget& w) { child<QSlider>(w, "sliderVolume")->setValue(150); },
+         [](auto& g) { return g.voiceVolume; }, 150},
+        {"chkVoiceMute", check("chkVoiceMute"), [](auto& g) { return g.muteVoice; }, true},
+        {"chkChatLog", check("chkChatLog"), [](auto& g) { return g.chatLog; }, true},
+        {"txtChatLogPath", type("txtChatLogPath", "logs/chat.txt"), [](auto& g) { return g.chatLogPath; },
+         QStringLiteral("logs/chat.txt")},
+        {"chkAdminChatTimestamps", check("chkAdminChatTimestamps"),
+         [](auto& g) { return g.adminChatTimestamps; }, true},
+        {"chkAdminChatFlashWindow", check("chkAdminChatFlashWindow"),
+         [](auto& g) { return g.adminChatFlashWindow; }, false},
+        {"chkAdminChatLog", check("chkAdminChatLog"), [](auto& g) { return g.adminChatLog; }, true},
+        {"txtAdminChatLogPath", type("txtAdminChatLogPath", "/tmp/admins.txt"),
+         [](auto& g) { return g.adminChatLogPath; }, QStringLiteral("/tmp/admins.txt")},
+        {"chkPlayersShowTeamColor", check("chkPlayersShowTeamColor"), [](auto& g) { return g.showTeamColor; },
+         true},
+        {"chkPlayerTooltips", check("chkPlayerTooltips"), [](auto& g) { return g.showPlayerTooltips; },
+         false},
+        {"txtAlertWords", type("txtAlertWords", " hack ,, aimbot,Hack "),
+         [](auto& g) { return g.alertKeywords; }, QStringList{"hack", "aimbot"}},
+        {"spnLineLimit", [](QWidget& w) { child<QSpinBox>(w, "spnLineLimit")->setValue(20000); },
+         [](auto& g) { return g.chatLineLimit; }, 20000},
+        // The three-way choices: each button sets its flag and clears the other.
+        {"optChatClick", click("optChatClick"),
+         [](auto& g) { return QString("%1%2").arg(g.chatTFC).arg(g.chatHL2); }, QStringLiteral("01")},
+        {"optChatNone", click("optChatNone"),
+         [](auto& g) { return QString("%1%2").arg(g.chatTFC).arg(g.chatHL2); }, QStringLiteral("00")},
+        {"optAdminChatBeep", click("optAdminChatBeep"),
+         [](auto& g) { return QString("%1%2").arg(g.adminChatTFC).arg(g.adminChatHL2); },
+         QStringLiteral("10")},
+        {"optAdminChatClick", click("optAdminChatClick"),
+         [](auto& g) { return QString("%1%2").arg(g.adminChatTFC).arg(g.adminChatHL2); },
+         QStringLiteral("01")},
+        {"optShowClassIcon", click("optShowClassIcon"),
+         [](auto& g) { return QString("%1%2").arg(g.showTeamIcon).arg(g.showClassIcon); },
+         QStringLiteral("01")},
+        {"optShowNoIcon", click("optShowNoIcon"),
+         [](auto& g) { return QString("%1%2").arg(g.showTeamIcon).arg(g.showClassIcon); },
+         QStringLiteral("00")},
+    };
+    return cases;
+}
+
+} // namespace
+
+class TestProgramSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstRunShowsTheDefaults();
+    void eachControlWritesItsMember_data();
+    void eachControlWritesItsMember();
+    void bothFlagsStoredShowOneChoice();
+    void applyThenCancel();
+    void okWritesTheStoreAtOnce();
+    void chosenLogFile_data();
+    void chosenLogFile();
+    void opensAndClosesAsSubWindow();
+
+private:
+    std::unique_ptr<IsolatedSettings> m_settings;
+};
+
+void TestProgramSettings::init()
+{
+    m_settings = std::make_unique<IsolatedSettings>();
+    globalSettings = new GlobalSettings;
+}
+
+void TestProgramSettings::cleanup()
+{
+    delete globalSettings;
+    globalSettings = nullptr;
+    m_settings.reset();
+}
+
+void TestProgramSettings::firstRunShowsTheDefaults()
+{
+    ProgramSettings w(nullptr);
+    QVERIFY(child<QRadioButton>(w, "optChatBeep")->isChecked());
+    QVERIFY(child<QRadioButton>(w, "optAdminChatNone")->isChecked());
+    QCOMPARE(child<QSlider>(w, "sliderVolume")->value(), 100);
+    QCOMPARE(child<QLabel>(w, "lblVolume")->text(), QStringLiteral("100%"));
+    QVERIFY(child<QCheckBox>(w, "chkAdminChatFlashWindow")->isChecked());
+    QVERIFY(child<QRadioButton>(w, "optShowTeamIcon")->isChecked());
+    QVERIFY(!child<QCheckBox>(w, "chkPlayersShowTeamColor")->isChecked());
+    QVERIFY(child<QCheckBox>(w, "chkPlayerTooltips")->isChecked());
+
+    // The label follows the slider at once; the record only on Apply.
+    child<QSlider>(w, "sliderVolume")->setValue(37);
+    QCOMPARE(child<QLabel>(w, "lblVolume")->text(), QStringLiteral("37%"));
+    QCOMPARE(globalSettings->voiceVolume, 100);
+}
+
+void TestProgramSettings::eachControlWritesItsMember_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(controlCases().size()); ++i)
+        QTest::newRow(controlCases()[size_t(i)].name) << i;
+}
+
+void TestProgramSettings::eachControlWritesItsMember()
+{
+    QFETCH(int, row);
+    const ControlCase& c = controlCases()[size_t(row)];
+    ProgramSettings w(nullptr);
+    c.edit(w);
+    QVERIFY(c.member(*globalSettings) != c.expected);
+    child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Apply)->click();
+    QCOMPARE(c.member(*globalSettings), c.expected);
+    // A dialog opened afterwards shows what was applied.
+    ProgramSettings again(nullptr);
+    child<QDialogButtonBox>(again, "buttonBox")->button(QDialogButtonBox::Apply)->click();
+    QCOMPARE(c.member(*globalSettings), c.expected);
+}
+
+void TestProgramSettings::bothFlagsStoredShowOneChoice()
+{
+    // The record may hold both flags; the dialog shows the one that wins and Apply keeps only it.
+    globalSettings->chatTFC = globalSettings->chatHL2 = true;
+    globalSettings->showTeamIcon = globalSettings->showClassIcon = true;
+    ProgramSettings w(nullptr);
+    QVERIFY(child<QRadioButton>(w, "optChatBeep")->isChecked());
+    QVERIFY(child<QRadioButton>(w, "optShowClassIcon")->isChecked());
+    child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Apply)->click();
+    QCOMPARE(globalSettings->chatHL2, false);
+    QCOMPARE(globalSettings->showTeamIcon, false);
+}
+
+void TestProgramSettings::applyThenCancel()
+{
+    {
+        ProgramSettings w(nullptr);
+        child<QCheckBox>(w, "chkChatTimestamps")->setChecked(true);
+        child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Apply)->click();
+        child<QCheckBox>(w, "chkVoiceMute")->setChecked(true);
+        child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    }
+    QCOMPARE(globalSettings->chatTimestamps, true);
+    QCOMPARE(globalSettings->muteVoice, false);
+}
+
+void TestProgramSettings::okWritesTheStoreAtOnce()
+{
+    ProgramSettings w(nullptr);
+    child<QCheckBox>(w, "chkAdminChatLog")->setChecked(true);
+    child<QLineEdit>(w, "txtAdminChatLogPath")->setText(QString::fromUtf8("Protokoll/Admins \xc3\xa4.txt"));
+    child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+
+    // Another process, as after a crash of this one: the record is not destroyed, yet the store has it.
+    QSettings here{QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")};
+    QProcess reader;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QLatin1String(kPrintKeyVariable), QStringLiteral("settings/adminChatLogPath"));
+    env.insert(QLatin1String(kStoreDirVariable),
+               QFileInfo(here.fileName()).absolutePath() + QStringLiteral("/.."));
+    reader.setProcessEnvironment(env);
+    reader.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(),
+             QString::fromUtf8("Protokoll/Admins \xc3\xa4.txt"));
+}
+
+void TestProgramSettings::chosenLogFile_data()
+{
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("name without extension") << QStringList{"/logs/chat"} << "/logs/chat.txt";
+    QTest::newRow("already .txt") << QStringList{"/logs/chat.txt", "/other.txt"} << "/logs/chat.txt";
+    QTest::newRow("upper case TXT still gets .txt") << QStringList{"/logs/chat.TXT"} << "/logs/chat.TXT.txt";
+    QTest::newRow("nothing chosen keeps the field") << QStringList{} << "kept";
+    QTest::newRow("an empty entry keeps the field") << QStringList{QString()} << "kept";
+}
+
+void TestProgramSettings::chosenLogFile()
+{
+    QFETCH(QStringList, selected);
+    QFETCH(QString, path);
+    ProgramSettings w(nullptr);
+    child<QLineEdit>(w, "txtChatLogPath")->setText(QStringLiteral("kept"));
+    child<QLineEdit>(w, "txtAdminChatLogPath")->setText(QStringLiteral("kept"));
+    QMetaObject::invokeMethod(&w, "logFileSelected", Q_ARG(QStringList, selected));
+    QMetaObject::invokeMethod(&w, "adminLogFileSelected", Q_ARG(QStringList, selected));
+    QCOMPARE(child<QLineEdit>(w, "txtChatLogPath")->text(), path);
+    QCOMPARE(child<QLineEdit>(w, "txtAdminChatLogPath")->text(), path);
+    QCOMPARE(globalSettings->chatLogPath, QString()); // only OK or Apply changes the record
+}
+
+void TestProgramSettings::opensAndClosesAsSubWindow()
+{
+    FakeLogin login;
+    SessionState session;
+    MainWindow main(&login, session);
+    main.show();
+    child<QAction>(main, "actionSettings")->trigger();
+    auto* settings = main.subWindows()->windowAs<ProgramSettings>(QStringLiteral("settings"));
+    QVERIFY(settings);
+    QVERIFY(qobject_cast<QMdiSubWindow*>(settings->parentWidget()));
+    QPointer<ProgramSettings> watch(settings);
+    child<QDialogButtonBox>(*settings, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    QTRY_VERIFY(watch.isNull());
+    QVERIFY(!main.subWindows()->isOpen(QStringLiteral("settings")));
+    for (QMdiSubWindow* frame : main.findChild<QMdiArea*>()->subWindowList())
+        QVERIFY(!qobject_cast<ProgramSettings*>(frame->widget()));
+    // Not remembered as open.
+    QSettings s{QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")};
+    QVERIFY(!s.contains(QStringLiteral("windows/main/openSubWindows/settings")));
+}
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet(kPrintKeyVariable)) {
+        QCoreApplication app(argc, argv);
+        const QString dir = qEnvironmentVariable(kStoreDirVariable);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
+        QSettings s{QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")};
+        std::printf("%s\n", s.value(qEnvironmentVariable(kPrintKeyVariable)).toString().toUtf8().constData());
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestProgramSettings test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_programsettings.moc"

@@ -1,0 +1,119 @@
+#include "chatlogwriter.h"
+#include "chatsounds.h"
+#include "datafiles.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What the chat windows write and play besides their views: the log files and the sounds.
+class TestTalkOutputs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void logRoundTripAndReopen();
+    void unwritableLogReportedOnce();
+    void relativeLogGoesToTheDataDirectory();
+    void missingSoundReportedOnce();
+    void soundFoundInTheDataFiles();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void TestTalkOutputs::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // The user's data directory, where relative log names land, inside the test's own folder.
+    qputenv("XDG_DATA_HOME", m_home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", m_home.filePath(QStringLiteral("system")).toLocal8Bit());
+}
+
+void TestTalkOutputs::logRoundTripAndReopen()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("one.txt"));
+    const QString second = dir.filePath(QStringLiteral("two.txt"));
+    const QString line = QString::fromUtf8("[03/04/2025 05:06:07] Дмитрий:  こんにちは ♥\n");
+    ChatLogWriter writer;
+    QVERIFY(writer.write(true, first, line));
+    QVERIFY(writer.write(true, first, line));
+    QVERIFY(writer.write(true, second, line)); // a new path: the first file is let go
+    QVERIFY(!writer.write(false, second, line));
+
+    QFile one(first);
+    QVERIFY(one.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(one.readAll()), line + line);
+    QFile two(second);
+    QVERIFY(two.open(QIODevice::ReadOnly));
+    QCOMPARE(two.readAll(), line.toUtf8());
+}
+
+void TestTalkOutputs::unwritableLogReportedOnce()
+{
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath(QStringLiteral("not-a-dir"));
+    QFile blocker(blocked);
+    QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the log's folder should be
+    blocker.close();
+    const QString path = blocked + QStringLiteral("/chat.txt");
+
+    ChatLogWriter writer;
+    QSignalSpy problems(&writer, &ChatLogWriter::problem);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!writer.write(true, path, QStringLiteral("x\n")));
+    QCOMPARE(problems.count(), 1);
+    QVERIFY(problems.first().first().toString().contains(QStringLiteral("chat.txt")));
+
+    // A new path is tried (and works); going back to the bad one reports it again.
+    QVERIFY(writer.write(true, dir.filePath(QStringLiteral("ok.txt")), QStringLiteral("x\n")));
+    QVERIFY(!writer.write(true, path, QStringLiteral("x\n")));
+    QCOMPARE(problems.count(), 2);
+}
+
+void TestTalkOutputs::relativeLogGoesToTheDataDirectory()
+{
+    ChatLogWriter writer;
+    QVERIFY(writer.write(true, QStringLiteral("logs/chat.txt"), QStringLiteral("hello\n")));
+    const QString expected = QDir(DataFiles::userDirectory()).filePath(QStringLiteral("logs/chat.txt"));
+    QVERIFY2(expected.startsWith(m_home.path()), qPrintable(expected));
+    QVERIFY(QFileInfo::exists(expected));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("logs/chat.txt")));
+}
+
+void TestTalkOutputs::missingSoundReportedOnce()
+{
+    QTemporaryDir empty;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(empty.path());
+    ChatSounds sounds;
+    QSignalSpy problems(&sounds, &ChatSounds::problem);
+    for (int i = 0; i < 3; ++i)
+        sounds.play(ChatSounds::Sound::Beep);
+    sounds.play(ChatSounds::Sound::Click);
+    QDir::setCurrent(before);
+    QCOMPARE(problems.count(), 2); // once for each sound
+    QCOMPARE(sounds.lastPlayed(), ChatSounds::Sound::Click);
+}
+
+void TestTalkOutputs::soundFoundInTheDataFiles()
+{
+    const QString data = qEnvironmentVariable("VTR_SOURCE_DIR") + QStringLiteral("/resources/data");
+    if (!QFileInfo(data + QStringLiteral("/sound/talk_tfc.wav")).isFile())
+        QSKIP("the source tree's data folder is not known");
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(data);
+    ChatSounds sounds;
+    QSignalSpy problems(&sounds, &ChatSounds::problem);
+    sounds.play(ChatSounds::Sound::Beep);
+    sounds.play(ChatSounds::Sound::Click);
+    QDir::setCurrent(before);
+    QCOMPARE(problems.count(), 0);
+}
+
+QTEST_MAIN(TestTalkOutputs)
+#include "tst_talkoutputs.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class IVTRNetChannel;
+class QFileDialog;
+
+namespace Ui {
+class ProgramSettings;
+}
+
+// The "Settings" sub-window: every preference of globalSettings in three tabs (chat, admin chat, players
+// window) and a fourth for the chat alert words and the scrollback of the log views. OK and Apply copy the
+// controls into the record and write it to the settings store at once, so a crash loses nothing the user
+// confirmed; Cancel drops the edits.
+class ProgramSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The channel is kept but not used.
+    explicit ProgramSettings(IVTRNetChannel* channel, QWidget* parent = nullptr);
+    ~ProgramSettings() override;
+
+public slots:
+    void saveState();
+    void loadState();
+
+private slots:
+    void okPressed();
+    void cancelPressed();
+    void applyPressed();
+    void voiceVolumeChanged(int volume);
+    void browseForChatLog();
+    void browseForAdminChatLog();
+    void logFileSelected(const QStringList& selected);
+    void adminLogFileSelected(const QStringList& selected);
+
+private:
+    friend class TestProgramSettings;
+
+    void loadControls();
+    static QFileDialog* makeFileDialog();
+    // The first chosen file, with ".txt" added unless it ends so exactly; empty when there is none.
+    static QString chosenLogFile(const QStringList& selected);
+    void closeFrame();
+
+    std::unique_ptr<Ui::ProgramSettings> ui;
+    IVTRNetChannel* m_channel; // not owned, not used
+    std::unique_ptr<QFileDialog> m_chatLogDialog;
+    std::unique_ptr<QFileDialog> m_adminChatLogDialog;
+};

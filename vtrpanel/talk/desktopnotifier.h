@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+// Desktop notifications through the freedesktop notification service on the session bus. The call is
+// asynchronous and its answer ignored: with no session bus or no service nothing happens, and the console
+// never waits for a desktop that does not answer.
+class DesktopNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr char kService[] = "org.freedesktop.Notifications";
+    static constexpr char kPath[] = "/org/freedesktop/Notifications";
+    static constexpr char kInterface[] = "org.freedesktop.Notifications";
+    static constexpr int kTimeoutMs = 8000;
+
+    explicit DesktopNotifier(QObject* parent = nullptr);
+
+    // Summary and body are plain text; notification servers may read markup in the body, so it is escaped.
+    // False when there is no session bus to ask.
+    bool notify(const QString& summary, const QString& body);
+};
