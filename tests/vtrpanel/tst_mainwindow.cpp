@@ -4,6 +4,7 @@
 #include "consoletestsupport.h"
 #include "isolatedsettings.h"
 #include "mainwindow.h"
+#include "mapoverview.h"
 #include "playeractions.h"
 #include "playerswindow.h"
 #include "serverconnection.h"
@@ -93,7 +94,7 @@ private slots:
     void play();
     void onlineHelp_data();
     void onlineHelp();
-    void actionsOfMissingWindowsAreDisabled();
+    void everyWindowsActionIsEnabled();
     void toolBarIconsAreOneSize();
     void statusOpensOnlyForAFreshProfile();
     void aboutBox();
@@ -102,6 +103,7 @@ private slots:
     void mainWindowState();
     void closingStatusFrameKeepsWindow();
     void playersAndAdminsWindowsComeAndGo();
+    void showOnMapOpensTheMapOnThePlayer();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -479,16 +481,11 @@ void TestMainWindow::onlineHelp()
         QCOMPARE(m_urls.urls, QList<QUrl>({QUrl(opened)}));
 }
 
-void TestMainWindow::actionsOfMissingWindowsAreDisabled()
+void TestMainWindow::everyWindowsActionIsEnabled()
 {
-    for (const char* name : {"actionShow_Map", "actionMap_List"}) {
-        QAction* action = m_window->findChild<QAction*>(QLatin1String(name));
-        QVERIFY2(action, name);
-        QVERIFY2(!action->isEnabled(), name);
-        QVERIFY2(!action->icon().isNull(), name);
-    }
-    for (const char* name : {"actionStatus", "actionPlayers", "actionAdmins", "actionChat",
-                             "actionAdmin_Chat", "actionSettings", "actionRcon"})
+    for (const char* name :
+         {"actionStatus", "actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat", "actionShow_Map",
+          "actionMap_List", "actionSettings", "actionRcon"})
         QVERIFY2(m_window->findChild<QAction*>(QLatin1String(name))->isEnabled(), name);
     // No stub windows either: only the status window, which a fresh profile opens.
     const QList<QMdiSubWindow*> frames =
@@ -579,8 +576,9 @@ void TestMainWindow::mainWindowState()
     QCOMPARE(m_window->pos(), unmoved);
     QVERIFY(!m_window->findChild<QAction*>(QStringLiteral("actionAuto_Reconnect"))->isChecked());
     const QList<QMdiSubWindow*> frames = m_window->findChild<QMdiArea*>()->subWindowList();
-    QCOMPARE(frames.size(), 1); // the status window; the map overview does not exist yet
+    QCOMPARE(frames.size(), 2); // the status window, then the map overview
     QCOMPARE(frames[0]->widget(), m_window->statusWindow());
+    QVERIFY(qobject_cast<MapOverview*>(frames[1]->widget()));
 
     m_window->resize(700, 500);
     m_window.reset();
@@ -591,7 +589,8 @@ void TestMainWindow::mainWindowState()
     QVERIFY(!s.value(QStringLiteral("toolbars")).toByteArray().isEmpty());
     QCOMPARE(s.value(QStringLiteral("autoReconnect")).toBool(), false);
     QCOMPARE(s.value(QStringLiteral("openSubWindows/status")).toBool(), true);
-    QCOMPARE(s.value(QStringLiteral("openSubWindows/map")).toBool(), false);
+    QCOMPARE(s.value(QStringLiteral("openSubWindows/map")).toBool(), true);
+    QVERIFY(!s.contains(QStringLiteral("openSubWindows/maplist"))); // never remembered
 }
 
 void TestMainWindow::closingStatusFrameKeepsWindow()
@@ -655,7 +654,8 @@ void TestMainWindow::playersAndAdminsWindowsComeAndGo()
     QCOMPARE(m_window->playersWindow()->table()->rowCount(), 2);
     QCOMPARE(m_window->playersWindow()->parentWidget()->width(), 400);
 
-    // Without a connection a gag goes nowhere: the status log says so and the mark stays as the server has it.
+    // Without a connection a gag goes nowhere: the status log says so and the mark stays as the server has
+    // it.
     QVERIFY(!m_window->canSend());
     m_window->playersWindow()->actions()->select(4);
     m_window->playersWindow()->actions()->playerMenu_Gag();
@@ -679,6 +679,32 @@ void TestMainWindow::playersAndAdminsWindowsComeAndGo()
     m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
     QVERIFY(m_window->playersWindow());
     QVERIFY(m_window->adminsWindow());
+}
+
+void TestMainWindow::showOnMapOpensTheMapOnThePlayer()
+{
+    m_window->show();
+    m_window->findChild<QAction*>(QStringLiteral("actionPlayers"))->trigger();
+    QVERIFY(!m_window->subWindows()->window(QStringLiteral("map")));
+    // The players window's "Show on Map" reaches the map window, made for it and shown on the player.
+    emit m_window->playersWindow()->requestPlayerOnMap(9);
+    auto* map = m_window->subWindows()->windowAs<MapOverview>(QStringLiteral("map"));
+    QVERIFY(map);
+    QVERIFY(map->isVisible());
+    QCOMPARE(map->selectedPlayer(), 9);
+    // Again with the window open: the same window, the new player.
+    emit m_window->playersWindow()->requestPlayerOnMap(3);
+    QCOMPARE(m_window->subWindows()->windowAs<MapOverview>(QStringLiteral("map")), map);
+    QCOMPARE(map->selectedPlayer(), 3);
+
+    // Closing its frame destroys it; the map list opens from its action and is never remembered.
+    qobject_cast<QMdiSubWindow*>(map->parentWidget())->close();
+    QTRY_VERIFY(!m_window->subWindows()->window(QStringLiteral("map")));
+    m_window->findChild<QAction*>(QStringLiteral("actionMap_List"))->trigger();
+    QVERIFY(m_window->subWindows()->isOpen(QStringLiteral("maplist")));
+    m_window.reset();
+    QVERIFY(!store().value(QStringLiteral("windows/main/openSubWindows/map")).toBool());
+    QVERIFY(!store().contains(QStringLiteral("windows/main/openSubWindows/maplist")));
 }
 
 QTEST_MAIN(TestMainWindow)

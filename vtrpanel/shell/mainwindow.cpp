@@ -13,6 +13,8 @@
 #include "guardedfetch.h"
 #include "iloginhandback.h"
 #include "ivoicesettings.h"
+#include "maplistwindow.h"
+#include "mapoverview.h"
 #include "playeravatarcache.h"
 #include "playerswindow.h"
 #include "programsettings.h"
@@ -95,6 +97,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_statusWindow = m_windows->windowAs<StatusWindow>(QStringLiteral("status"));
     addPlayerWindows();
     addTalkWindows();
+    addMapWindows();
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
@@ -228,10 +231,6 @@ void MainWindow::buildForm()
     m_toolBars[3]->addAction(actionSettings);
     m_toolBars[3]->addAction(actionRcon);
 
-    // These windows are not part of the console yet; their buttons stay in place, greyed out.
-    for (QAction* missing : {actionShow_Map, actionMap_List})
-        missing->setEnabled(false);
-
     connect(actionExit, &QAction::triggered, &QApplication::closeAllWindows);
     connect(actionConnect, &QAction::triggered, this, &MainWindow::connectMenu_Connect);
     connect(actionClose, &QAction::triggered, this, &MainWindow::connectMenu_Close);
@@ -301,9 +300,6 @@ void MainWindow::saveMainState()
     s.setValue(QStringLiteral("toolbars"), saveState());
     s.setValue(QStringLiteral("autoReconnect"), actionAuto_Reconnect->isChecked());
     s.beginGroup(QStringLiteral("openSubWindows"));
-    // Windows the console does not have yet are remembered as closed.
-    for (const char* missing : {"map"})
-        s.setValue(QLatin1String(missing), false);
     m_windows->saveOpen(s);
     s.endGroup();
     s.endGroup();
@@ -437,9 +433,40 @@ void MainWindow::showAdminsWindow()
 
 void MainWindow::adminsWindowDestroyed() {}
 
+void MainWindow::addMapWindows()
+{
+    m_windows->add(QStringLiteral("map"), SubWindowHost::Life::OnDemand, actionShow_Map, [this]() {
+        auto* w = new MapOverview(m_session, this);
+        connect(this, &MainWindow::mapChanged, w, &MapOverview::mapChanged);
+        connect(this, &MainWindow::gameChanged, w, &MapOverview::loadTeamIcons);
+        connect(w, &MapOverview::statusText, m_statusWindow, &StatusWindow::addStatusText);
+        return w;
+    });
+    m_windows->add(
+        QStringLiteral("maplist"), SubWindowHost::Life::OnDemand, actionMap_List,
+        [this]() {
+            auto* w = new MapListWindow(this, this);
+            connect(this, &MainWindow::gotMapListItem, w, &MapListWindow::addMapListItem);
+            connect(w, &MapListWindow::statusText, m_statusWindow, &StatusWindow::addStatusText);
+            return w;
+        },
+        false);
+}
+
+void MainWindow::showMapWindow()
+{
+    m_windows->show(QStringLiteral("map"));
+}
+
 void MainWindow::showPlayerOnMap(int player)
 {
-    Q_UNUSED(player) // the map overview, once there, opens on the player
+    showMapWindow();
+    m_windows->windowAs<MapOverview>(QStringLiteral("map"))->selectPlayer(player);
+}
+
+void MainWindow::showMapListWindow()
+{
+    m_windows->show(QStringLiteral("maplist"));
 }
 
 // --- the connection --------------------------------------------------------------------------------------

@@ -91,7 +91,7 @@ signals:
 public slots:
     // The connection's messageReady: decode with the registered object of the type and process it.
     void findPacketHandler(int type, ByteBufRead& buf);
-    // Opens the map overview on that player slot.
+    // "Show on Map": the map window, with the player selected.
     void showPlayerOnMap(int player);
 
 private slots:
@@ -119,6 +119,8 @@ private slots:
     void settingsWindowDestroyed(QObject* obj = nullptr);
     void showRconWindow();
     void hideRconWindow();
+    void showMapWindow();
+    void showMapListWindow();
     void voiceFrame();
     void playerVoiceFinished(int player);
 
@@ -127,6 +129,7 @@ private:
     void addPlayerWindows();
     // Chat, admin chat, rcon (long-lived) and settings (on demand) in the sub-window host.
     void addTalkWindows();
+    void addMapWindows();
     // The outputs' errors go to the status window, their end of talk to playerVoiceFinished.
     void wavOutError(const QString& err) override;
     void wavOutFinished(int player) override;
