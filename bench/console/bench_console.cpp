@@ -18,6 +18,7 @@
 //   players_repaint              the players table of 128 players repainted offscreen, nothing changed
 //   players_update               a 64-entry player update applied, the table refreshed and repainted
 //   players_join_leave           one player leaving or joining, the table refreshed and repainted
+//   map_*                        the map window's tick and paint beside the bare picture (mapbench.h)
 //
 // Settings go to a temporary folder; the stats service is switched off, so nothing leaves the machine.
 
@@ -25,6 +26,7 @@
 #include "consolesettings.h"
 #include "framereassembler.h"
 #include "mainwindow.h"
+#include "mapbench.h"
 #include "messagetable.h"
 #include "nologinhandback.h"
 #include "playerscases.h"
@@ -34,8 +36,10 @@
 #include "svc_mapplayerupdate.h"
 #include "svc_playerchat.h"
 #include "svc_playerupdate.h"
+#include "vtrresources.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -160,7 +164,7 @@ struct Fixture
 };
 
 // The cases share one fixture, a main window and its session, over every measurement.
-std::vector<benchharness::Case> makeCases(Fixture& f)
+std::vector<benchharness::Case> makeCases(Fixture& f, MapBenchHolder& map)
 {
     using benchharness::same;
     std::vector<benchharness::Case> cases;
@@ -186,6 +190,7 @@ std::vector<benchharness::Case> makeCases(Fixture& f)
                          f.window->statusWindow()->pingResponse(24, 32);
                      })});
     appendPlayersCases(cases);
+    addMapCases(cases, map);
     return cases;
 }
 
@@ -202,9 +207,13 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     SimulatedClock::install();
+    vtrInitResources();
+    // The sample map's picture and description, found as the console finds them in its working directory.
+    QDir::setCurrent(QStringLiteral(VTR_RESOURCES_DATA_DIR));
 
     Fixture fixture;
-    const std::vector<benchharness::Case> cases = makeCases(fixture);
+    MapBenchHolder map;
+    const std::vector<benchharness::Case> cases = makeCases(fixture, map);
     benchharness::Options options;
     options.item = "message";
     options.json = true;
