@@ -145,6 +145,10 @@ void TestConsoleAccess::mainWindow()
     QVERIFY(walkedControls(&window).size() >= 10);
     QVERIFY2(unnamedControls(&window).isEmpty(), qPrintable(lines(unnamedControls(&window))));
 
+    // The sub-windows open on top of each other; a text under another window is not read, so they are laid
+    // side by side before the main window's picture is measured.
+    window.findChild<QMdiArea*>()->tileSubWindows();
+    QTest::qWait(100);
     QStringList lowContrast = lowContrastTexts(&window);
     const QList<QMdiSubWindow*> frames = window.findChild<QMdiArea*>()->subWindowList();
     QVERIFY(frames.size() >= 2);
