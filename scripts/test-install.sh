@@ -2,12 +2,14 @@
 # Checks the build as a desktop and a package manager see it:
 #   1. installs into a temporary prefix and validates the desktop entries and the AppStream metainfo;
 #   2. starts each installed program with the working directory / : the console finds its pictures and
-#      sounds there, logs in by name (--server) to the installed simulator, and the monitor comes up;
+#      sounds there, logs in by name (--server) to the installed simulator and plays its chat sound into the
+#      test sound server, and the monitor comes up;
 #   3. builds the Debian package and reads its file list and metadata with dpkg-deb.
 #
 #   scripts/test-install.sh <build dir>
 #
-# Wants a session bus with a Secret Service (scripts/test.sh starts one) for the saved server's password,
+# Wants a session bus with a Secret Service and a PulseAudio with the null sink vtr_null (scripts/test.sh
+# starts both) for the saved server's password and the sound,
 # and prints "install checks: N passed, M failed" at the end; exits non-zero when anything failed.
 set -uo pipefail
 
@@ -129,6 +131,37 @@ login_by_name() {
     grep -q 'logged in as admin' "$sim_log" || { tail -n 20 "$sim_log" "$WORK/console.log"; return 1; }
 }
 check "the installed console logs in to the installed simulator with --server" login_by_name
+
+# The chat sound, read from the prefix's share/vtrpanel/sound/, plays into the test sound server: the
+# simulator sends chat lines, its players stay silent, so whatever the null sink hears is the chat sound.
+chat_sound_from_prefix() {
+    local sim_log=$WORK/sim-sound.log port fingerprint i peak
+    [[ -n ${PULSE_SERVER:-} ]] || { echo "no sound server: run through scripts/test.sh"; return 1; }
+    (cd / && exec "$PREFIX/bin/vtrsim" --port 0 --players 4 --voice off --chat-flood 2 --user admin \
+        --password pw) >"$sim_log" 2>&1 &
+    SIM_PID=$!
+    for ((i = 0; i < 100; i++)); do
+        grep -q '^sha256:' "$sim_log" && break
+        sleep 0.1
+    done
+    port=$(sed -n 's/^listening on \([0-9]*\)$/\1/p' "$sim_log")
+    fingerprint=$(grep -m1 '^sha256:' "$sim_log")
+    [[ -n $port && -n $fingerprint ]] || { cat "$sim_log"; return 1; }
+    echo pw | "$BUILD/vtrpanel/vtrpanel_demosettings" prepare "$port" "$fingerprint" admin || return 1
+    (cd / && exec "$PREFIX/bin/vtrpanel" --server "Demo server (simulated)") >"$WORK/console-sound.log" 2>&1 &
+    CONSOLE_PID=$!
+    timeout 8 parec --device=vtr_null.monitor --raw --format=s16le --rate=11025 --channels=1 \
+        >"$WORK/sound.raw" 2>/dev/null
+    kill "$CONSOLE_PID" "$SIM_PID" 2>/dev/null
+    wait "$CONSOLE_PID" "$SIM_PID" 2>/dev/null
+    CONSOLE_PID= SIM_PID=
+    "$BUILD/vtrpanel/vtrpanel_demosettings" forget >/dev/null 2>&1
+    peak=$(od -An -v -td2 -w2 "$WORK/sound.raw" | awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
+    echo "loudest sample recorded: $peak"
+    grep -i 'sound' "$WORK/console-sound.log" | head -n 5
+    ((peak > 1000))
+}
+check "the installed console plays its chat sound from the prefix into the sound server" chat_sound_from_prefix
 
 # The real program on a real X server, as a German desktop starts it: the window title the window system
 # shows is German. Qt reads LANG itself, so no generated system locale is needed.

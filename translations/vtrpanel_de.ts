@@ -17,6 +17,25 @@
     </message>
 </context>
 <context>
+    <name>AdminChatWindow</name>
+    <message>
+        <source>Admin Chat</source>
+        <translation>Admin-Chat</translation>
+    </message>
+    <message>
+        <source>Admin chat messages</source>
+        <translation>Nachrichten im Admin-Chat</translation>
+    </message>
+    <message>
+        <source>Message to the admins</source>
+        <translation>Nachricht an die Admins</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
     <name>AdminsWindow</name>
     <message>
         <source>Admins</source>
@@ -68,6 +87,75 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Refuse</source>
         <translation>Ablehnen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatLogWriter</name>
+    <message>
+        <source>Cannot write chat log %1: %2
+</source>
+        <translation>Chatprotokoll %1 kann nicht geschrieben werden: %2
+</translation>
+    </message>
+</context>
+<context>
+    <name>ChatSounds</name>
+    <message>
+        <source>Sound file %1 not found; chat plays no sound.
+</source>
+        <translation>Tondatei %1 nicht gefunden; der Chat spielt keinen Ton.
+</translation>
+    </message>
+</context>
+<context>
+    <name>ChatWindow</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Chat messages</source>
+        <translation>Chatnachrichten</translation>
+    </message>
+    <message>
+        <source>Send as</source>
+        <translation>Senden als</translation>
+    </message>
+    <message>
+        <source>Message to send</source>
+        <translation>Zu sendende Nachricht</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Only lines containing this text are shown (any case). Escape shows all lines again.</source>
+        <translation>Nur Zeilen mit diesem Text werden gezeigt (Groß-/Kleinschreibung egal). Escape zeigt wieder alle Zeilen.</translation>
+    </message>
+    <message>
+        <source>Filter chat lines</source>
+        <translation>Chatzeilen filtern</translation>
+    </message>
+    <message>
+        <source>Say to</source>
+        <translation>Sagen zu</translation>
+    </message>
+    <message>
+        <source>team</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>Chat alert</source>
+        <translation>Chat-Hinweis</translation>
+    </message>
+    <message>
+        <source>Chat alert on %1</source>
+        <translation>Chat-Hinweis auf %1</translation>
     </message>
 </context>
 <context>
@@ -593,6 +681,244 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
 </context>
 <context>
+    <name>ProgramSettings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>Show timestamps</source>
+        <translation>Zeitstempel zeigen</translation>
+    </message>
+    <message>
+        <source>Check this to show timestamps in the chat window.</source>
+        <translation>Ankreuzen, um im Chatfenster Zeitstempel zu zeigen.</translation>
+    </message>
+    <message>
+        <source>Text Chat Sound</source>
+        <translation>Ton für Textchat</translation>
+    </message>
+    <message>
+        <source>Beep (TFC style)</source>
+        <translation>Piepton (TFC-Art)</translation>
+    </message>
+    <message>
+        <source>Click (HL2: Deathmatch style)</source>
+        <translation>Klick (HL2: Deathmatch-Art)</translation>
+    </message>
+    <message>
+        <source>No sound</source>
+        <translation>Kein Ton</translation>
+    </message>
+    <message>
+        <source>Click this to turn off sounds for text chat.</source>
+        <translation>Hiermit schalten Sie die Töne für den Textchat aus.</translation>
+    </message>
+    <message>
+        <source>Voice Chat</source>
+        <translation>Sprachchat</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>This controls the volume of player voice chat.</source>
+        <translation>Hiermit stellen Sie die Lautstärke des Sprachchats der Spieler ein.</translation>
+    </message>
+    <message>
+        <source>Mute voice chat</source>
+        <translation>Sprachchat stummschalten</translation>
+    </message>
+    <message>
+        <source>Check this to mute all player voice chat.</source>
+        <translation>Ankreuzen, um den ganzen Sprachchat der Spieler stummzuschalten.</translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Enable logging</source>
+        <translation>Protokoll schreiben</translation>
+    </message>
+    <message>
+        <source>Log file:</source>
+        <translation>Protokolldatei:</translation>
+    </message>
+    <message>
+        <source>Chat log file</source>
+        <translation>Chatprotokolldatei</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen …</translation>
+    </message>
+    <message>
+        <source>Choose the chat log file</source>
+        <translation>Chatprotokolldatei wählen</translation>
+    </message>
+    <message>
+        <source>Admin Chat</source>
+        <translation>Admin-Chat</translation>
+    </message>
+    <message>
+        <source>Flash window on new message</source>
+        <translation>Fenster bei neuer Nachricht blinken lassen</translation>
+    </message>
+    <message>
+        <source>Check this to flash the window if the window is not in focus and an admin sends a message.</source>
+        <translation>Ankreuzen, damit das Fenster blinkt, wenn es nicht im Vordergrund ist und ein Admin eine Nachricht sendet.</translation>
+    </message>
+    <message>
+        <source>Chat Sounds</source>
+        <translation>Chattöne</translation>
+    </message>
+    <message>
+        <source>Admin chat log file</source>
+        <translation>Protokolldatei des Admin-Chats</translation>
+    </message>
+    <message>
+        <source>Choose the admin chat log file</source>
+        <translation>Protokolldatei des Admin-Chats wählen</translation>
+    </message>
+    <message>
+        <source>Players Window</source>
+        <translation>Spielerfenster</translation>
+    </message>
+    <message>
+        <source>Icon Options</source>
+        <translation>Symboloptionen</translation>
+    </message>
+    <message>
+        <source>Show team icon</source>
+        <translation>Teamsymbol zeigen</translation>
+    </message>
+    <message>
+        <source>Show player class icon (if available)</source>
+        <translation>Klassensymbol des Spielers zeigen (falls vorhanden)</translation>
+    </message>
+    <message>
+        <source>Show no icon</source>
+        <translation>Kein Symbol zeigen</translation>
+    </message>
+    <message>
+        <source>Show team color</source>
+        <translation>Teamfarbe zeigen</translation>
+    </message>
+    <message>
+        <source>Check this to show each player's team by coloring the background of their name on the player list.</source>
+        <translation>Ankreuzen, um das Team jedes Spielers durch die Hintergrundfarbe seines Namens in der Spielerliste zu zeigen.</translation>
+    </message>
+    <message>
+        <source>Enable tooltips</source>
+        <translation>Tooltips einschalten</translation>
+    </message>
+    <message>
+        <source>Tooltips will be displayed when hovering over a player's SteamID in the player list.</source>
+        <translation>Tooltips erscheinen, wenn der Mauszeiger in der Spielerliste über der SteamID eines Spielers steht.</translation>
+    </message>
+    <message>
+        <source>Views</source>
+        <translation>Ansichten</translation>
+    </message>
+    <message>
+        <source>Chat Alerts</source>
+        <translation>Chat-Hinweise</translation>
+    </message>
+    <message>
+        <source>Alert words, separated by commas:</source>
+        <translation>Hinweiswörter, durch Kommas getrennt:</translation>
+    </message>
+    <message>
+        <source>A chat line containing one of these words (in any case) is marked, and shows a desktop notification while the console is in the background.</source>
+        <translation>Eine Chatzeile mit einem dieser Wörter (Groß-/Kleinschreibung egal) wird markiert und zeigt eine Desktop-Benachrichtigung, solange die Konsole im Hintergrund ist.</translation>
+    </message>
+    <message>
+        <source>Alert words</source>
+        <translation>Hinweiswörter</translation>
+    </message>
+    <message>
+        <source>Scrollback</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>Lines kept in each log and chat view:</source>
+        <translation>Zeilen, die jede Protokoll- und Chatansicht behält:</translation>
+    </message>
+    <message>
+        <source>Older lines are dropped, so a console that runs for days stays quick and small.</source>
+        <translation>Ältere Zeilen werden verworfen, damit eine Konsole, die tagelang läuft, schnell und klein bleibt.</translation>
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Datei speichern</translation>
+    </message>
+    <message>
+        <source>Text file (*.txt)</source>
+        <translation>Textdatei (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>RconWindow</name>
+    <message>
+        <source>RCON</source>
+        <translation>RCON</translation>
+    </message>
+    <message>
+        <source>Server console output</source>
+        <translation>Ausgabe der Serverkonsole</translation>
+    </message>
+    <message>
+        <source>Hide the server's own log lines (those with a log time stamp); command output and echoes still show.</source>
+        <translation>Die eigenen Protokollzeilen des Servers (die mit Protokollzeitstempel) ausblenden; Befehlsausgaben und Echos bleiben sichtbar.</translation>
+    </message>
+    <message>
+        <source>Suppress</source>
+        <translation>Unterdrücken</translation>
+    </message>
+    <message>
+        <source>Timestamps</source>
+        <translation>Zeitstempel</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Only lines containing this text are shown (any case). Escape shows all lines again.</source>
+        <translation>Nur Zeilen mit diesem Text werden gezeigt (Groß-/Kleinschreibung egal). Escape zeigt wieder alle Zeilen.</translation>
+    </message>
+    <message>
+        <source>Filter console lines</source>
+        <translation>Konsolenzeilen filtern</translation>
+    </message>
+    <message>
+        <source>A server console command. Up and Down recall earlier commands.</source>
+        <translation>Ein Befehl für die Serverkonsole. Pfeil hoch und runter holen frühere Befehle zurück.</translation>
+    </message>
+    <message>
+        <source>Console command</source>
+        <translation>Konsolenbefehl</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Ausführen</translation>
+    </message>
+</context>
+<context>
     <name>StatusWindow</name>
     <message>
         <source>Status</source>
@@ -649,6 +975,15 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>%1 (×%2)</source>
         <translation>%1 (×%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TalkWindow</name>
+    <message>
+        <source>Not sent: there is no connection to the server. Your text is kept.
+</source>
+        <translation>Nicht gesendet: Es besteht keine Verbindung zum Server. Ihr Text bleibt erhalten.
+</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QtTest>
@@ -122,7 +123,7 @@ void TestConsoleAccess::mainWindow()
         globalSettings = new GlobalSettings;
     // Team colours behind the names: the hardest case for the names' text.
     globalSettings->showTeamColor = true;
-    SimulatorProcess sim({"--players", "12", "--seed", "5", "--voice", "off", "--quiet"});
+    SimulatorProcess sim({"--players", "12", "--seed", "5", "--voice", "off", "--quiet", "--chat-flood", "5"});
     SimConsole c;
     QVERIFY(c.logIn(sim));
     MainWindow& window = *c.window;
@@ -138,6 +139,11 @@ void TestConsoleAccess::mainWindow()
         [&] { return window.playersWindow() && window.playersWindow()->table()->rowCount() >= 6; }, 10000));
     // Side by side, so no window hides another's texts from the picture the contrast check reads.
     window.findChild<QMdiArea*>()->tileSubWindows();
+    // Chat lines in their fixed colours, with the server's own.
+    QWidget* chat = window.findChild<QWidget*>(QStringLiteral("ChatWindow"));
+    QVERIFY(chat);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return chat->findChild<QPlainTextEdit*>()->document()->blockCount() >= 4; }, 10000));
     QTest::qWait(300);
 
     QVERIFY2(menuMnemonicClashes(window.menuBar()).isEmpty(),
