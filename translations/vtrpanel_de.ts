@@ -485,6 +485,175 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
 </context>
 <context>
+    <name>MapFiles</name>
+    <message>
+        <source>The map name "%1" is not a plain file name; showing the built-in picture.
+</source>
+        <translation>Der Kartenname „%1“ ist kein einfacher Dateiname; es wird das eingebaute Bild gezeigt.
+</translation>
+    </message>
+</context>
+<context>
+    <name>MapImage</name>
+    <message>
+        <source>Map picture</source>
+        <translation>Kartenbild</translation>
+    </message>
+</context>
+<context>
+    <name>MapList</name>
+    <message>
+        <source>Maps</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Change Map</source>
+        <translation>Karte wechseln</translation>
+    </message>
+    <message>
+        <source>Show map cycle</source>
+        <translation>Kartenzyklus zeigen</translation>
+    </message>
+    <message>
+        <source>Show all maps</source>
+        <translation>Alle Karten zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>MapListWindow</name>
+    <message>
+        <source>Maps</source>
+        <translation>Karten</translation>
+    </message>
+    <message>
+        <source>Map preview</source>
+        <translation>Kartenvorschau</translation>
+    </message>
+    <message>
+        <source>Change Map</source>
+        <translation>Karte wechseln</translation>
+    </message>
+    <message>
+        <source>Change the map to %1 now?</source>
+        <translation>Die Karte jetzt zu %1 wechseln?</translation>
+    </message>
+</context>
+<context>
+    <name>MapOverview</name>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>Selected Player</source>
+        <translation>Ausgewählter Spieler</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Position:</translation>
+    </message>
+    <message>
+        <source>Team:</source>
+        <translation>Team:</translation>
+    </message>
+    <message>
+        <source>Alive:</source>
+        <translation>Lebt:</translation>
+    </message>
+    <message>
+        <source>Follow player</source>
+        <translation>Spieler folgen</translation>
+    </message>
+    <message>
+        <source>Deselect Player</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <source>Zoom:</source>
+        <translation>Zoom:</translation>
+    </message>
+    <message>
+        <source>100%</source>
+        <translation>100 %</translation>
+    </message>
+    <message>
+        <source>Hover selects</source>
+        <translation>Zeigen wählt aus</translation>
+    </message>
+    <message>
+        <source>Right click selects</source>
+        <translation>Rechtsklick wählt aus</translation>
+    </message>
+    <message>
+        <source>Scan from bottom to top</source>
+        <translation>Von unten nach oben suchen</translation>
+    </message>
+    <message>
+        <source>Scan from top to bottom</source>
+        <translation>Von oben nach unten suchen</translation>
+    </message>
+    <message>
+        <source>Move player during drag</source>
+        <translation>Spieler beim Ziehen bewegen</translation>
+    </message>
+    <message>
+        <source>Show player names</source>
+        <translation>Spielernamen zeigen</translation>
+    </message>
+    <message>
+        <source>Show player health</source>
+        <translation>Gesundheit der Spieler zeigen</translation>
+    </message>
+    <message>
+        <source>Show class icons</source>
+        <translation>Klassensymbole zeigen</translation>
+    </message>
+    <message>
+        <source>Scale player icons</source>
+        <translation>Spielersymbole skalieren</translation>
+    </message>
+    <message>
+        <source>Min. icon size:</source>
+        <translation>Min. Symbolgröße:</translation>
+    </message>
+    <message>
+        <source>Hide dead players</source>
+        <translation>Tote Spieler ausblenden</translation>
+    </message>
+    <message>
+        <source>Names have no
+background</source>
+        <translation>Namen ohne
+Hintergrund</translation>
+    </message>
+    <message>
+        <source>Interpolate player
+movement</source>
+        <translation>Spielerbewegung
+interpolieren</translation>
+    </message>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+</context>
+<context>
     <name>PlayerActions</name>
     <message>
         <source>Enter ban duration.</source>
