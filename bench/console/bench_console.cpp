@@ -19,6 +19,12 @@
 //   players_update               a 64-entry player update applied, the table refreshed and repainted
 //   players_join_leave           one player leaving or joining, the table refreshed and repainted
 //   map_*                        the map window's tick and paint beside the bare picture (mapbench.h)
+//   bare_chat_append, chat_line  one chat line into a full chat view (5000 lines) with its repaint: a bare
+//                                QPlainTextEdit's appendPlainText, and the chat window's handleChat
+//   bare_rcon_append, rcon_line  the same for one server log line in the rcon window (colours on)
+//   ..._100                      the same with 100 lines per step and one repaint, as one pass of the event
+//                                loop shows the lines that arrived during it
+//   bench_console --memory       the chat and rcon views' heap after 5 000 and 50 000 lines
 //
 // Settings go to a temporary folder; the stats service is switched off, so nothing leaves the machine.
 
@@ -36,6 +42,7 @@
 #include "svc_mapplayerupdate.h"
 #include "svc_playerchat.h"
 #include "svc_playerupdate.h"
+#include "talkcases.h"
 #include "vtrresources.h"
 
 #include <QApplication>
@@ -190,6 +197,7 @@ std::vector<benchharness::Case> makeCases(Fixture& f, MapBenchHolder& map)
                          f.window->statusWindow()->pingResponse(24, 32);
                      })});
     appendPlayersCases(cases);
+    appendTalkCases(cases);
     addMapCases(cases, map);
     return cases;
 }
@@ -210,6 +218,10 @@ int main(int argc, char** argv)
     vtrInitResources();
     // The sample map's picture and description, found as the console finds them in its working directory.
     QDir::setCurrent(QStringLiteral(VTR_RESOURCES_DATA_DIR));
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--memory") == 0)
+            return printTalkMemory();
+    }
 
     Fixture fixture;
     MapBenchHolder map;
