@@ -126,8 +126,16 @@ void MainWindow::buildMenus()
     m_serverMenu->addTo(bar->addMenu(tr("&Servers")));
 
     QMenu* view = bar->addMenu(tr("&View"));
-    for (QDockWidget* dock : {ui->dockServers, ui->dockServerInfo, ui->dockPlayers, ui->dockActivity})
-        view->addAction(dock->toggleViewAction());
+    // The docks' own titles carry no mnemonic; the menu's entries get one each, for the keyboard.
+    const std::pair<QDockWidget*, QString> docks[] = {{ui->dockServers, tr("&Servers")},
+                                                      {ui->dockServerInfo, tr("Server &Information")},
+                                                      {ui->dockPlayers, tr("&Player Information")},
+                                                      {ui->dockActivity, tr("&Activity")}};
+    for (const auto& [dock, text] : docks) {
+        QAction* toggle = dock->toggleViewAction();
+        toggle->setText(text);
+        view->addAction(toggle);
+    }
 
     QMenu* help = bar->addMenu(tr("&Help"));
     help->addAction(tr("&About Vantor Panopta"), this, &MainWindow::showAbout)

@@ -138,6 +138,18 @@
         <source>&lt;p&gt;&lt;b&gt;Vantor Panopta&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Watches every saved game server at once: their state, who is talking, and the chat of all of them.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3.&lt;/p&gt;</source>
         <translation>&lt;p&gt;&lt;b&gt;Vantor Panopta&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;Beobachtet alle gespeicherten Spielserver auf einmal: ihren Zustand, wer gerade spricht, und den Chat aller Server.&lt;/p&gt;&lt;p&gt;Gebaut mit Qt %2, läuft mit Qt %3.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>Server &amp;Information</source>
+        <translation>Server&amp;informationen</translation>
+    </message>
+    <message>
+        <source>&amp;Player Information</source>
+        <translation>&amp;Spielerinformationen</translation>
+    </message>
+    <message>
+        <source>&amp;Activity</source>
+        <translation>&amp;Aktivität</translation>
+    </message>
 </context>
 <context>
     <name>Server</name>

@@ -9,6 +9,7 @@
 #include "signalwait.h"
 #include "svc_playerchat.h"
 
+#include <QMenuBar>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QtTest>
@@ -60,6 +61,8 @@ void TestMonitorAccess::readableAndNamed()
         servers->selectRow(0);
         QTest::qWait(200);
 
+        const QStringList mnemonics = menuMnemonicClashes(window.menuBar());
+        QVERIFY2(mnemonics.isEmpty(), qPrintable(mnemonics.join(QLatin1Char('\n'))));
         const QStringList unnamed = unnamedControls(&window);
         QVERIFY(walkedControls(&window).size() >= 4);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));

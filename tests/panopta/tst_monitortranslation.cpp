@@ -7,11 +7,12 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
 #include <QTableWidget>
 #include <QtTest>
 
-// The monitor as a German desktop starts it (LANG=de_DE.UTF-8): its window, docks and table headers are
-// German.
+// The monitor as a German desktop starts it (LANG=de_DE.UTF-8): its window, docks, table headers and menus
+// are German.
 class TestMonitorTranslation : public QObject
 {
     Q_OBJECT
@@ -19,6 +20,7 @@ class TestMonitorTranslation : public QObject
 private slots:
     void window_data();
     void window();
+    void menus();
 };
 
 void TestMonitorTranslation::window_data()
@@ -54,6 +56,18 @@ void TestMonitorTranslation::window()
     } else {
         QCOMPARE(part->windowTitle(), text);
     }
+}
+
+void TestMonitorTranslation::menus()
+{
+    clearSettingsStores();
+    MemoryCredentialStore store;
+    SavedServerList list(&store);
+    MainWindow window(list);
+    QStringList titles;
+    for (QAction* menu : window.menuBar()->actions())
+        titles << menu->text();
+    QCOMPARE(titles, (QStringList{"&Datei", "&Server", "&Ansicht", "&Hilfe"}));
 }
 
 int main(int argc, char* argv[])

@@ -2,6 +2,10 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QAction>
+#include <QHash>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 namespace {
@@ -78,4 +82,34 @@ QStringList walkedControls(QWidget* window)
             controls << describe(iface) + QStringLiteral(": ") + iface->text(QAccessible::Name);
     });
     return controls;
+}
+
+// Every entry of a menu, and every menu of the bar, has a mnemonic of its own; entries shown together
+// never share one.
+QStringList menuMnemonicClashes(QMenuBar* bar)
+{
+    QStringList problems;
+    const auto check = [&](const QString& where, const QList<QAction*>& actions) {
+        QHash<QChar, QString> seen;
+        for (QAction* a : actions) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString text = a->text();
+            const int amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size()) {
+                problems << where + QStringLiteral(": no mnemonic in ") + text;
+                continue;
+            }
+            const QChar key = text.at(amp + 1).toLower();
+            if (seen.contains(key))
+                problems << where + QStringLiteral(": ") + text + QStringLiteral(" and ") + seen.value(key);
+            seen.insert(key, text);
+        }
+    };
+    check(QStringLiteral("menu bar"), bar->actions());
+    for (QAction* a : bar->actions()) {
+        if (a->menu())
+            check(a->text(), a->menu()->actions());
+    }
+    return problems;
 }

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+class QMenuBar;
 class QWidget;
 
 // Walks a window's accessible tree through Qt's accessibility interface, as a screen reader reaches it
@@ -12,3 +13,7 @@ QStringList unnamedControls(QWidget* window);
 
 // The visible controls the walk met, with their names, so a test can see it reached them at all.
 QStringList walkedControls(QWidget* window);
+
+// For the keyboard: every menu of the bar and every entry of its menus has a mnemonic, and entries shown
+// together never share one. One line per problem.
+QStringList menuMnemonicClashes(QMenuBar* bar);

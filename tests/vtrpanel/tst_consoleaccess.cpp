@@ -36,7 +36,6 @@ private slots:
 
 private:
     static QString lines(const QStringList& list) { return list.join(QLatin1Char('\n')); }
-    static QStringList menuMnemonicClashes(QMenuBar* bar);
 
     IsolatedSettings m_settings;
 };
@@ -54,36 +53,6 @@ void TestConsoleAccess::cleanupTestCase()
 {
     delete globalSettings;
     globalSettings = nullptr;
-}
-
-// Every entry of a menu, and every menu of the bar, has a mnemonic of its own; entries shown together
-// never share one.
-QStringList TestConsoleAccess::menuMnemonicClashes(QMenuBar* bar)
-{
-    QStringList problems;
-    const auto check = [&](const QString& where, const QList<QAction*>& actions) {
-        QHash<QChar, QString> seen;
-        for (QAction* a : actions) {
-            if (a->isSeparator() || !a->isVisible())
-                continue;
-            const QString text = a->text();
-            const int amp = text.indexOf(QLatin1Char('&'));
-            if (amp < 0 || amp + 1 >= text.size()) {
-                problems << where + QStringLiteral(": no mnemonic in ") + text;
-                continue;
-            }
-            const QChar key = text.at(amp + 1).toLower();
-            if (seen.contains(key))
-                problems << where + QStringLiteral(": ") + text + QStringLiteral(" and ") + seen.value(key);
-            seen.insert(key, text);
-        }
-    };
-    check(QStringLiteral("menu bar"), bar->actions());
-    for (QAction* a : bar->actions()) {
-        if (a->menu())
-            check(a->text(), a->menu()->actions());
-    }
-    return problems;
 }
 
 void TestConsoleAccess::loginWindow()
@@ -123,7 +92,8 @@ void TestConsoleAccess::mainWindow()
         globalSettings = new GlobalSettings;
     // Team colours behind the names: the hardest case for the names' text.
     globalSettings->showTeamColor = true;
-    SimulatorProcess sim({"--players", "12", "--seed", "5", "--voice", "off", "--quiet", "--chat-flood", "5"});
+    SimulatorProcess sim(
+        {"--players", "12", "--seed", "5", "--voice", "off", "--quiet", "--chat-flood", "5"});
     SimConsole c;
     QVERIFY(c.logIn(sim));
     MainWindow& window = *c.window;
@@ -142,8 +112,8 @@ void TestConsoleAccess::mainWindow()
     // Chat lines in their fixed colours, with the server's own.
     QWidget* chat = window.findChild<QWidget*>(QStringLiteral("ChatWindow"));
     QVERIFY(chat);
-    QVERIFY(QTest::qWaitFor(
-        [&] { return chat->findChild<QPlainTextEdit*>()->document()->blockCount() >= 4; }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return chat->findChild<QPlainTextEdit*>()->document()->blockCount() >= 4; },
+                            10000));
     QTest::qWait(300);
 
     QVERIFY2(menuMnemonicClashes(window.menuBar()).isEmpty(),
