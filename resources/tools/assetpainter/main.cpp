@@ -1,6 +1,7 @@
 // Draws every committed picture of the programs into a resources folder:
 //   vtr_assetpainter <resources folder>
-// Embedded pictures go to images/, the sample map's files to data/images/.
+// Embedded pictures go to images/, the maps' files (the sample map and every map of the simulator) to
+// data/images/.
 // The programs' desktop icons (not committed; the build draws them for installing):
 //   vtr_assetpainter --desktop-icons <folder> <icon name prefix>
 #include "desktopicons.h"
@@ -8,6 +9,7 @@
 #include "iconart.h"
 #include "icowriter.h"
 #include "mapart.h"
+#include "maplibrary.h"
 #include "markerart.h"
 #include "palette.h"
 
@@ -141,6 +143,28 @@ void writeSampleMap(const QDir& data)
     report(ok && f.error() == QFile::NoError, info);
 }
 
+// Every other map the simulator plays or lists gets pictures and a description too.
+void writeSimulatorMaps(const QDir& data)
+{
+    QDir overviews(data.filePath("images/overviews"));
+    QDir previews(data.filePath("images/maps"));
+    for (const QByteArray& name : MapLibrary::installedMaps()) {
+        const QString map = QString::fromLatin1(name);
+        if (map == QLatin1String("cp_saltworks"))
+            continue;
+        saveImage(renderSimOverview(map), overviews.filePath(map + ".jpg"), 80);
+        saveImage(renderSimPreview(map), previews.filePath(map + ".jpg"), 85);
+        const QString info = overviews.filePath(map + ".txt");
+        QFile f(info);
+        const bool ok = f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        if (ok) {
+            QTextStream out(&f);
+            out << "8.0, -2048, 2048\n";
+        }
+        report(ok && f.error() == QFile::NoError, info);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,5 +184,6 @@ int main(int argc, char** argv)
     writeIcons(images);
     writeMarkers(images);
     writeSampleMap(QDir(root.filePath("data")));
+    writeSimulatorMaps(QDir(root.filePath("data")));
     return g_failures == 0 ? 0 : 1;
 }
