@@ -223,6 +223,10 @@ void GameWorld::pickTarget(SimPlayer& p)
     const double reach = kHalfExtent - 100.0;
     p.targetX = uniform(-reach, reach);
     p.targetY = uniform(-reach, reach);
+    // Most of the way is run, some walked; now and then a player stops a moment at a corner.
+    p.pace = chance(0.6) ? 1.0 : 0.45;
+    if (chance(0.2))
+        p.pauseUntil = now() + uniform(0.5, 2.5);
 }
 
 void GameWorld::move(SimPlayer& p, double dt)
@@ -231,7 +235,11 @@ void GameWorld::move(SimPlayer& p, double dt)
         p.vx = p.vy = 0.0;
         return;
     }
-    const double speed = p.team == 1 ? 150.0 : SimContent::speedFor(p.playerClass);
+    if (now() < p.pauseUntil) {
+        p.vx = p.vy = 0.0;
+        return;
+    }
+    const double speed = p.team == 1 ? 150.0 : SimContent::speedFor(p.playerClass) * p.pace;
     const double dx = p.targetX - p.x;
     const double dy = p.targetY - p.y;
     const double dist = std::sqrt(dx * dx + dy * dy);

@@ -28,6 +28,8 @@ struct SimPlayer
     double x = 0.0, y = 0.0;
     double vx = 0.0, vy = 0.0;
     double targetX = 0.0, targetY = 0.0;
+    double pace = 1.0;       // of the class's running speed: 1 runs, less walks
+    double pauseUntil = 0.0; // world seconds; standing still until then
     int health = 0;
     int maxHealth = 100;
     double respawnAt = 0.0;
