@@ -12,6 +12,8 @@
 #include "svc_authcomplete.h"
 #include "vtrresources.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -125,6 +127,20 @@ void TestConsoleAccess::mainWindow()
     // side by side before the main window's picture is measured.
     window.findChild<QMdiArea*>()->tileSubWindows();
     QTest::qWait(100);
+    // A screen reader reads the table cell by cell, and the status log as text.
+    QTableWidget* players = window.playersWindow()->table();
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(players);
+    QVERIFY(table && table->tableInterface());
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(QAccessible::Name), players->item(0, 1)->text());
+    QAccessibleInterface* log =
+        QAccessible::queryAccessibleInterface(window.statusWindow()->findChild<QPlainTextEdit*>());
+    QVERIFY(log && log->textInterface());
+    QVERIFY(log->textInterface()
+                ->text(0, log->textInterface()->characterCount())
+                .contains(QLatin1String("authenticated")));
+
     QStringList lowContrast = lowContrastTexts(&window);
     const QList<QMdiSubWindow*> frames = window.findChild<QMdiArea*>()->subWindowList();
     QVERIFY(frames.size() >= 2);
