@@ -1,6 +1,9 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "monitorvoice.h"
+#include "talkingplayerstable.h"
+
 #include "boundedtextview.h"
 #include "chatline.h"
 #include "cwavout.h"
@@ -26,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStatusBar>
 
 #include <algorithm>
 
@@ -37,19 +41,6 @@ const char kSettingsOrganization[] = "Vantor";
 const char kSettingsApplication[] = "Panopta";
 const char kChatLineLimitKey[] = "settings/chatLineLimit";
 const char kLayoutGroup[] = "windows/main";
-enum TalkingColumn
-{
-    TColNumber,
-    TColName,
-    TColServer,
-    TColTeam,
-    TColSteamId
-};
-
-QString latin1(const char* field)
-{
-    return QString::fromLatin1(field);
-}
 
 } // namespace
 
@@ -70,10 +61,13 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     ui->txtChat->setFollowSlack(kChatFollowSlack);
 
     setupTables();
+    setupVoice();
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
     connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
     buildMenus();
+    m_voice->addServerActions(m_serverMenu->contextMenu(),
+                              [this] { return m_serverTable->selectedServer(); });
 
     connect(m_roster, &ServerRoster::serverCreated, this, &MainWindow::wireServer);
     connect(m_roster, &ServerRoster::serverRemoving, this, &MainWindow::forgetServer);
@@ -90,6 +84,18 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     updateServerList();
     m_details->updateServerInfo();
     restoreLayout();
+}
+
+void MainWindow::setupVoice()
+{
+    m_voice = new MonitorVoice(m_roster->servers(), this);
+    m_talking = new TalkingPlayersTable(ui->tblTalkingPlayers, m_roster->servers(), m_voice, this);
+    m_talking->setup();
+    m_serverTable->setVoiceText([this](const Server* server) { return m_voice->serverVoiceText(server); });
+    connect(m_voice, &MonitorVoice::changed, this, &MainWindow::updateServerList);
+    connect(m_voice, &MonitorVoice::soundOutputFailed, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    ui->verticalLayout_3->insertWidget(0, m_voice->createVolumeControl(ui->dockWidgetContents_3));
 }
 
 MainWindow::~MainWindow()
@@ -155,6 +161,7 @@ void MainWindow::showAbout()
 
 void MainWindow::wireServer(Server* server)
 {
+    m_voice->addServer(server);
     connect(server, &Server::statusChanged, this, &MainWindow::handleStatusChanged);
     connect(server, &Server::socketStateChanged, this, &MainWindow::handleSocketStateChanged);
     connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
@@ -287,36 +294,5 @@ void MainWindow::playerVoiceFinished(Server*, int)
 
 void MainWindow::updateTalkingPlayers()
 {
-    QTableWidget* table = ui->tblTalkingPlayers;
-    const int before = table->rowCount();
-    table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
-    int k = 0;
-    for (const Server* server : m_roster->servers()) {
-        const SessionState& s = server->state;
-        for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
-            const CWavOut* output = s.playerWavOuts[slot].get();
-            if (!output || !output->isPlaying())
-                continue;
-            if (k == table->rowCount())
-                table->setRowCount(k + 1);
-            const Player& p = s.players[slot];
-            setIfChanged(tablecells::cellAt(table, k, TColNumber), Qt::DisplayRole, k + 1);
-            setIfChanged(tablecells::cellAt(table, k, TColName), Qt::DisplayRole, s.playerNames[slot]);
-            setIfChanged(tablecells::cellAt(table, k, TColServer), Qt::DisplayRole, s.hostname);
-            QTableWidgetItem* team = tablecells::cellAt(table, k, TColTeam);
-            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
-            const QColor color =
-                readablecolor::fixedOn(s.teamColor(p.team), table->palette().color(QPalette::Base));
-            setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
-            setIfChanged(tablecells::cellAt(table, k, TColSteamId), Qt::DisplayRole, latin1(p.steamId3Text));
-            ++k;
-        }
-    }
-    if (k != before) {
-        table->setRowCount(k);
-        table->resizeRowsToContents();
-    }
-    table->setSortingEnabled(true);
-    table->setUpdatesEnabled(true);
+    m_talking->refill();
 }

@@ -12,12 +12,14 @@
 
 #include <memory>
 
+class MonitorVoice;
 class SavedServerList;
 class Server;
 class ServerDetails;
 class ServerMenu;
 class ServerRoster;
 class ServerTable;
+class TalkingPlayersTable;
 
 namespace Ui {
 class MainWindow;
@@ -47,6 +49,7 @@ public:
     ServerRoster& roster() const { return *m_roster; }
     ServerMenu& serverMenu() const { return *m_serverMenu; }
     int chatLineLimit() const { return m_chatLineLimit; }
+    MonitorVoice* voice() const { return m_voice; }
 
 public slots:
     void updateServerList();
@@ -69,6 +72,7 @@ private:
     void wireServer(Server* server);
     void forgetServer(Server* server);
     void updateTalkingPlayers();
+    void setupVoice();
     // Window size, dock layout and column widths, in the monitor's own settings store.
     void restoreLayout();
     void saveLayout() const;
@@ -79,6 +83,8 @@ private:
     ServerTable* m_serverTable = nullptr;
     ServerDetails* m_details = nullptr;
     ServerMenu* m_serverMenu = nullptr;
+    MonitorVoice* m_voice = nullptr;          // child: mute, solo, volume
+    TalkingPlayersTable* m_talking = nullptr; // child
     Server* m_lastChatServer = nullptr;
     int m_chatLineLimit = kDefaultChatLineLimit;
 };

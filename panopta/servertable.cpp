@@ -64,11 +64,11 @@ ServerTable::ServerTable(QTableWidget* table, const SavedServerList& savedServer
 
 void ServerTable::setup(int rowHeight)
 {
-    static const int widths[] = {20, 120, 250, 50, 70, 50, 100};
-    tablecells::setColumns(
-        m_table,
-        {QStringLiteral("#"), tr("IP"), tr("Name"), tr("Game"), tr("Map"), tr("Players"), tr("Ping")},
-        widths);
+    static const int widths[] = {20, 120, 250, 50, 70, 50, 100, 60};
+    tablecells::setColumns(m_table,
+                           {QStringLiteral("#"), tr("IP"), tr("Name"), tr("Game"), tr("Map"), tr("Players"),
+                            tr("Ping"), tr("Voice")},
+                           widths);
     m_table->sortByColumn(0, Qt::AscendingOrder);
     tablecells::setupRowHeader(m_table, 9, rowHeight);
     QTableStyle::install(m_table, QTableStyle::NoFocusFrame);
@@ -196,6 +196,7 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
         const QString detail = server->failureDetail();
         setIfChanged(ping, Qt::ToolTipRole, detail.isEmpty() ? text : text + QLatin1Char('\n') + detail);
     }
+    setIfChanged(cells[ColVoice], Qt::DisplayRole, m_voiceText ? m_voiceText(server) : QString());
 
     for (QTableWidgetItem* cell : cells)
         setIfChanged(cell, Qt::BackgroundRole, connected ? QVariant() : downBackground);

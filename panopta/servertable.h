@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <functional>
+
 class QTableWidget;
 class SavedServerList;
 class Server;
@@ -27,6 +29,7 @@ public:
         ColMap,
         ColPlayers,
         ColPing,
+        ColVoice,
         ColumnCount
     };
 
@@ -45,6 +48,8 @@ public:
     // While servers are being created their first status texts would each rebuild the table; one refill
     // at the end covers them all.
     void setHeld(bool held) { m_held = held; }
+    // The text of the voice column (mute, solo) for a server.
+    void setVoiceText(std::function<QString(const Server*)> text) { m_voiceText = std::move(text); }
 
     // Columns grow to fit their texts until the user sizes them; from now on every width is the user's
     // (restored from the last run).
@@ -78,6 +83,7 @@ private:
     const SavedServerList& m_savedServers;
     const QList<Server*>& m_servers;
     const Server* m_selected = nullptr;
+    std::function<QString(const Server*)> m_voiceText;
     bool m_held = false;
     bool m_refilling = false;
     bool m_rowsSized = false;

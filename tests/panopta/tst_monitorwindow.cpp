@@ -8,6 +8,7 @@
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "modalanswer.h"
+#include "monitorvoice.h"
 #include "readablecolor.h"
 #include "savedserverlist.h"
 #include "servereditor.h"
@@ -16,6 +17,7 @@
 #include "servertable.h"
 #include "signalwait.h"
 #include "svc_playerchat.h"
+#include "talkingplayerstable.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -25,11 +27,13 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTableWidget>
 #include <QTextBlock>
 
@@ -64,6 +68,7 @@ private slots:
     void talkingPlayersInServerAndSlotOrder();
     void everyTalkerPlaysAtOnce();
     void chatFloodFromOneServerLeavesTheOthersAlive();
+    void muteSoloAndVolumeAreHeardAndKept();
     void chatLineLimit_data();
     void chatLineLimit();
     void savedListWriteBack_data();
@@ -150,7 +155,7 @@ void TestMonitorWindow::noSavedServersGivesEmptyTablesAndNoConnections()
     QCOMPARE(f.servers->rowCount(), 0);
     QCOMPARE(f.talking->rowCount(), 0);
     QCOMPARE(f.players->rowCount(), 0);
-    QCOMPARE(f.servers->columnCount(), 7);
+    QCOMPARE(f.servers->columnCount(), 8); // the last one shows mute and solo
     QCOMPARE(f.window->findChildren<ServerConnection*>().size(), 0);
     f.window->voiceFrame();
     QCOMPARE(f.talking->rowCount(), 0);
@@ -745,6 +750,77 @@ void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
     QVERIFY(lines.size() <= BoundedTextView::kDefaultLineLimit + 1);
     QVERIFY(lines.size() > 1000);
     QVERIFY(flood->isConnected() && other->isConnected());
+}
+
+void TestMonitorWindow::muteSoloAndVolumeAreHeardAndKept()
+{
+    const QVector<SavedServer> entries{entry(QStringLiteral("A"), closedPort()),
+                                       entry(QStringLiteral("B"), closedPort())};
+    // A constant voice per talker, so each period's last sample is the sum of who is heard.
+    const auto talk = [](Server* server, int slot, int16_t sample, const char* steamId) {
+        server->state.players[slot].inUse = true;
+        qstrncpy(server->state.players[slot].steamId3Text, steamId, 24);
+        QByteArray pcm(CWavOut::kQueueBytes, '\0');
+        for (int i = 0; i < pcm.size() / 2; ++i)
+            memcpy(pcm.data() + 2 * i, &sample, 2);
+        server->state.playerWavOuts[slot]->append(pcm.constData(), pcm.size());
+    };
+    const auto heard = [] {
+        testMixer()->playPeriods(1);
+        return int(testMixer()->played.last());
+    };
+    {
+        Fixture f(entries);
+        Server* a = f.window->servers().at(0);
+        Server* b = f.window->servers().at(1);
+        // The entries of the server table's context menu, on the server selected in the table.
+        const auto toggle = [&f](MonitorVoice*, const Server* server, const char* action) {
+            f.servers->selectRow(f.rowOf(f.window->servers().indexOf(const_cast<Server*>(server))));
+            QMenu* menu = f.window->serverMenu().contextMenu();
+            emit menu->aboutToShow();
+            menu->findChild<QAction*>(QLatin1String(action))->trigger();
+        };
+        MonitorVoice* voice = f.window->voice();
+        talk(a, 1, 100, "[U:1:100]");
+        talk(a, 3, 1000, "[U:1:1000]");
+        talk(b, 2, 10, "[U:1:10]");
+        emit a->playerDataUpdated();
+        f.window->voiceFrame();
+        QCOMPARE(heard(), 1110);
+
+        toggle(voice, a, "actionMuteServer");
+        QCOMPARE(heard(), 10);
+        QCOMPARE(f.cell(0, ServerTable::ColVoice)->text(), QStringLiteral("Muted"));
+        toggle(voice, a, "actionMuteServer");
+        toggle(voice, b, "actionSoloServer");
+        QCOMPARE(heard(), 10);
+        QCOMPARE(f.cell(1, ServerTable::ColVoice)->text(), QStringLiteral("Solo"));
+        QCOMPARE(f.cell(0, ServerTable::ColVoice)->text(), QStringLiteral("Not heard (solo)"));
+        toggle(voice, a, "actionSoloServer");
+        QCOMPARE(heard(), 1110);
+        // A player is muted by SteamID, wherever they talk.
+        voice->setPlayerMuted("[U:1:1000]", true);
+        QCOMPARE(heard(), 110);
+        QCOMPARE(f.talking->item(1, TalkingPlayersTable::ColVoice)->text(), QStringLiteral("Muted"));
+        f.window->findChild<QSlider*>(QStringLiteral("sldVolume"))->setValue(50);
+        QCOMPARE(heard(), 55);
+        testMixer()->playAll();
+    }
+    // A new run hears the same.
+    Fixture f(entries);
+    Server* a = f.window->servers().at(0);
+    Server* b = f.window->servers().at(1);
+    QCOMPARE(f.window->findChild<QSlider*>(QStringLiteral("sldVolume"))->value(), 50);
+    QVERIFY(f.window->voice()->isServerSolo(a) && f.window->voice()->isServerSolo(b));
+    talk(a, 3, 1000, "[U:1:1000]");
+    talk(b, 5, 1000, "[U:1:1000]");
+    talk(b, 2, 10, "[U:1:10]");
+    emit a->playerDataUpdated();
+    emit b->playerDataUpdated();
+    f.window->voiceFrame();
+    QCOMPARE(heard(), 5);
+    VoiceMixer::shared().setMasterGain(VoiceMixer::kUnity);
+    testMixer()->playAll();
 }
 
 void TestMonitorWindow::chatLineLimit_data()

@@ -1,0 +1,125 @@
+#include "talkingplayerstable.h"
+
+#include "cwavout.h"
+#include "monitorvoice.h"
+#include "readablecolor.h"
+#include "server.h"
+#include "tablecells.h"
+
+#include <QBrush>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int kSlotRole = Qt::UserRole;
+constexpr int kServerRole = Qt::UserRole + 1;
+
+void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
+{
+    if (item->data(role) != value)
+        item->setData(role, value);
+}
+
+} // namespace
+
+TalkingPlayersTable::TalkingPlayersTable(QTableWidget* table, const QList<Server*>& servers,
+                                         MonitorVoice* voice, QObject* parent)
+    : QObject(parent), m_table(table), m_servers(servers), m_voice(voice)
+{
+    connect(m_voice, &MonitorVoice::changed, this, &TalkingPlayersTable::refill);
+}
+
+void TalkingPlayersTable::setup()
+{
+    m_table->setColumnCount(ColumnCount);
+    m_table->setHorizontalHeaderItem(ColVoice, new QTableWidgetItem(tr("Voice")));
+    m_table->setColumnWidth(ColVoice, 60);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_table, &QWidget::customContextMenuRequested, this, &TalkingPlayersTable::showMenu);
+}
+
+void TalkingPlayersTable::refill()
+{
+    QTableWidget* table = m_table;
+    const int before = table->rowCount();
+    table->setUpdatesEnabled(false);
+    table->setSortingEnabled(false);
+    int k = 0;
+    for (int index = 0; index < m_servers.size(); ++index) {
+        const Server* server = m_servers.at(index);
+        const SessionState& s = server->state;
+        for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+            const CWavOut* output = s.playerWavOuts[slot].get();
+            if (!output || !output->isPlaying())
+                continue;
+            if (k == table->rowCount())
+                table->setRowCount(k + 1);
+            const Player& p = s.players[slot];
+            QTableWidgetItem* number = tablecells::cellAt(table, k, ColNumber);
+            setIfChanged(number, Qt::DisplayRole, k + 1);
+            setIfChanged(number, kServerRole, index);
+            setIfChanged(number, kSlotRole, slot);
+            setIfChanged(tablecells::cellAt(table, k, ColName), Qt::DisplayRole, s.playerNames[slot]);
+            setIfChanged(tablecells::cellAt(table, k, ColServer), Qt::DisplayRole, s.hostname);
+            QTableWidgetItem* team = tablecells::cellAt(table, k, ColTeam);
+            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
+            const QColor color =
+                readablecolor::fixedOn(s.teamColor(p.team), table->palette().color(QPalette::Base));
+            setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());
+            setIfChanged(tablecells::cellAt(table, k, ColSteamId), Qt::DisplayRole,
+                         QString::fromLatin1(p.steamId3Text));
+            const bool muted = m_voice->isPlayerMuted(QByteArray(p.steamId3Text));
+            QString voice = muted ? tr("Muted") : QString();
+            if (!muted && !m_voice->isServerHeard(server))
+                voice = m_voice->serverVoiceText(server);
+            setIfChanged(tablecells::cellAt(table, k, ColVoice), Qt::DisplayRole, voice);
+            ++k;
+        }
+    }
+    if (k != before) {
+        table->setRowCount(k);
+        table->resizeRowsToContents();
+    }
+    table->setSortingEnabled(true);
+    table->setUpdatesEnabled(true);
+}
+
+bool TalkingPlayersTable::playerAtRow(int row, Server** server, int* slot) const
+{
+    const QTableWidgetItem* item = row >= 0 ? m_table->item(row, ColNumber) : nullptr;
+    if (!item)
+        return false;
+    const int index = item->data(kServerRole).toInt();
+    if (index < 0 || index >= m_servers.size())
+        return false;
+    *server = m_servers.at(index);
+    *slot = item->data(kSlotRole).toInt();
+    return *slot >= 0 && *slot < SessionState::MAX_PLAYERS;
+}
+
+void TalkingPlayersTable::showMenu(const QPoint& pos)
+{
+    // From the keyboard the menu opens for the current row; the table has no selection.
+    int row = m_table->rowAt(pos.y());
+    if (row < 0)
+        row = m_table->currentRow();
+    Server* server = nullptr;
+    int slot = -1;
+    if (!playerAtRow(row, &server, &slot))
+        return;
+    const QByteArray steamId(server->state.players[slot].steamId3Text);
+    QMenu menu(m_table);
+    QAction* mute = menu.addAction(tr("&Mute player"));
+    mute->setObjectName(QStringLiteral("actionMutePlayer"));
+    mute->setCheckable(true);
+    mute->setChecked(m_voice->isPlayerMuted(steamId));
+    mute->setEnabled(!steamId.isEmpty());
+    connect(mute, &QAction::toggled, this,
+            [this, steamId](bool on) { m_voice->setPlayerMuted(steamId, on); });
+    QAction* clip = menu.addAction(tr("Save voice &clip…"));
+    clip->setObjectName(QStringLiteral("actionSaveVoiceClip"));
+    connect(clip, &QAction::triggered, this, [this, server, slot] { emit saveClipRequested(server, slot); });
+    menu.exec(m_table->viewport()->mapToGlobal(pos));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class MonitorVoice;
+class QPoint;
+class QTableWidget;
+class Server;
+
+// The table of players talking right now on any server: one row per playing voice, numbered in server
+// and slot order, with a mark for muted players. Its context menu mutes a player (on every server, by
+// SteamID) and saves the player's voice clip.
+class TalkingPlayersTable : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Column
+    {
+        ColNumber,
+        ColName,
+        ColServer,
+        ColTeam,
+        ColSteamId,
+        ColVoice,
+        ColumnCount
+    };
+
+    // `servers` is the window's list; both it and `voice` outlive the table.
+    TalkingPlayersTable(QTableWidget* table, const QList<Server*>& servers, MonitorVoice* voice,
+                        QObject* parent = nullptr);
+
+    // Adds the voice column to the columns the window set up, and the context menu.
+    void setup();
+    void refill();
+
+    // The server and slot shown in `row`; false for a row that is not there.
+    bool playerAtRow(int row, Server** server, int* slot) const;
+
+signals:
+    void saveClipRequested(Server* server, int slot);
+
+private:
+    void showMenu(const QPoint& pos);
+
+    QTableWidget* m_table;
+    const QList<Server*>& m_servers;
+    MonitorVoice* m_voice;
+};
