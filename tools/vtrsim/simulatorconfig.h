@@ -25,6 +25,7 @@ struct SimulatorConfig
     int mapPlayerUpdateType = 'F'; // 'M' for the monitor
     QString recordFile;            // empty: no record
     bool voice = true;
+    int talkers = 3; // players talking at once at most; more than 3 keeps that many talking all the time
     double dropAfter = 0.0; // seconds after a login the link is closed; 0 = never
     double eventRate = 1.0; // multiplies how often game events happen
     int chatFlood = 0;      // chat lines a second sent to each logged-in console on top of the game; 0 = none

@@ -57,6 +57,11 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
          tr("file")},
         {QStringLiteral("voice"), tr("Players talk (on) or stay silent (off). Default on."), tr("on|off"),
          QStringLiteral("on")},
+        {QStringLiteral("talkers"),
+         tr("Players talking at once, 1 to %1. Default 3, now and then; more keeps that many talking "
+            "without a pause.")
+             .arg(SimulatorConfig::kMaxPlayers),
+         tr("count"), QStringLiteral("3")},
         {QStringLiteral("drop-after"),
          tr("Testing: close each console link this many seconds after its login. Default 0 (never)."),
          tr("seconds"), QStringLiteral("0")},
@@ -135,6 +140,13 @@ bool SimulatorOptions::read(const QCommandLineParser& parser, SimulatorConfig* c
         return false;
     }
     config->voice = voice == QLatin1String("on");
+
+    const int talkers = parser.value(QStringLiteral("talkers")).toInt(&ok);
+    if (!ok || talkers < 1 || talkers > SimulatorConfig::kMaxPlayers) {
+        *error = tr("--talkers needs a number from 1 to %1.").arg(SimulatorConfig::kMaxPlayers);
+        return false;
+    }
+    config->talkers = talkers;
 
     config->dropAfter = parser.value(QStringLiteral("drop-after")).toDouble(&ok);
     if (!ok || config->dropAfter < 0) {

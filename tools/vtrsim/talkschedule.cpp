@@ -14,8 +14,8 @@ constexpr double kFrameSeconds = double(VoiceSource::kFrameSamples) / VoiceSourc
 constexpr double kLookAhead = 0.05;
 } // namespace
 
-TalkSchedule::TalkSchedule(std::shared_ptr<const VoiceSource> source, uint32_t seed)
-    : m_source(std::move(source)), m_rng(seed)
+TalkSchedule::TalkSchedule(std::shared_ptr<const VoiceSource> source, uint32_t seed, int talkers)
+    : m_source(std::move(source)), m_rng(seed), m_talkers(talkers)
 {
 }
 
@@ -25,8 +25,11 @@ void TalkSchedule::tick(double now, const GameWorld& world, IMessageSink& out)
 {
     if (!m_source || m_source->clipCount() == 0)
         return;
-    if (now >= m_nextStart) {
-        if (m_talks.size() < kMaxTalkers)
+    if (m_talkers > kMaxTalkers) {
+        while (m_talks.size() < m_talkers && startTalk(now, world)) {
+        }
+    } else if (now >= m_nextStart) {
+        if (m_talks.size() < m_talkers)
             startTalk(now, world);
         m_nextStart = now + 1.0 + m_rng.bounded(5.0);
     }
@@ -45,7 +48,7 @@ void TalkSchedule::tick(double now, const GameWorld& world, IMessageSink& out)
     }
 }
 
-void TalkSchedule::startTalk(double now, const GameWorld& world)
+bool TalkSchedule::startTalk(double now, const GameWorld& world)
 {
     QVector<int> candidates;
     for (int slot = 0; slot < GameWorld::kSlots; ++slot) {
@@ -59,9 +62,10 @@ void TalkSchedule::startTalk(double now, const GameWorld& world)
             candidates << slot;
     }
     if (candidates.isEmpty())
-        return;
+        return false;
     const int slot = candidates[int(m_rng.bounded(quint32(candidates.size())))];
     m_talks.push_back({slot, int(m_rng.bounded(quint32(m_source->clipCount()))), now, 0});
+    return true;
 }
 
 void TalkSchedule::send(Talk& talk, int upTo, IMessageSink& out)

@@ -14,10 +14,11 @@ class VoiceSource;
 class TalkSchedule : public IVoiceSchedule
 {
 public:
-    static constexpr int kMaxTalkers = 3;
+    static constexpr int kMaxTalkers = 3;           // the usual rhythm: a few now and then
     static constexpr int kMaxFramesPerMessage = 18; // 504 of the 512 bytes a message holds
 
-    TalkSchedule(std::shared_ptr<const VoiceSource> source, uint32_t seed);
+    // More than kMaxTalkers talkers: that many talk at once all the time, each starting anew when done.
+    TalkSchedule(std::shared_ptr<const VoiceSource> source, uint32_t seed, int talkers = kMaxTalkers);
     ~TalkSchedule() override;
 
     void tick(double now, const GameWorld& world, IMessageSink& out) override;
@@ -34,11 +35,12 @@ private:
         int sent; // frames
     };
 
-    void startTalk(double now, const GameWorld& world);
+    bool startTalk(double now, const GameWorld& world);
     void send(Talk& talk, int upTo, IMessageSink& out);
 
     std::shared_ptr<const VoiceSource> m_source;
     QRandomGenerator m_rng;
     QVector<Talk> m_talks;
     double m_nextStart = 1.0;
+    int m_talkers;
 };

@@ -11,5 +11,5 @@ std::unique_ptr<IVoiceSchedule> createVoiceSchedule(const SimulatorConfig& confi
     if (!config.voice)
         return nullptr;
     const uint32_t seed = config.seed ? config.seed : QRandomGenerator::system()->generate();
-    return std::make_unique<TalkSchedule>(std::make_shared<VoiceSource>(seed), seed);
+    return std::make_unique<TalkSchedule>(std::make_shared<VoiceSource>(seed), seed, config.talkers);
 }
