@@ -60,6 +60,7 @@ void SessionState::reset()
     syncLocalTime = 0.0;
     averagePing = 0.0;
 
+    voiceClips.clear();
     pruneRetired();
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         retire(std::move(playerWavOuts[i]));

@@ -2,6 +2,7 @@
 
 #include "adminslot.h"
 #include "player.h"
+#include "voiceclips.h"
 
 #include <QColor>
 #include <QPixmap>
@@ -61,6 +62,8 @@ public:
     // Filled by the avatar loader; pictures must go before the GUI application does (releaseMediaObjects).
     std::unique_ptr<QPixmap> playerAvatars[MAX_PLAYERS];
     std::unique_ptr<CWavOut> playerWavOuts[MAX_PLAYERS];
+    // The last 30 s of each slot's voice and chat, for saving as a clip; emptied by reset().
+    VoiceClips voiceClips;
 
     bool statsLookupStarted = false;
     bool statsLookupDone = false;

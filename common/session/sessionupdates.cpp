@@ -1,5 +1,6 @@
 #include "sessionupdates.h"
 
+#include "cwavout.h"
 #include "sessionstate.h"
 #include "steamid.h"
 #include "svc_admindisconnect.h"
@@ -291,7 +292,16 @@ bool applyAdminDisconnect(SessionState& state, const SVC_AdminDisconnect& messag
 bool applyVoiceData(SessionState& state, const SVC_VoiceData& message)
 {
     VoiceDecoderPool* pool = state.decoderPool();
-    return pool && voice::deliverVoiceData(message, state.playerWavOuts, *pool);
+    if (!pool)
+        return false;
+    const int slot = message.index;
+    const bool newStretch = slot < SessionState::MAX_PLAYERS && state.playerWavOuts[slot] &&
+                            state.playerWavOuts[slot]->queued() == 0;
+    if (!voice::deliverVoiceData(message, state.playerWavOuts, *pool))
+        return false;
+    const int length = message.length < SVC_VoiceData::kMaxData ? message.length : SVC_VoiceData::kMaxData;
+    state.voiceClips.record(slot, message.data, length, newStretch, getcurtime());
+    return true;
 }
 
 QString logText(const SVC_LogData& message)

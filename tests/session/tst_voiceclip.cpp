@@ -1,0 +1,187 @@
+#include "cwavout.h"
+#include "sessionstate.h"
+#include "sessionupdates.h"
+#include "speextestvoice.h"
+#include "steppedclock.h"
+#include "svc_voicedata.h"
+#include "testsoundsystem.h"
+#include "voiceclipfile.h"
+#include "voicedecoderpool.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The evidence clip: what the session keeps of each player's voice and chat, and the WAV and text files
+// written from it.
+class TstVoiceClip : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { SteppedClock::install(); }
+    void cleanup() { SteppedClock::restore(); }
+
+    void voiceMessagesAreKeptWithTheirStretches();
+    void savedClipHoldsTheLast30SecondsAsPlayed();
+    void memoryFollowsTheWindow();
+};
+
+namespace {
+
+constexpr int kFramesPerMessage = 5;
+constexpr double kMessageSeconds = kFramesPerMessage * 160.0 / 11025.0;
+
+// Samples as playback decodes them: a new stretch resets the player's decoder and gain (a reset decoder,
+// which sounds a little different from a new one).
+QVector<int16_t> playbackDecode(VoiceDecoderPool& pool, const QByteArray& frames, int firstFrame,
+                                int frameCount)
+{
+    pool.beginTalk(0);
+    QVector<int16_t> out;
+    int16_t decoded[4096];
+    for (int f = firstFrame; f < firstFrame + frameCount; f += kFramesPerMessage) {
+        pool.select(0);
+        const int n = pool.decodeCurrent(reinterpret_cast<const uint8_t*>(frames.constData()) + f * 28,
+                                         kFramesPerMessage * 28, decoded, sizeof decoded);
+        for (int i = 0; i < n; ++i)
+            out << decoded[i];
+    }
+    return out;
+}
+
+QVector<int16_t> wavSamples(const QByteArray& wav)
+{
+    QVector<int16_t> s(int((wav.size() - 44) / 2));
+    memcpy(s.data(), wav.constData() + 44, size_t(s.size()) * 2);
+    return s;
+}
+
+} // namespace
+
+void TstVoiceClip::voiceMessagesAreKeptWithTheirStretches()
+{
+    TestSoundSystem sound;
+    VoiceDecoderPool pool;
+    pool.initialise();
+    SessionState state;
+    state.setDecoderPool(&pool);
+    state.setSoundDeviceFactory(&sound);
+    state.reset();
+    const QByteArray voice = speextest::voiceFrames(4);
+    SVC_VoiceData msg;
+    msg.index = 7;
+    msg.length = 60; // two frames and a part: kept as it came
+    memcpy(msg.data, voice.constData(), 60);
+    QVERIFY(session::applyVoiceData(state, msg));
+    SteppedClock::advance(0.05);
+    memcpy(msg.data, voice.constData() + 60, 52);
+    msg.length = 52;
+    QVERIFY(session::applyVoiceData(state, msg));
+    msg.index = 200;
+    QVERIFY(!session::applyVoiceData(state, msg));
+
+    const QVector<VoiceClips::Message> kept = state.voiceClips.messages(7, getcurtime());
+    QCOMPARE(kept.size(), 2);
+    QVERIFY(kept[0].newStretch);
+    QVERIFY(!kept[1].newStretch);
+    QCOMPARE(kept[0].data + kept[1].data, voice);
+    QVERIFY(kept[1].time - kept[0].time > 0.04);
+    // A new login: the slots are other players.
+    state.reset();
+    QVERIFY(state.voiceClips.messages(7, getcurtime()).isEmpty());
+    state.releaseMediaObjects();
+}
+
+void TstVoiceClip::savedClipHoldsTheLast30SecondsAsPlayed()
+{
+    // 20 s of talk, 5 s of silence, 15 s of talk; saved at 40 s, with chat before and inside the window.
+    const int stretchA = int(20.0 / kMessageSeconds) * kFramesPerMessage;
+    const int stretchB = int(15.0 / kMessageSeconds) * kFramesPerMessage;
+    const QByteArray frames = speextest::voiceFrames(stretchA + stretchB);
+    VoiceClips clips;
+    const auto talk = [&](int first, int count, double start) {
+        for (int f = first; f < first + count; f += kFramesPerMessage) {
+            const double t = start + (f - first) / kFramesPerMessage * kMessageSeconds;
+            clips.record(3, reinterpret_cast<const uint8_t*>(frames.constData()) + f * 28,
+                         kFramesPerMessage * 28, f == first, t);
+        }
+    };
+    talk(0, stretchA, 0.0);
+    clips.recordChat(3, QStringLiteral("Alice: too early"), 5.0);
+    clips.recordChat(3, QStringLiteral("Alice: inside"), 22.0);
+    talk(stretchA, stretchB, 25.0);
+    const double now = 40.0;
+
+    QTemporaryDir dir;
+    voiceclip::Info info{QStringLiteral("Alice/../x"), QStringLiteral("[U:1:42]"),
+                         QStringLiteral("My Server"), QDateTime(QDate(2026, 12, 18), QTime(22, 30, 0))};
+    const QString base = voiceclip::baseName(info);
+    QCOMPARE(base, QStringLiteral("Alice____x__U_1_42__My_Server_2026-12-18_22-30-00"));
+    const QString wavPath = dir.filePath(base + QStringLiteral(".wav"));
+    QString error;
+    QVERIFY2(voiceclip::save(clips, 3, now, info, wavPath, &error), qPrintable(error));
+
+    QFile wavFile(wavPath);
+    QVERIFY(wavFile.open(QIODevice::ReadOnly));
+    const QByteArray wav = wavFile.readAll();
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 22), quint16(1));     // mono
+    QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 24), quint32(11025)); // rate
+    QCOMPARE(qFromLittleEndian<quint16>(wav.constData() + 34), quint16(16));
+    QCOMPARE(qFromLittleEndian<quint32>(wav.constData() + 40), quint32(wav.size() - 44));
+
+    // The window starts at 10 s: the second half of the first stretch (decoded afresh from there), the
+    // silence, and all of the second stretch exactly as playback decodes it.
+    const int firstKept = int(std::ceil((now - 30.0) / kMessageSeconds)) * kFramesPerMessage;
+    VoiceDecoderPool pool;
+    pool.initialise();
+    const QVector<int16_t> a = playbackDecode(pool, frames, firstKept, stretchA - firstKept);
+    const QVector<int16_t> b = playbackDecode(pool, frames, stretchA, stretchB);
+    const int gap = int(
+        std::lround((25.0 - (firstKept / kFramesPerMessage * kMessageSeconds + a.size() / 11025.0)) * 11025));
+    const QVector<int16_t> samples = wavSamples(wav);
+    QCOMPARE(samples.size(), a.size() + gap + b.size());
+    QCOMPARE(samples.mid(0, a.size()), a);
+    QCOMPARE(samples.mid(a.size(), gap), QVector<int16_t>(gap, 0));
+    QCOMPARE(samples.mid(a.size() + gap), b);
+    QVERIFY(std::abs(samples.size() / 11025.0 - 30.0) < 0.2);
+
+    QFile text(dir.filePath(base + QStringLiteral(".txt")));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QString notes = QString::fromUtf8(text.readAll());
+    QVERIFY2(notes.contains(QStringLiteral("[22:29:42] Alice: inside")), qPrintable(notes));
+    QVERIFY(!notes.contains(QStringLiteral("too early")));
+    QVERIFY(notes.contains(QStringLiteral("[U:1:42]")));
+
+    // Nothing kept: nothing written.
+    QVERIFY(!voiceclip::save(clips, 4, now, info, dir.filePath(QStringLiteral("none.wav")), &error));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.wav"))));
+}
+
+void TstVoiceClip::memoryFollowsTheWindow()
+{
+    // Every slot talking without a pause for the whole window, in messages of 18 frames.
+    VoiceClips clips;
+    const QByteArray frames = speextest::voiceFrames(18);
+    const double messageSeconds = 18 * 160.0 / 11025.0;
+    double t = 0.0;
+    for (; t < 35.0; t += messageSeconds) {
+        for (int slot = 0; slot < VoiceClips::kSlots; ++slot)
+            clips.record(slot, reinterpret_cast<const uint8_t*>(frames.constData()), frames.size(), false, t);
+    }
+    const size_t full = clips.bytesHeld();
+    qInfo("128 players talking for the whole window: %zu KB kept (%.1f KB each)", full / 1024,
+          full / 1024.0 / VoiceClips::kSlots);
+    QVERIFY(clips.messages(0, t).first().time >= t - 30.0);
+    // 30 s of 28-byte frames is 58 KB per player; record headers and the block that is partly out of the
+    // window add the rest.
+    QVERIFY(full < size_t(VoiceClips::kSlots) * 76 * 1024);
+    // When only one player goes on talking, the others' voice ages out (one slot looked at per message).
+    for (double end = t + 70.0; t < end; t += messageSeconds)
+        clips.record(0, reinterpret_cast<const uint8_t*>(frames.constData()), frames.size(), false, t);
+    QVERIFY2(clips.bytesHeld() < 80 * 1024, qPrintable(QString::number(clips.bytesHeld())));
+}
+
+QTEST_GUILESS_MAIN(TstVoiceClip)
+#include "tst_voiceclip.moc"
