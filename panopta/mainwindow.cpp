@@ -93,8 +93,10 @@ void MainWindow::setupVoice()
     m_talking->setup();
     m_serverTable->setVoiceText([this](const Server* server) { return m_voice->serverVoiceText(server); });
     connect(m_voice, &MonitorVoice::changed, this, &MainWindow::updateServerList);
-    connect(m_voice, &MonitorVoice::soundOutputFailed, this,
+    connect(m_voice, &MonitorVoice::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
+    connect(m_talking, &TalkingPlayersTable::saveClipRequested, this,
+            [this](Server* server, int slot) { m_voice->saveClip(server, slot, this); });
     ui->verticalLayout_3->insertWidget(0, m_voice->createVolumeControl(ui->dockWidgetContents_3));
 }
 

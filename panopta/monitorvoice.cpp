@@ -2,6 +2,7 @@
 
 #include "mixeroutput.h"
 #include "server.h"
+#include "voiceclipsaver.h"
 #include "voicemixer.h"
 
 #include <QAction>
@@ -57,10 +58,9 @@ MonitorVoice::MonitorVoice(const QList<Server*>& servers, QObject* parent)
 
     if (MixerOutput* output = VoiceMixer::shared().output()) {
         connect(output, &MixerOutput::streamFailed, this, [this](const QString& error) {
-            emit soundOutputFailed(
-                tr("Sound output failed: %1. Trying again with the next voice.").arg(error));
+            emit statusMessage(tr("Sound output failed: %1. Trying again with the next voice.").arg(error));
         });
-        connect(output, &MixerOutput::streamOpened, this, [this] { emit soundOutputFailed(QString()); });
+        connect(output, &MixerOutput::streamOpened, this, [this] { emit statusMessage(QString()); });
     }
 }
 
@@ -208,6 +208,15 @@ void MonitorVoice::addServerActions(QMenu* menu, std::function<Server*()> curren
         mute->setChecked(server && isServerMuted(server));
         solo->setChecked(server && isServerSolo(server));
     });
+}
+
+void MonitorVoice::saveClip(const Server* server, int slot, QWidget* parent)
+{
+    QSettings settings = store();
+    const QString name = server->state.hostname.isEmpty() ? keyOf(server) : server->state.hostname;
+    const QString text = voiceclipsaver::saveWithDialog(parent, settings, server->state, slot, name);
+    if (!text.isEmpty())
+        emit statusMessage(text);
 }
 
 QWidget* MonitorVoice::createVolumeControl(QWidget* parent)

@@ -44,14 +44,16 @@ public:
     // "Mute server" and "Solo server" in the server table's context menu, for the server `current` names
     // when the menu opens (nothing when it names none).
     void addServerActions(QMenu* menu, std::function<Server*()> current);
+    // "Save voice clip…": asks where, writes the player's last 30 s and chat, and says so in the status line.
+    void saveClip(const Server* server, int slot, QWidget* parent);
     // A labelled slider for the master volume, 0..100 %.
     QWidget* createVolumeControl(QWidget* parent);
 
 signals:
     // Mute or solo changed: the tables redraw their voice marks.
     void changed();
-    // The sound output could not be opened; for the status line.
-    void soundOutputFailed(const QString& text);
+    // For the status line: the sound output could not be opened (empty once it opens), a clip was saved.
+    void statusMessage(const QString& text);
 
 private:
     static QString keyOf(const Server* server);

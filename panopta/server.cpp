@@ -326,6 +326,7 @@ bool Server::ProcessMapChange(SVC_MapChange* msg)
 
 bool Server::ProcessPlayerChat(SVC_PlayerChat* msg)
 {
+    session::keepChatForClip(state, *msg);
     emit chatArrived(this, msg);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "svc_mapchange.h"
 #include "svc_maplist.h"
 #include "svc_mapplayerupdate.h"
+#include "svc_playerchat.h"
 #include "svc_playerdisconnect.h"
 #include "svc_playerupdate.h"
 #include "svc_serverinfo.h"
@@ -302,6 +303,15 @@ bool applyVoiceData(SessionState& state, const SVC_VoiceData& message)
     const int length = message.length < SVC_VoiceData::kMaxData ? message.length : SVC_VoiceData::kMaxData;
     state.voiceClips.record(slot, message.data, length, newStretch, getcurtime());
     return true;
+}
+
+void keepChatForClip(SessionState& state, const SVC_PlayerChat& message)
+{
+    if (message.index < 0 || message.index >= SessionState::MAX_PLAYERS)
+        return;
+    const QString text = QString::fromUtf8(message.text, int(strnlen(message.text, sizeof message.text)));
+    state.voiceClips.recordChat(message.index, state.playerNames[message.index] + QStringLiteral(": ") + text,
+                                getcurtime());
 }
 
 QString logText(const SVC_LogData& message)

@@ -9,6 +9,7 @@ class SVC_LogData;
 class SVC_MapChange;
 class SVC_MapList;
 class SVC_MapPlayerUpdate;
+class SVC_PlayerChat;
 class SVC_PlayerDisconnect;
 class SVC_PlayerUpdate;
 class SVC_ServerInfo;
@@ -76,6 +77,8 @@ bool applyAdminDisconnect(SessionState& state, const SVC_AdminDisconnect& messag
 // Hands the voice to the slot's output on the state's decoder pool; false when the slot has none (128
 // or more, no output or no pool).
 bool applyVoiceData(SessionState& state, const SVC_VoiceData& message);
+// A player's chat line goes beside their voice for the clip ("name: text"); lines of no player are not kept.
+void keepChatForClip(SessionState& state, const SVC_PlayerChat& message);
 
 // The texts the remaining handlers pass on.
 QString logText(const SVC_LogData& message);            // UTF-8

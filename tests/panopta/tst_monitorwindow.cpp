@@ -15,14 +15,18 @@
 #include "servermenu.h"
 #include "serverroster.h"
 #include "servertable.h"
+#include "sessionupdates.h"
 #include "signalwait.h"
+#include "speextestvoice.h"
 #include "svc_playerchat.h"
+#include "svc_voicedata.h"
 #include "talkingplayerstable.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -34,6 +38,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
 
@@ -69,6 +74,7 @@ private slots:
     void everyTalkerPlaysAtOnce();
     void chatFloodFromOneServerLeavesTheOthersAlive();
     void muteSoloAndVolumeAreHeardAndKept();
+    void voiceClipSavedFromTheTalkingTable();
     void chatLineLimit_data();
     void chatLineLimit();
     void savedListWriteBack_data();
@@ -820,6 +826,51 @@ void TestMonitorWindow::muteSoloAndVolumeAreHeardAndKept()
     f.window->voiceFrame();
     QCOMPARE(heard(), 5);
     VoiceMixer::shared().setMasterGain(VoiceMixer::kUnity);
+    testMixer()->playAll();
+}
+
+void TestMonitorWindow::voiceClipSavedFromTheTalkingTable()
+{
+    Fixture f({entry(QStringLiteral("A"), closedPort())});
+    Server* server = f.window->servers().at(0);
+    server->state.hostname = QStringLiteral("Alpha");
+    server->state.players[4].inUse = true;
+    server->state.playerNames[4] = QStringLiteral("Bob");
+    qstrncpy(server->state.players[4].steamId3Text, "[U:1:4]", 24);
+    const QByteArray voice = speextest::voiceFrames(40);
+    for (int i = 0; i < 5; ++i) {
+        SVC_VoiceData msg;
+        msg.index = 4;
+        msg.length = 8 * 28;
+        memcpy(msg.data, voice.constData() + i * msg.length, msg.length);
+        QVERIFY(session::applyVoiceData(server->state, msg));
+    }
+    SVC_PlayerChat chat;
+    chat.index = 4;
+    qstrncpy(chat.text, "hello", sizeof chat.text);
+    server->ProcessPlayerChat(&chat);
+
+    // The folder used last is suggested again; the file name tells whose voice, where and when.
+    QTemporaryDir dir;
+    QSettings(QStringLiteral("Vantor"), QStringLiteral("Panopta"))
+        .setValue(QStringLiteral("voice/clipFolder"), dir.path());
+    QString suggested;
+    QTimer::singleShot(200, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        suggested = dialog->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    auto* table = f.window->findChild<TalkingPlayersTable*>();
+    emit table->saveClipRequested(server, 4);
+    QVERIFY2(suggested.startsWith(dir.filePath(QStringLiteral("Bob__U_1_4__Alpha_"))), qPrintable(suggested));
+    const QString path = suggested;
+    QVERIFY2(QFileInfo::exists(path), qPrintable(f.window->statusBar()->currentMessage()));
+    QCOMPARE(QFileInfo(path).size(), 44 + 5 * 8 * 320);
+    QFile text(path.left(path.size() - 4) + QStringLiteral(".txt"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    QVERIFY(text.readAll().contains("] Bob: hello"));
+    QVERIFY(f.window->statusBar()->currentMessage().contains(path));
     testMixer()->playAll();
 }
 

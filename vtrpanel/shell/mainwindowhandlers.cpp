@@ -151,6 +151,7 @@ bool MainWindow::ProcessMapChange(SVC_MapChange* msg)
 
 bool MainWindow::ProcessPlayerChat(SVC_PlayerChat* msg)
 {
+    session::keepChatForClip(m_session, *msg);
     emit chatArrived(msg);
     return true;
 }

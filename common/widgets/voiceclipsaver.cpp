@@ -1,0 +1,51 @@
+#include "voiceclipsaver.h"
+
+#include "sessionstate.h"
+#include "util.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace voiceclipsaver {
+
+namespace {
+const char kFolderKey[] = "voice/clipFolder";
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("VoiceClipSaver", text);
+}
+} // namespace
+
+QString saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
+                       const QString& serverName)
+{
+    if (slot < 0 || slot >= SessionState::MAX_PLAYERS)
+        return QString();
+    // The moment of the menu is the end of the clip, however long the dialog stays open.
+    const double now = getcurtime();
+    const voiceclip::Info info{state.playerNames[slot], QString::fromLatin1(state.players[slot].steamId3Text),
+                               serverName, QDateTime::currentDateTime()};
+    if (state.voiceClips.messages(slot, now).isEmpty())
+        return tr("No voice of %1 in the last 30 seconds to save.").arg(info.playerName);
+    const QString folder = settings
+                               .value(QLatin1String(kFolderKey),
+                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                               .toString();
+    const QString suggested = QDir(folder).filePath(voiceclip::baseName(info) + QStringLiteral(".wav"));
+    const QString path =
+        QFileDialog::getSaveFileName(parent, tr("Save voice clip"), suggested, tr("WAV sound files (*.wav)"));
+    if (path.isEmpty())
+        return QString();
+    settings.setValue(QLatin1String(kFolderKey), QFileInfo(path).absolutePath());
+    QString error;
+    if (!voiceclip::save(state.voiceClips, slot, now, info, path, &error))
+        return tr("The voice clip was not saved: %1").arg(error);
+    return tr("Voice clip of %1 saved as %2").arg(info.playerName, QDir::toNativeSeparators(path));
+}
+
+} // namespace voiceclipsaver

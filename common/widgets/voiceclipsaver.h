@@ -1,0 +1,19 @@
+#pragma once
+
+#include "voiceclipfile.h"
+
+#include <QString>
+
+class QSettings;
+class QWidget;
+class SessionState;
+
+// "Save voice clip…" of both programs: asks where to put the clip, suggesting its name and the folder
+// used last (kept in `settings` as "voice/clipFolder"), writes it, and says how that went in a line for
+// the status log or status line. Nothing is written when the user cancels.
+namespace voiceclipsaver {
+
+QString saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
+                       const QString& serverName);
+
+} // namespace voiceclipsaver
