@@ -214,9 +214,10 @@ void MonitorVoice::saveClip(const Server* server, int slot, QWidget* parent)
 {
     QSettings settings = store();
     const QString name = server->state.hostname.isEmpty() ? keyOf(server) : server->state.hostname;
-    const QString text = voiceclipsaver::saveWithDialog(parent, settings, server->state, slot, name);
-    if (!text.isEmpty())
-        emit statusMessage(text);
+    const voiceclipsaver::Result result =
+        voiceclipsaver::saveWithDialog(parent, settings, server->state, slot, name);
+    if (!result.text.isEmpty())
+        emit statusMessage(result.text);
 }
 
 QWidget* MonitorVoice::createVolumeControl(QWidget* parent)

@@ -21,17 +21,17 @@ QString tr(const char* text)
 }
 } // namespace
 
-QString saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
-                       const QString& serverName)
+Result saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
+                      const QString& serverName)
 {
     if (slot < 0 || slot >= SessionState::MAX_PLAYERS)
-        return QString();
+        return {};
     // The moment of the menu is the end of the clip, however long the dialog stays open.
     const double now = getcurtime();
     const voiceclip::Info info{state.playerNames[slot], QString::fromLatin1(state.players[slot].steamId3Text),
                                serverName, QDateTime::currentDateTime()};
     if (state.voiceClips.messages(slot, now).isEmpty())
-        return tr("No voice of %1 in the last 30 seconds to save.").arg(info.playerName);
+        return {false, tr("No voice of %1 in the last 30 seconds to save.").arg(info.playerName)};
     const QString folder = settings
                                .value(QLatin1String(kFolderKey),
                                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -40,12 +40,12 @@ QString saveWithDialog(QWidget* parent, QSettings& settings, const SessionState&
     const QString path =
         QFileDialog::getSaveFileName(parent, tr("Save voice clip"), suggested, tr("WAV sound files (*.wav)"));
     if (path.isEmpty())
-        return QString();
+        return {};
     settings.setValue(QLatin1String(kFolderKey), QFileInfo(path).absolutePath());
     QString error;
     if (!voiceclip::save(state.voiceClips, slot, now, info, path, &error))
-        return tr("The voice clip was not saved: %1").arg(error);
-    return tr("Voice clip of %1 saved as %2").arg(info.playerName, QDir::toNativeSeparators(path));
+        return {false, tr("The voice clip was not saved: %1").arg(error)};
+    return {true, tr("Voice clip of %1 saved as %2").arg(info.playerName, QDir::toNativeSeparators(path))};
 }
 
 } // namespace voiceclipsaver

@@ -13,7 +13,13 @@ class SessionState;
 // the status log or status line. Nothing is written when the user cancels.
 namespace voiceclipsaver {
 
-QString saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
-                       const QString& serverName);
+struct Result
+{
+    bool saved = false;
+    QString text; // empty when the user cancelled
+};
+
+Result saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
+                      const QString& serverName);
 
 } // namespace voiceclipsaver

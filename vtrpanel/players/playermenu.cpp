@@ -1,11 +1,16 @@
 #include "playermenu.h"
 
+#include "consolevoice.h"
 #include "playeractions.h"
 #include "sessionstate.h"
 #include "teamcatalogue.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
+#include <QSlider>
+#include <QWidgetAction>
 
 #include <cstring>
 
@@ -29,6 +34,9 @@ QAction* PlayerMenu::addAction(QMenu* menu, const char* name, const QString& tex
 void PlayerMenu::build(const SessionState& session, const QIcon* teamIcons)
 {
     delete m_menu;
+    m_muteVoice = nullptr;
+    m_volume = nullptr;
+    m_volumeText = nullptr;
     m_menu = new QMenu(m_parent);
     m_menu->setObjectName(QStringLiteral("playerMenu"));
     PlayerActions* a = m_actions;
@@ -95,6 +103,76 @@ void PlayerMenu::build(const SessionState& session, const QIcon* teamIcons)
                 &PlayerActions::playerMenu_GoTo_TF2Backpack);
     connect(addAction(m_menu, "actionStatsPage", tr("Stats Page")), &QAction::triggered, a,
             &PlayerActions::playerMenu_GoTo_StatsPage);
+
+    if (m_voice)
+        addVoiceEntries();
+}
+
+void PlayerMenu::setVoice(ConsoleVoice* voice)
+{
+    m_voice = voice;
+    if (m_menu && m_voice && !m_muteVoice)
+        addVoiceEntries();
+}
+
+void PlayerMenu::addVoiceEntries()
+{
+    // Volume and mute belong to the player (their SteamID), not to the slot they happen to be in.
+    PlayerActions* a = m_actions;
+    ConsoleVoice* voice = m_voice;
+    m_menu->addSeparator();
+    m_muteVoice = addAction(m_menu, "actionMuteVoice", tr("&Mute Voice"));
+    m_muteVoice->setCheckable(true);
+    connect(m_muteVoice, &QAction::triggered, voice, [a, voice](bool on) {
+        if (a->selectionValid())
+            voice->setPlayerMuted(a->selectedSteamId(), on);
+    });
+
+    auto* row = new QWidget(m_menu);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(24, 2, 8, 2);
+    auto* label = new QLabel(tr("&Volume"), row);
+    m_volume = new QSlider(Qt::Horizontal, row);
+    m_volume->setObjectName(QStringLiteral("sldPlayerVolume"));
+    m_volume->setRange(0, ConsoleVoice::kMaxPlayerVolume);
+    m_volume->setPageStep(25);
+    m_volume->setMinimumWidth(120);
+    m_volume->setAccessibleName(tr("Voice volume of this player"));
+    label->setBuddy(m_volume);
+    auto* value = new QLabel(row);
+    m_volumeText = value;
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("200 %")));
+    layout->addWidget(label);
+    layout->addWidget(m_volume, 1);
+    layout->addWidget(value);
+    connect(m_volume, &QSlider::valueChanged, voice, [a, voice, value](int v) {
+        value->setText(tr("%1 %").arg(v));
+        if (a->selectionValid())
+            voice->setPlayerVolume(a->selectedSteamId(), v);
+    });
+    auto* volume = new QWidgetAction(m_menu);
+    volume->setObjectName(QStringLiteral("actionVoiceVolume"));
+    volume->setDefaultWidget(row);
+    m_menu->addAction(volume);
+
+    connect(addAction(m_menu, "actionSaveVoiceClip", tr("Save Voice &Clip…")), &QAction::triggered, voice,
+            [this, a, voice] {
+                if (a->selectionValid())
+                    voice->saveClip(a->selectedSlot(), m_parent);
+            });
+    connect(m_menu, &QMenu::aboutToShow, this, &PlayerMenu::prepareVoiceEntries);
+}
+
+void PlayerMenu::prepareVoiceEntries()
+{
+    if (!m_voice || !m_muteVoice || !m_actions->selectionValid())
+        return;
+    const uint64_t id = m_actions->selectedSteamId();
+    m_muteVoice->setChecked(m_voice->isPlayerMuted(id));
+    // Shown without applying it again.
+    const QSignalBlocker block(m_volume);
+    m_volume->setValue(m_voice->playerVolume(id));
+    m_volumeText->setText(tr("%1 %").arg(m_volume->value()));
 }
 
 void PlayerMenu::prepare(const QString& playerName, bool gagged)

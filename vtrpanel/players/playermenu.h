@@ -3,10 +3,13 @@
 #include <QObject>
 #include <QString>
 
+class ConsoleVoice;
 class PlayerActions;
 class QAction;
 class QIcon;
+class QLabel;
 class QMenu;
+class QSlider;
 class QWidget;
 class SessionState;
 
@@ -25,13 +28,21 @@ public:
     // Title = the player's name, the gag mark = their gag flag.
     void prepare(const QString& playerName, bool gagged);
     QMenu* menu() const { return m_menu; }
+    // Adds the voice entries (mute, volume, voice clip) for the player the actions have selected.
+    void setVoice(ConsoleVoice* voice);
 
 private:
     QAction* addAction(QMenu* menu, const char* name, const QString& text);
+    void addVoiceEntries();
+    void prepareVoiceEntries();
 
     PlayerActions* m_actions; // not owned
     QWidget* m_parent;        // not owned
     QMenu* m_menu = nullptr;  // owned
     QAction* m_title = nullptr;
     QAction* m_gag = nullptr;
+    ConsoleVoice* m_voice = nullptr; // not owned
+    QAction* m_muteVoice = nullptr;
+    QSlider* m_volume = nullptr;
+    QLabel* m_volumeText = nullptr;
 };

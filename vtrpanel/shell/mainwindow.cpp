@@ -16,6 +16,7 @@
 #include "maplistwindow.h"
 #include "mapoverview.h"
 #include "playeravatarcache.h"
+#include "playermenu.h"
 #include "playerswindow.h"
 #include "programsettings.h"
 #include "rconwindow.h"
@@ -80,7 +81,15 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_session.setDecoderPool(m_voicePool.get());
     m_session.setWavOutListener(this);
     m_voice = new ConsoleVoice(
-        m_session, [this](const QString& text) { wavOutError(text); }, this);
+        m_session,
+        [this](const QString& text, bool isError) {
+            if (isError)
+                wavOutError(text);
+            else if (m_statusWindow)
+                m_statusWindow->addStatusText(text);
+        },
+        this);
+    connect(this, &MainWindow::playerDataUpdated, m_voice, &ConsoleVoice::applyPlayerVolumes);
     m_session.reset();
 
     buildForm();
@@ -394,6 +403,7 @@ void MainWindow::addPlayerWindows()
     m_avatars = new PlayerAvatarCache(this);
     m_windows->add(QStringLiteral("players"), SubWindowHost::Life::OnDemand, actionPlayers, [this]() {
         auto* w = new PlayersWindow(this, m_session, m_avatars, this);
+        w->playerMenu()->setVoice(m_voice);
         connect(this, &MainWindow::gameChanged, w, &PlayersWindow::gameChanged);
         connect(this, &MainWindow::playerDataUpdated, w, &PlayersWindow::updatePlayerList);
         connect(w, &PlayersWindow::requestPlayerOnMap, this, &MainWindow::showPlayerOnMap);
