@@ -1,0 +1,158 @@
+#include "consolevoice.h"
+#include "cwavout.h"
+#include "isolatedsettings.h"
+#include "playeractions.h"
+#include "playermenu.h"
+#include "sessionstate.h"
+#include "testmixer.h"
+#include "voicedecoderpool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QIcon>
+#include <QMenu>
+#include <QSlider>
+#include <QtTest>
+
+// The console's voice volumes: per player (SteamID) for the run, through the player menu, heard in the mix.
+class TstConsoleVoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void volumeAndMuteFollowThePlayerFromSlotToSlot();
+    void playerMenuEntriesActOnTheSelectedPlayer();
+
+private:
+    void seat(int slot, uint64_t steamId);
+    void talk(int slot, int16_t sample);
+    int heard();
+
+    IsolatedSettings m_settings;
+    TestMixer* m_mixer = nullptr;
+    VoiceDecoderPool* m_pool = nullptr;
+    SessionState* m_session = nullptr;
+    ConsoleVoice* m_voice = nullptr;
+};
+
+void TstConsoleVoice::init()
+{
+    m_mixer = new TestMixer;
+    VoiceMixer::setShared(m_mixer);
+    m_pool = new VoiceDecoderPool;
+    m_pool->initialise();
+    m_session = new SessionState;
+    m_session->setDecoderPool(m_pool);
+    m_voice = new ConsoleVoice(*m_session, nullptr);
+    m_session->reset();
+}
+
+void TstConsoleVoice::cleanup()
+{
+    m_session->releaseMediaObjects();
+    delete m_voice;
+    delete m_session;
+    delete m_pool;
+    VoiceMixer::setShared(nullptr);
+    delete m_mixer;
+}
+
+void TstConsoleVoice::seat(int slot, uint64_t steamId)
+{
+    m_session->players[slot].inUse = true;
+    m_session->players[slot].steamId = steamId;
+}
+
+void TstConsoleVoice::talk(int slot, int16_t sample)
+{
+    QByteArray pcm(CWavOut::kQueueBytes, '\0');
+    for (int i = 0; i < pcm.size() / 2; ++i)
+        memcpy(pcm.data() + 2 * i, &sample, 2);
+    m_session->playerWavOuts[slot]->append(pcm.constData(), pcm.size());
+    QVERIFY(m_session->playerWavOuts[slot]->start());
+}
+
+int TstConsoleVoice::heard()
+{
+    m_mixer->playPeriods(1);
+    return m_mixer->played.last();
+}
+
+void TstConsoleVoice::volumeAndMuteFollowThePlayerFromSlotToSlot()
+{
+    seat(2, 111);
+    seat(5, 222);
+    m_voice->applyPlayerVolumes();
+    talk(2, 1000);
+    talk(5, 10);
+    QCOMPARE(heard(), 1010);
+    m_voice->setPlayerVolume(111, 50);
+    QCOMPARE(heard(), 510);
+    m_voice->setPlayerVolume(111, 150);
+    QCOMPARE(heard(), 1510);
+    m_voice->setPlayerMuted(222, true);
+    QCOMPARE(heard(), 1500);
+    QCOMPARE(m_voice->playerVolume(222), 100); // muting keeps the volume for later
+
+    // Player 111 reconnects into slot 7; someone new takes slot 2.
+    m_session->players[2].inUse = false;
+    seat(7, 111);
+    seat(2, 333);
+    m_voice->applyPlayerVolumes();
+    m_mixer->playAll();
+    talk(7, 1000);
+    talk(2, 10);
+    talk(5, 10);
+    QCOMPARE(heard(), 1510);
+    m_voice->setPlayerMuted(222, false);
+    m_voice->setPlayerVolume(111, 500); // more than the menu offers
+    QCOMPARE(m_voice->playerVolume(111), ConsoleVoice::kMaxPlayerVolume);
+    QCOMPARE(heard(), 2020);
+    m_mixer->playAll();
+}
+
+void TstConsoleVoice::playerMenuEntriesActOnTheSelectedPlayer()
+{
+    seat(2, 111);
+    seat(5, 222);
+    QWidget parent;
+    PlayerActions actions(nullptr, *m_session, &parent);
+    PlayerMenu menu(&actions, &parent);
+    const QIcon icons[6];
+    menu.build(*m_session, icons);
+    menu.setVoice(m_voice); // after the first build, as the console's window does
+    QAction* mute = menu.menu()->findChild<QAction*>(QStringLiteral("actionMuteVoice"));
+    auto* volume = menu.menu()->findChild<QSlider*>(QStringLiteral("sldPlayerVolume"));
+    QVERIFY(mute && volume);
+    QVERIFY(menu.menu()->findChild<QAction*>(QStringLiteral("actionSaveVoiceClip")));
+
+    actions.select(2);
+    emit menu.menu()->aboutToShow();
+    QVERIFY(!mute->isChecked());
+    QCOMPARE(volume->value(), 100);
+    mute->trigger();
+    volume->setValue(40);
+    QVERIFY(m_voice->isPlayerMuted(111));
+    QCOMPARE(m_voice->playerVolume(111), 40);
+    QVERIFY(!m_voice->isPlayerMuted(222));
+
+    // Opened for another player, the menu shows theirs; back on the first, the first's again.
+    actions.select(5);
+    emit menu.menu()->aboutToShow();
+    QVERIFY(!mute->isChecked());
+    QCOMPARE(volume->value(), 100);
+    QCOMPARE(m_voice->playerVolume(111), 40);
+    actions.select(2);
+    emit menu.menu()->aboutToShow();
+    QVERIFY(mute->isChecked());
+    QCOMPARE(volume->value(), 40);
+
+    // A new game rebuilds the menu; the entries come back.
+    menu.build(*m_session, icons);
+    QVERIFY(menu.menu()->findChild<QAction*>(QStringLiteral("actionMuteVoice")));
+}
+
+QTEST_MAIN(TstConsoleVoice)
+#include "tst_consolevoice.moc"
