@@ -8,16 +8,21 @@
 //                                                   (scripts/bench-callgrind.sh voice runs every case)
 //   bench_voice --list                              the case names, each with its baseline (or -)
 //
-// Cases: bare_decode, bare_decode_gain, decode_gain_volume, voice_path. Every case processes frames
-// of 28 bytes; figures are per frame.
+// Cases: bare_decode, bare_decode_gain, decode_gain_volume, voice_path, and mix_1, mix_8, mix_128 (K
+// voices summed into one stream, 20 ms periods, their buffers handed back and written again as the
+// outputs do). Every case processes frames of 28 bytes or the sound of as many; figures are per frame.
 
 #include "autogain.h"
 #include "benchharness.h"
 #include "cwavout.h"
+#include "isounddevice.h"
 #include "ivoicesettings.h"
+#include "mixeroutput.h"
+#include "mixersource.h"
 #include "speextestvoice.h"
 #include "svc_voicedata.h"
 #include "voicedecoderpool.h"
+#include "voicemixer.h"
 #include "voicepath.h"
 
 #include <speex/speex.h>
@@ -139,6 +144,80 @@ struct VoicePath : benchharness::Step
     int m_next = 0;
 };
 
+// K voices mixed period by period. Each voice plays real decoded sound from three 0.1 s buffers; a buffer
+// the mixer hands back is written again at once, as an output refills it.
+struct MixVoices : benchharness::Step
+{
+    static constexpr int kPeriodsPerStep = 8; // 160 ms: 11 frames of sound per voice
+    static constexpr int kBufferBytes = 2204;
+
+    struct Voice : ISoundDeviceClient
+    {
+        std::unique_ptr<ISoundDevice> device;
+        int done[ISoundDevice::kMaxBuffers];
+        int doneCount = 0;
+        void soundBufferDone(int buffer) override { done[doneCount++] = buffer; }
+    };
+
+    explicit MixVoices(int voices) : m_voices(size_t(voices))
+    {
+        VoiceDecoderPool pool;
+        pool.initialise();
+        pool.beginTalk(0);
+        pool.select(0);
+        for (int f = 0; f < kFrames; ++f)
+            pool.decodeCurrent(frame(f), 28, m_sound + f * 160, 320);
+        auto gains = std::make_shared<VoiceMixer::Gains>();
+        QString error;
+        for (size_t i = 0; i < m_voices.size(); ++i) {
+            Voice& v = m_voices[i];
+            v.device = m_mixer.createVoice(gains, int(i % VoiceMixer::kSlots));
+            v.device->open(SoundFormat(), &v, &error);
+            for (int b = 0; b < ISoundDevice::kMaxBuffers; ++b) {
+                // Each voice starts somewhere else in the sound.
+                const char* data =
+                    reinterpret_cast<const char*>(m_sound) + ((i * 7 + size_t(b)) % 8) * kBufferBytes;
+                v.device->prepare(b, data, kBufferBytes, &error);
+                v.device->write(b, kBufferBytes, &error);
+            }
+        }
+    }
+    void step() override
+    {
+        QString error;
+        for (int p = 0; p < kPeriodsPerStep; ++p) {
+            m_mixer.mix(m_out, VoiceMixer::kPeriodSamples);
+            for (Voice& v : m_voices) {
+                for (int k = 0; k < v.doneCount; ++k)
+                    v.device->write(v.done[k], kBufferBytes, &error);
+                v.doneCount = 0;
+            }
+        }
+        benchmark::DoNotOptimize(m_out[0]);
+    }
+    static int framesPerStep(int voices)
+    {
+        return voices * kPeriodsPerStep * VoiceMixer::kPeriodSamples / 160;
+    }
+
+    VoiceMixer m_mixer;
+    std::vector<Voice> m_voices;
+    int16_t m_sound[kFrames * 160];
+    int16_t m_out[VoiceMixer::kPeriodSamples];
+};
+
+// The mixer as a program holds it with nobody talking: the mixer, its sound output (no thread, no
+// stream yet) and one owner's source.
+size_t idleMixerBytes()
+{
+    const size_t before = mallinfo2().uordblks;
+    auto mixer = std::make_unique<VoiceMixer>();
+    auto output = std::make_unique<MixerOutput>(*mixer, SoundStreamMaker());
+    auto source = std::make_unique<MixerSource>(mixer.get());
+    const size_t held = mallinfo2().uordblks - before;
+    return held;
+}
+
 size_t idleOutputBytes()
 {
     VoiceDecoderPool pool;
@@ -162,6 +241,13 @@ int main(int argc, char** argv)
         {"decode_gain_volume", "bare_decode", 1, 0, [] { return std::make_unique<DecodeGainVolume>(); }},
         {"voice_path", "bare_decode_gain", kFramesPerMessage, 0,
          [] { return std::make_unique<VoicePath>(); }},
+        // Mixing next to decoding the same sound: the ratio is what mixing adds to decoding.
+        {"mix_1", "bare_decode", MixVoices::framesPerStep(1), 0,
+         [] { return std::make_unique<MixVoices>(1); }},
+        {"mix_8", "bare_decode", MixVoices::framesPerStep(8), 0,
+         [] { return std::make_unique<MixVoices>(8); }},
+        {"mix_128", "bare_decode", MixVoices::framesPerStep(128), 0,
+         [] { return std::make_unique<MixVoices>(128); }},
     };
     benchharness::Options options;
     options.item = "frame";
@@ -176,6 +262,7 @@ int main(int argc, char** argv)
     };
     options.context = [] {
         benchmark::AddCustomContext("idle_outputs_128_bytes", std::to_string(idleOutputBytes()));
+        benchmark::AddCustomContext("idle_mixer_bytes", std::to_string(idleMixerBytes()));
     };
     return benchharness::run(argc, argv, cases, options);
 }
