@@ -296,5 +296,5 @@ void MainWindow::playerVoiceFinished(Server*, int)
 
 void MainWindow::updateTalkingPlayers()
 {
-    m_talking->refill();
+    m_talking->requestRefill();
 }

@@ -29,6 +29,18 @@ TalkingPlayersTable::TalkingPlayersTable(QTableWidget* table, const QList<Server
     : QObject(parent), m_table(table), m_servers(servers), m_voice(voice)
 {
     connect(m_voice, &MonitorVoice::changed, this, &TalkingPlayersTable::refill);
+    m_later.setSingleShot(true);
+    connect(&m_later, &QTimer::timeout, this, &TalkingPlayersTable::refill);
+}
+
+void TalkingPlayersTable::requestRefill()
+{
+    if (m_later.isActive())
+        return;
+    if (!m_sinceRefill.isValid() || m_sinceRefill.elapsed() >= kRefillGapMs)
+        refill();
+    else
+        m_later.start(int(kRefillGapMs - m_sinceRefill.elapsed()));
 }
 
 void TalkingPlayersTable::setup()
@@ -42,6 +54,8 @@ void TalkingPlayersTable::setup()
 
 void TalkingPlayersTable::refill()
 {
+    m_later.stop();
+    m_sinceRefill.start();
     QTableWidget* table = m_table;
     const int before = table->rowCount();
     table->setUpdatesEnabled(false);
@@ -78,9 +92,12 @@ void TalkingPlayersTable::refill()
             ++k;
         }
     }
+    // Cells of one font without wrapping: a row keeps the height it was sized to, so only new rows are
+    // sized (sizing all of them on every change was most of a refill with hundreds of rows).
     if (k != before) {
         table->setRowCount(k);
-        table->resizeRowsToContents();
+        for (int row = before; row < k; ++row)
+            table->resizeRowToContents(row);
     }
     table->setSortingEnabled(true);
     table->setUpdatesEnabled(true);

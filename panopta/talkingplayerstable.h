@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 
 class MonitorVoice;
 class QPoint;
@@ -34,6 +36,10 @@ public:
     // Adds the voice column to the columns the window set up, and the context menu.
     void setup();
     void refill();
+    // A refill now, or, when one ran less than kRefillGapMs ago, one refill at the end of that gap: with
+    // hundreds of talkers, voices start and end many times a second.
+    void requestRefill();
+    static constexpr int kRefillGapMs = 50;
 
     // The server and slot shown in `row`; false for a row that is not there.
     bool playerAtRow(int row, Server** server, int* slot) const;
@@ -47,4 +53,6 @@ private:
     QTableWidget* m_table;
     const QList<Server*>& m_servers;
     MonitorVoice* m_voice;
+    QTimer m_later;
+    QElapsedTimer m_sinceRefill;
 };

@@ -671,7 +671,7 @@ void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
     }
 
     f.window->voiceFrame();
-    QCOMPARE(f.talking->rowCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 3, 1000); // refills come at most every 50 ms
     // Numbered from 1 in server order, then slot order; the table is sorted by that number.
     const QStringList expected{QStringLiteral("1 a2 Alpha Blue"), QStringLiteral("2 a7 Alpha Red"),
                                QStringLiteral("3 b0 Beta Blue")};
@@ -686,7 +686,7 @@ void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
 
     // When playback ends the rows go.
     QVERIFY(testMixer()->playAll() > 0);
-    QCOMPARE(f.talking->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 0, 1000);
 }
 
 void TestMonitorWindow::everyTalkerPlaysAtOnce()
@@ -710,11 +710,11 @@ void TestMonitorWindow::everyTalkerPlaysAtOnce()
     f.window->voiceFrame();
     QCOMPARE(playing(), 256);
     QCOMPARE(testMixer()->openVoices(), 256);
-    QCOMPARE(f.talking->rowCount(), 256);
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 256, 1000); // refills come at most every 50 ms
     QVERIFY(testMixer()->playAll() > 0);
     QCOMPARE(playing(), 0);
     QCOMPARE(testMixer()->openVoices(), 0);
-    QCOMPARE(f.talking->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 0, 1000);
 }
 
 void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
