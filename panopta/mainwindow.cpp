@@ -35,8 +35,6 @@
 
 namespace {
 
-using tablecells::setIfChanged;
-
 const char kSettingsOrganization[] = "Vantor";
 const char kSettingsApplication[] = "Panopta";
 const char kChatLineLimitKey[] = "settings/chatLineLimit";

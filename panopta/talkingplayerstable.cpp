@@ -16,13 +16,9 @@ namespace {
 constexpr int kSlotRole = Qt::UserRole;
 constexpr int kServerRole = Qt::UserRole + 1;
 
-void setIfChanged(QTableWidgetItem* item, int role, const QVariant& value)
-{
-    if (item->data(role) != value)
-        item->setData(role, value);
-}
-
 } // namespace
+
+using tablecells::setIfChanged;
 
 TalkingPlayersTable::TalkingPlayersTable(QTableWidget* table, const QList<Server*>& servers,
                                          MonitorVoice* voice, QObject* parent)
