@@ -78,6 +78,8 @@ void VoiceClips::recordChat(int player, const QString& text, double now)
     if (!clip)
         clip = std::make_unique<PlayerClip>();
     prune(*clip, now);
+    if (clip->chat.size() >= kMaxChatLines)
+        clip->chat.removeFirst();
     clip->chat.append({now, text});
 }
 

@@ -15,6 +15,8 @@ class VoiceClips
 public:
     static constexpr int kSlots = 128;
     static constexpr double kWindowSeconds = 30.0;
+    // Chat lines kept per player: a flood of chat must not fill the memory.
+    static constexpr int kMaxChatLines = 200;
 
     struct Message
     {

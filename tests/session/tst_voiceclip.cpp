@@ -177,6 +177,13 @@ void TstVoiceClip::memoryFollowsTheWindow()
     // 30 s of 28-byte frames is 58 KB per player; record headers and the block that is partly out of the
     // window add the rest.
     QVERIFY(full < size_t(VoiceClips::kSlots) * 76 * 1024);
+    // A flood of chat keeps only the newest lines.
+    for (int i = 0; i < 1000; ++i)
+        clips.recordChat(1, QStringLiteral("line %1").arg(i), t);
+    const QVector<VoiceClips::ChatLine> chat = clips.chat(1, t);
+    QCOMPARE(chat.size(), VoiceClips::kMaxChatLines);
+    QCOMPARE(chat.last().text, QStringLiteral("line 999"));
+
     // When only one player goes on talking, the others' voice ages out (one slot looked at per message).
     for (double end = t + 70.0; t < end; t += messageSeconds)
         clips.record(0, reinterpret_cast<const uint8_t*>(frames.constData()), frames.size(), false, t);
