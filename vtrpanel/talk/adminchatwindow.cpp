@@ -16,6 +16,7 @@ AdminChatWindow::AdminChatWindow(IVTRNetChannel* channel, QWidget* parent)
     : TalkWindow(channel, QStringLiteral("adminchat"), parent), ui(std::make_unique<Ui::AdminChatWindow>())
 {
     ui->setupUi(this);
+    keepFormSize();
     connect(ui->cmdSend, &QPushButton::clicked, this, &AdminChatWindow::sendClicked);
     m_textColor = m_defaultTextColor;
 }

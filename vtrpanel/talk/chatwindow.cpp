@@ -19,6 +19,7 @@ ChatWindow::ChatWindow(IVTRNetChannel* channel, SessionState* session, QWidget* 
       m_session(session), m_notifier(new DesktopNotifier(this))
 {
     ui->setupUi(this);
+    keepFormSize();
     ui->txtChat->attachFilterField(ui->txtFilter);
     setupSayItems();
     connect(ui->cmdSend, &QPushButton::clicked, this, &ChatWindow::sendClicked);

@@ -16,6 +16,7 @@ RconWindow::RconWindow(IVTRNetChannel* channel, QWidget* parent)
       m_history(std::make_unique<CommandHistory>())
 {
     ui->setupUi(this);
+    keepFormSize();
     ui->txtLog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ui->txtLog->attachFilterField(ui->txtFilter);
     connect(ui->cmdClear, &QPushButton::clicked, ui->txtLog, &BoundedTextView::clearLines);

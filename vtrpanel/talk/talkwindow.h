@@ -20,6 +20,9 @@ public:
     TalkWindow(IVTRNetChannel* channel, const QString& geometryName, QWidget* parent);
     ~TalkWindow() override;
 
+    // The size the form was laid out at: the MDI frame follows the size hint, which would squeeze the form.
+    QSize sizeHint() const override { return m_formSize.isValid() ? m_formSize : QWidget::sizeHint(); }
+
     ChatSounds* sounds() const { return m_sounds; }
     ChatLogWriter* logWriter() const { return m_log; }
 
@@ -39,11 +42,14 @@ protected:
     // Sends `msg` over TCP when it would go out. Otherwise says so in `view` and returns false, so the
     // caller keeps the typed text instead of clearing it.
     bool send(IVTRNetMessage& msg, BoundedTextView* view);
+    // Called right after setupUi, while the window has the form's size.
+    void keepFormSize() { m_formSize = size(); }
 
     IVTRNetChannel* m_channel; // not owned
 
 private:
     QString m_geometryName;
+    QSize m_formSize;
     ChatSounds* m_sounds; // child
     ChatLogWriter* m_log; // child
 };
