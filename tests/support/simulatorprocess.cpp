@@ -1,5 +1,8 @@
 #include "simulatorprocess.h"
 
+#include <QFile>
+#include <QJsonDocument>
+
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
@@ -69,4 +72,18 @@ void SimulatorProcess::stop()
         m_process.waitForFinished(3000);
     }
     m_stderr += m_process.readAllStandardError();
+}
+
+QList<QJsonObject> SimulatorProcess::recordedMessages(const QString& recordFile, const QString& name)
+{
+    QList<QJsonObject> found;
+    QFile file(recordFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return found;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (o.value(QStringLiteral("name")).toString() == name)
+            found << o.value(QStringLiteral("fields")).toObject();
+    }
+    return found;
 }

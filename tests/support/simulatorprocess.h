@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ public:
     QString errorString() const { return m_error; }
     QString standardError();
     QProcess& process() { return m_process; }
+
+    // The fields of every message called `name` in a --record file (one JSON object a line, with "name"
+    // and "fields"); empty when the file cannot be read.
+    static QList<QJsonObject> recordedMessages(const QString& recordFile, const QString& name);
 
 private:
     QString m_program;

@@ -13,7 +13,6 @@
 #include <QAction>
 #include <QFile>
 #include <QInputDialog>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -92,16 +91,7 @@ bool TestPlayersSim::open(SimulatorProcess& sim, SimConsole& c)
 
 QList<QJsonObject> TestPlayersSim::received(const QString& name) const
 {
-    QList<QJsonObject> found;
-    QFile file(m_record);
-    if (!file.open(QIODevice::ReadOnly))
-        return found;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.value(QStringLiteral("name")).toString() == name)
-            found << o.value(QStringLiteral("fields")).toObject();
-    }
-    return found;
+    return SimulatorProcess::recordedMessages(m_record, name);
 }
 
 int TestPlayersSim::rowOf(PlayersWindow* w, int slot)

@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,16 +95,8 @@ void TestTalkSim::cleanup()
 
 QList<QJsonObject> TestTalkSim::recorded(const char* name) const
 {
-    QList<QJsonObject> out;
-    QFile file(m_dir.filePath(QStringLiteral("%1.jsonl").arg(QTest::currentTestFunction())));
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o.value(QStringLiteral("name")).toString() == QLatin1String(name))
-            out << o.value(QStringLiteral("fields")).toObject();
-    }
-    return out;
+    return SimulatorProcess::recordedMessages(
+        m_dir.filePath(QStringLiteral("%1.jsonl").arg(QTest::currentTestFunction())), QLatin1String(name));
 }
 
 void TestTalkSim::chatFromTheSimulator()
