@@ -456,4 +456,58 @@
         <translation>die Stimme ist nicht geöffnet</translation>
     </message>
 </context>
+<context>
+    <name>voiceclip</name>
+    <message>
+        <source>%1 could not be written: %2</source>
+        <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Nothing of this player's voice is kept.</source>
+        <translation>Von der Stimme dieses Spielers ist nichts aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>Player: %1</source>
+        <translation>Spieler: %1</translation>
+    </message>
+    <message>
+        <source>SteamID: %1</source>
+        <translation>SteamID: %1</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>Server: %1</translation>
+    </message>
+    <message>
+        <source>Voice from %1 to %2</source>
+        <translation>Stimme von %1 bis %2</translation>
+    </message>
+    <message>
+        <source>Chat lines of this player in that time:</source>
+        <translation>Chatzeilen dieses Spielers in dieser Zeit:</translation>
+    </message>
+</context>
+<context>
+    <name>voiceclipsaver</name>
+    <message>
+        <source>No voice of %1 in the last 30 seconds to save.</source>
+        <translation>Keine Stimme von %1 in den letzten 30 Sekunden zum Speichern.</translation>
+    </message>
+    <message>
+        <source>Save voice clip</source>
+        <translation>Sprachclip speichern</translation>
+    </message>
+    <message>
+        <source>WAV sound files (*.wav)</source>
+        <translation>WAV-Tondateien (*.wav)</translation>
+    </message>
+    <message>
+        <source>The voice clip was not saved: %1</source>
+        <translation>Der Sprachclip wurde nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Voice clip of %1 saved as %2</source>
+        <translation>Sprachclip von %1 gespeichert als %2</translation>
+    </message>
+</context>
 </TS>

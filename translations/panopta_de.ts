@@ -152,6 +152,45 @@
     </message>
 </context>
 <context>
+    <name>MonitorVoice</name>
+    <message>
+        <source>Sound output failed: %1. Trying again with the next voice.</source>
+        <translation>Die Tonausgabe ist ausgefallen: %1. Neuer Versuch mit der nächsten Stimme.</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>Solo</source>
+        <translation>Solo</translation>
+    </message>
+    <message>
+        <source>Not heard (solo)</source>
+        <translation>Nicht zu hören (Solo)</translation>
+    </message>
+    <message>
+        <source>&amp;Mute Server</source>
+        <translation>Server &amp;stumm</translation>
+    </message>
+    <message>
+        <source>S&amp;olo Server</source>
+        <translation>Server s&amp;olo</translation>
+    </message>
+    <message>
+        <source>&amp;Volume:</source>
+        <translation>&amp;Lautstärke:</translation>
+    </message>
+    <message>
+        <source>Voice volume</source>
+        <translation>Lautstärke der Stimmen</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+</context>
+<context>
     <name>Server</name>
     <message>
         <source>Connecting</source>
@@ -313,6 +352,29 @@
     <message>
         <source>%L1ms, Avg: %L2</source>
         <translation>%L1 ms, Mittel: %L2</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Stimme</translation>
+    </message>
+</context>
+<context>
+    <name>TalkingPlayersTable</name>
+    <message>
+        <source>Voice</source>
+        <translation>Stimme</translation>
+    </message>
+    <message>
+        <source>Muted</source>
+        <translation>Stumm</translation>
+    </message>
+    <message>
+        <source>&amp;Mute player</source>
+        <translation>Spieler &amp;stumm</translation>
+    </message>
+    <message>
+        <source>Save voice &amp;clip…</source>
+        <translation>Sprach&amp;clip speichern …</translation>
     </message>
 </context>
 </TS>

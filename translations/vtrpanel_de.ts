@@ -774,6 +774,26 @@ interpolieren</translation>
         <source>Stats Page</source>
         <translation>Statistikseite</translation>
     </message>
+    <message>
+        <source>&amp;Mute Voice</source>
+        <translation>Stimme &amp;aus</translation>
+    </message>
+    <message>
+        <source>&amp;Volume</source>
+        <translation>&amp;Lautstärke</translation>
+    </message>
+    <message>
+        <source>Voice volume of this player</source>
+        <translation>Lautstärke der Stimme dieses Spielers</translation>
+    </message>
+    <message>
+        <source>%1 %</source>
+        <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>Save Voice &amp;Clip…</source>
+        <translation>Sprach&amp;clip speichern …</translation>
+    </message>
 </context>
 <context>
     <name>PlayerTooltip</name>
