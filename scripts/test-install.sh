@@ -104,9 +104,12 @@ stays_up() { # stays_up <seconds> <program> <args...>
 }
 check "the installed monitor starts from /" stays_up 3 "$PREFIX/bin/panopta"
 
-login_by_name() {
-    local sim_log=$WORK/sim.log port fingerprint i
-    (cd / && exec "$PREFIX/bin/vtrsim" --port 0 --players 4 --voice off --user admin --password pw) \
+# The installed simulator (more arguments after the usual ones) and the installed console logged in to it
+# by name (--server), both started from /. Logs: $WORK/<name>-sim.log and $WORK/<name>-console.log.
+start_console_on_simulator() { # <name> <simulator arguments...>
+    local name=$1 sim_log=$WORK/$1-sim.log port fingerprint i
+    shift
+    (cd / && exec "$PREFIX/bin/vtrsim" --port 0 --players 4 --voice off --user admin --password pw "$@") \
         >"$sim_log" 2>&1 &
     SIM_PID=$!
     for ((i = 0; i < 100; i++)); do
@@ -118,47 +121,42 @@ login_by_name() {
     [[ -n $port && -n $fingerprint ]] || { cat "$sim_log"; return 1; }
     # The console's own classes write the saved server, its password and the certificate pin.
     echo pw | "$BUILD/vtrpanel/vtrpanel_demosettings" prepare "$port" "$fingerprint" admin || return 1
-    (cd / && exec "$PREFIX/bin/vtrpanel" --server "Demo server (simulated)") >"$WORK/console.log" 2>&1 &
+    (cd / && exec "$PREFIX/bin/vtrpanel" --server "Demo server (simulated)") >"$WORK/$name-console.log" 2>&1 &
     CONSOLE_PID=$!
+}
+
+stop_console_and_simulator() {
+    kill $CONSOLE_PID $SIM_PID 2>/dev/null
+    wait $CONSOLE_PID $SIM_PID 2>/dev/null
+    CONSOLE_PID= SIM_PID=
+    "$BUILD/vtrpanel/vtrpanel_demosettings" forget >/dev/null 2>&1
+}
+
+login_by_name() {
+    local i
+    start_console_on_simulator login || { stop_console_and_simulator; return 1; }
     for ((i = 0; i < 150; i++)); do
-        grep -q 'logged in as admin' "$sim_log" && break
+        grep -q 'logged in as admin' "$WORK/login-sim.log" && break
         sleep 0.1
     done
-    kill "$CONSOLE_PID" 2>/dev/null
-    wait "$CONSOLE_PID" 2>/dev/null
-    CONSOLE_PID=
-    "$BUILD/vtrpanel/vtrpanel_demosettings" forget >/dev/null 2>&1
-    grep -q 'logged in as admin' "$sim_log" || { tail -n 20 "$sim_log" "$WORK/console.log"; return 1; }
+    stop_console_and_simulator
+    grep -q 'logged in as admin' "$WORK/login-sim.log" ||
+        { tail -n 20 "$WORK/login-sim.log" "$WORK/login-console.log"; return 1; }
 }
 check "the installed console logs in to the installed simulator with --server" login_by_name
 
 # The chat sound, read from the prefix's share/vtrpanel/sound/, plays into the test sound server: the
 # simulator sends chat lines, its players stay silent, so whatever the null sink hears is the chat sound.
 chat_sound_from_prefix() {
-    local sim_log=$WORK/sim-sound.log port fingerprint i peak
+    local peak
     [[ -n ${PULSE_SERVER:-} ]] || { echo "no sound server: run through scripts/test.sh"; return 1; }
-    (cd / && exec "$PREFIX/bin/vtrsim" --port 0 --players 4 --voice off --chat-flood 2 --user admin \
-        --password pw) >"$sim_log" 2>&1 &
-    SIM_PID=$!
-    for ((i = 0; i < 100; i++)); do
-        grep -q '^sha256:' "$sim_log" && break
-        sleep 0.1
-    done
-    port=$(sed -n 's/^listening on \([0-9]*\)$/\1/p' "$sim_log")
-    fingerprint=$(grep -m1 '^sha256:' "$sim_log")
-    [[ -n $port && -n $fingerprint ]] || { cat "$sim_log"; return 1; }
-    echo pw | "$BUILD/vtrpanel/vtrpanel_demosettings" prepare "$port" "$fingerprint" admin || return 1
-    (cd / && exec "$PREFIX/bin/vtrpanel" --server "Demo server (simulated)") >"$WORK/console-sound.log" 2>&1 &
-    CONSOLE_PID=$!
+    start_console_on_simulator sound --chat-flood 2 || { stop_console_and_simulator; return 1; }
     timeout 8 parec --device=vtr_null.monitor --raw --format=s16le --rate=11025 --channels=1 \
         >"$WORK/sound.raw" 2>/dev/null
-    kill "$CONSOLE_PID" "$SIM_PID" 2>/dev/null
-    wait "$CONSOLE_PID" "$SIM_PID" 2>/dev/null
-    CONSOLE_PID= SIM_PID=
-    "$BUILD/vtrpanel/vtrpanel_demosettings" forget >/dev/null 2>&1
+    stop_console_and_simulator
     peak=$(od -An -v -td2 -w2 "$WORK/sound.raw" | awk '{v = $1 < 0 ? -$1 : $1; if (v > m) m = v} END {print m + 0}')
     echo "loudest sample recorded: $peak"
-    grep -i 'sound' "$WORK/console-sound.log" | head -n 5
+    grep -i 'sound' "$WORK/sound-console.log" | head -n 5
     ((peak > 1000))
 }
 check "the installed console plays its chat sound from the prefix into the sound server" chat_sound_from_prefix
