@@ -250,6 +250,11 @@ void MapOverview::setTicking(bool moving)
 void MapOverview::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The options column is as wide as its longest text at this machine's font, never narrower than the
+    // form's 169 pixels, so no option is cut off.
+    ui->scrollArea->setMinimumWidth(
+        qMax(ui->scrollArea->minimumWidth(), ui->scrollAreaWidgetContents->sizeHint().width() +
+                                                 ui->scrollArea->verticalScrollBar()->sizeHint().width()));
     setTicking(true);
     m_timer.start();
 }
