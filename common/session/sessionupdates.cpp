@@ -84,6 +84,11 @@ void writePlayer(SessionState& state, int slot, const PlayerEntry& e)
         state.playerShortNames[slot] = SessionState::shortName(state.playerNames[slot]);
     }
 
+    // A slot that changes hands starts a voice clip of its own: the last seconds of the player who had it
+    // must never be saved under the new player's name.
+    if (!wasInUse || p.steamId != e.steamId)
+        state.voiceClips.clear(slot);
+
     if (!wasInUse || p.steamId != e.steamId || p.steamId3Text[0] == '\0') {
         p.steamId = e.steamId;
         formatSteamId3(e.steamId, p.steamId3Text);

@@ -3,6 +3,8 @@
 #include "sessionupdates.h"
 #include "speextestvoice.h"
 #include "steppedclock.h"
+#include "svc_playerdisconnect.h"
+#include "svc_playerupdate.h"
 #include "svc_voicedata.h"
 #include "testsoundsystem.h"
 #include "voiceclipfile.h"
@@ -10,6 +12,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstring>
 
 // The evidence clip: what the session keeps of each player's voice and chat, and the WAV and text files
 // written from it.
@@ -24,6 +28,7 @@ private slots:
     void voiceMessagesAreKeptWithTheirStretches();
     void savedClipHoldsTheLast30SecondsAsPlayed();
     void memoryFollowsTheWindow();
+    void slotTakenByAnotherPlayerStartsAnEmptyClip();
 };
 
 namespace {
@@ -188,6 +193,49 @@ void TstVoiceClip::memoryFollowsTheWindow()
     for (double end = t + 70.0; t < end; t += messageSeconds)
         clips.record(0, reinterpret_cast<const uint8_t*>(frames.constData()), frames.size(), false, t);
     QVERIFY2(clips.bytesHeld() < 80 * 1024, qPrintable(QString::number(clips.bytesHeld())));
+}
+
+void TstVoiceClip::slotTakenByAnotherPlayerStartsAnEmptyClip()
+{
+    TestSoundSystem sound;
+    VoiceDecoderPool pool;
+    pool.initialise();
+    SessionState state;
+    state.setDecoderPool(&pool);
+    state.setSoundDeviceFactory(&sound);
+    state.reset();
+
+    SVC_PlayerUpdate update;
+    update.count = 1;
+    auto seat = [&](const char* name, quint64 steamId) {
+        PlayerEntry& e = update.entries[0];
+        e.index = 7;
+        std::strcpy(e.name, name);
+        e.steamId = steamId;
+        session::applyPlayerUpdate(state, update);
+    };
+    const QByteArray voice = speextest::voiceFrames(2);
+    SVC_VoiceData msg;
+    msg.index = 7;
+    msg.length = 56;
+    memcpy(msg.data, voice.constData(), 56);
+
+    seat("Alice", 1001);
+    QVERIFY(session::applyVoiceData(state, msg));
+    seat("Alice", 1001); // the next update of the same player keeps what she said
+    QCOMPARE(state.voiceClips.messages(7, getcurtime()).size(), 1);
+
+    // Alice leaves and Bob is given her slot: nothing of Alice's voice is his.
+    SVC_PlayerDisconnect left;
+    left.index = 7;
+    QVERIFY(session::applyPlayerDisconnect(state, left));
+    seat("Bob", 2002);
+    QVERIFY(state.voiceClips.messages(7, getcurtime()).isEmpty());
+
+    // The same when the slot changes hands between two updates, without a disconnect message.
+    QVERIFY(session::applyVoiceData(state, msg));
+    seat("Carol", 3003);
+    QVERIFY(state.voiceClips.messages(7, getcurtime()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstVoiceClip)
