@@ -8,6 +8,8 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -15,8 +17,9 @@
 #include <memory>
 
 // Stands in for the desktop's notification service on the test's own session bus, on a connection of its
-// own, so the console's call travels through the bus like any other.
-class FakeNotificationService : public QObject
+// own, so the console's call travels through the bus like any other. The bus is shared by every suite of the
+// run, and other suites' consoles may send alerts too: only calls from this process's connection count.
+class FakeNotificationService : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -28,11 +31,14 @@ public:
         int timeout;
     };
     QList<Call> calls;
+    QString acceptedSender; // the unique bus name of the connection under test
 
 public slots:
     uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
                 const QStringList&, const QVariantMap&, int timeout)
     {
+        if (calledFromDBus() && message().service() != acceptedSender)
+            return 0;
         calls.push_back({app, summary, body, timeout});
         return uint(calls.size());
     }
@@ -71,6 +77,7 @@ void TestChatAlerts::initTestCase()
     QVERIFY(m_serviceBus->isConnected());
     QVERIFY(m_serviceBus->registerObject(QLatin1String(DesktopNotifier::kPath), &m_service,
                                          QDBusConnection::ExportAllSlots));
+    m_service.acceptedSender = QDBusConnection::sessionBus().baseService();
     m_session.hostname = QStringLiteral("Vantor Demo Server");
     m_session.players[4].inUse = true;
     m_session.playerNames[4] = QStringLiteral("Bob\n<b>Admin</b>");
