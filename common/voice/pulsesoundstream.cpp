@@ -22,10 +22,10 @@ PulseSoundStream::~PulseSoundStream()
 
 bool PulseSoundStream::open(const SoundFormat& format, QString* error)
 {
-    pa_sample_spec spec;
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = uint32_t(format.sampleRate);
-    spec.channels = uint8_t(format.channels);
+    pa_sample_spec sampleFormat;
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = uint32_t(format.sampleRate);
+    sampleFormat.channels = uint8_t(format.channels);
     pa_buffer_attr attr;
     attr.maxlength = uint32_t(-1);
     attr.tlength = uint32_t(format.bytesPerSecond() * kTargetSeconds) & ~1u;
@@ -33,9 +33,9 @@ bool PulseSoundStream::open(const SoundFormat& format, QString* error)
     attr.minreq = uint32_t(-1);
     attr.fragsize = uint32_t(-1);
     int code = 0;
-    m_stream =
-        pa_simple_new(nullptr, m_application.constData(), PA_STREAM_PLAYBACK,
-                      m_sink.isEmpty() ? nullptr : m_sink.constData(), "Voice", &spec, nullptr, &attr, &code);
+    m_stream = pa_simple_new(nullptr, m_application.constData(), PA_STREAM_PLAYBACK,
+                             m_sink.isEmpty() ? nullptr : m_sink.constData(), "Voice", &sampleFormat, nullptr,
+                             &attr, &code);
     if (!m_stream) {
         *error = QString::fromUtf8(pa_strerror(code));
         return false;
