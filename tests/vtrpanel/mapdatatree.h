@@ -21,10 +21,10 @@ public:
         m_previousHome = qgetenv("XDG_DATA_HOME");
         m_previousDirs = qgetenv("XDG_DATA_DIRS");
         m_previousDir = QDir::currentPath();
-        QDir().mkpath(m_root.filePath(QStringLiteral("work")));
+        QDir().mkpath(m_root.filePath(QStringLiteral("cwd")));
         qputenv("XDG_DATA_HOME", QFile::encodeName(m_root.filePath(QStringLiteral("home"))));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(m_root.filePath(QStringLiteral("none"))));
-        QDir::setCurrent(m_root.filePath(QStringLiteral("work")));
+        QDir::setCurrent(m_root.filePath(QStringLiteral("cwd")));
     }
     ~MapDataTree()
     {

@@ -343,7 +343,7 @@ void TestMapOverview::hostileNames_data()
 
     QTest::newRow("climbing out") << "../../x"
                                   << "x";
-    QTest::newRow("climbing out of the data directory") << "../../../../work/y"
+    QTest::newRow("climbing out of the data directory") << "../../../../cwd/y"
                                                         << "y";
     QTest::newRow("absolute") << "/etc/passwd"
                               << "images/overviews/etc/passwd";
@@ -363,7 +363,7 @@ void TestMapOverview::hostileNames()
     // inside the temporary tree.
     QStringList baits;
     if (!bait.isEmpty())
-        baits << m_tree->root() + QStringLiteral("/work/") + bait;
+        baits << m_tree->root() + QStringLiteral("/cwd/") + bait;
     for (const QString& dir : {QStringLiteral("images/overviews/"), QStringLiteral("images/maps/")})
         baits << QDir::cleanPath(m_tree->dataPath(dir + name));
     for (const QString& path : baits) {
