@@ -61,17 +61,27 @@ QVector<int16_t> wavSamples(const QByteArray& wav)
     return s;
 }
 
+// A console session whose voice is decoded and played on the test sound system.
+struct VoiceSession
+{
+    VoiceSession()
+    {
+        pool.initialise();
+        state.setDecoderPool(&pool);
+        state.setSoundDeviceFactory(&sound);
+        state.reset();
+    }
+    TestSoundSystem sound;
+    VoiceDecoderPool pool;
+    SessionState state;
+};
+
 } // namespace
 
 void TstVoiceClip::voiceMessagesAreKeptWithTheirStretches()
 {
-    TestSoundSystem sound;
-    VoiceDecoderPool pool;
-    pool.initialise();
-    SessionState state;
-    state.setDecoderPool(&pool);
-    state.setSoundDeviceFactory(&sound);
-    state.reset();
+    VoiceSession session;
+    SessionState& state = session.state;
     const QByteArray voice = speextest::voiceFrames(4);
     SVC_VoiceData msg;
     msg.index = 7;
@@ -197,13 +207,8 @@ void TstVoiceClip::memoryFollowsTheWindow()
 
 void TstVoiceClip::slotTakenByAnotherPlayerStartsAnEmptyClip()
 {
-    TestSoundSystem sound;
-    VoiceDecoderPool pool;
-    pool.initialise();
-    SessionState state;
-    state.setDecoderPool(&pool);
-    state.setSoundDeviceFactory(&sound);
-    state.reset();
+    VoiceSession session;
+    SessionState& state = session.state;
 
     SVC_PlayerUpdate update;
     update.count = 1;
