@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "monitorstore.h"
 #include "monitorvoice.h"
 #include "talkingplayerstable.h"
 
@@ -35,8 +36,6 @@
 
 namespace {
 
-const char kSettingsOrganization[] = "Vantor";
-const char kSettingsApplication[] = "Panopta";
 const char kChatLineLimitKey[] = "settings/chatLineLimit";
 const char kLayoutGroup[] = "windows/main";
 
@@ -53,7 +52,7 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     m_lastChatServer = nullptr;
 
     // A monitor runs for days: the merged chat keeps only its newest lines.
-    const QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+    const QSettings settings = monitorStore();
     m_chatLineLimit = BoundedTextView::lineLimitFrom(settings.value(QLatin1String(kChatLineLimitKey)));
     ui->txtChat->setLineLimit(m_chatLineLimit);
     ui->txtChat->setFollowSlack(kChatFollowSlack);
@@ -189,7 +188,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::restoreLayout()
 {
-    QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+    QSettings settings = monitorStore();
     settings.beginGroup(QLatin1String(kLayoutGroup));
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("state")).toByteArray());
@@ -204,7 +203,7 @@ void MainWindow::restoreLayout()
 
 void MainWindow::saveLayout() const
 {
-    QSettings settings{QLatin1String(kSettingsOrganization), QLatin1String(kSettingsApplication)};
+    QSettings settings = monitorStore();
     settings.beginGroup(QLatin1String(kLayoutGroup));
     settings.setValue(QStringLiteral("geometry"), saveGeometry());
     settings.setValue(QStringLiteral("state"), saveState());

@@ -1,6 +1,7 @@
 #include "monitorvoice.h"
 
 #include "mixeroutput.h"
+#include "monitorstore.h"
 #include "server.h"
 #include "voiceclipsaver.h"
 #include "voicemixer.h"
@@ -16,17 +17,10 @@
 
 namespace {
 
-const char kOrganization[] = "Vantor";
-const char kApplication[] = "Panopta";
 const char kMasterKey[] = "voice/masterVolume";
 const char kMutedServersKey[] = "voice/mutedServers";
 const char kSoloServersKey[] = "voice/soloServers";
 const char kMutedPlayersKey[] = "voice/mutedPlayers";
-
-QSettings store()
-{
-    return QSettings{QLatin1String(kOrganization), QLatin1String(kApplication)};
-}
 
 QSet<QString> stringSet(const QVariant& value)
 {
@@ -46,7 +40,7 @@ QStringList sorted(const QSet<QString>& set)
 MonitorVoice::MonitorVoice(const QList<Server*>& servers, QObject* parent)
     : QObject(parent), m_servers(servers)
 {
-    const QSettings s = store();
+    const QSettings s = monitorStore();
     m_mutedServers = stringSet(s.value(QLatin1String(kMutedServersKey)));
     m_soloServers = stringSet(s.value(QLatin1String(kSoloServersKey)));
     for (const QString& id : s.value(QLatin1String(kMutedPlayersKey)).toStringList())
@@ -173,7 +167,7 @@ void MonitorVoice::setMasterVolume(int percent)
 
 void MonitorVoice::save() const
 {
-    QSettings s = store();
+    QSettings s = monitorStore();
     s.setValue(QLatin1String(kMasterKey), m_masterVolume);
     s.setValue(QLatin1String(kMutedServersKey), sorted(m_mutedServers));
     s.setValue(QLatin1String(kSoloServersKey), sorted(m_soloServers));
@@ -212,7 +206,7 @@ void MonitorVoice::addServerActions(QMenu* menu, std::function<Server*()> curren
 
 void MonitorVoice::saveClip(const Server* server, int slot, QWidget* parent)
 {
-    QSettings settings = store();
+    QSettings settings = monitorStore();
     const QString name = server->state.hostname.isEmpty() ? keyOf(server) : server->state.hostname;
     const voiceclipsaver::Result result =
         voiceclipsaver::saveWithDialog(parent, settings, server->state, slot, name);
