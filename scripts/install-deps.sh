@@ -11,14 +11,18 @@ PACKAGES=(
     libspeex-dev libpulse-dev qt5keychain-dev libssl-dev openssl
     # translations (lupdate/lrelease from CMake, Qt's own texts), the scalable desktop icon
     qttools5-dev qttranslations5-l10n libqt5svg5-dev
+    # the player store: Qt SQL's drivers for the embedded file and a shared server
+    libqt5sql5-sqlite libqt5sql5-psql
     # benchmarks and fuzzing
     libbenchmark-dev clang-14 libclang-rt-14-dev llvm-14 valgrind hyperfine
     # real services for the test run and the demo: Secret Service, sound server
     dbus dbus-x11 gnome-keyring libsecret-tools pulseaudio pulseaudio-utils
     # voice for the simulator, a real X server for tests that need one
     espeak-ng xvfb xdotool
+    # a real database server for the shared store, a real metrics scraper (and its linter)
+    postgresql prometheus
     # install and package checks: desktop entry and metainfo validators, cpack's DEB tools
-    desktop-file-utils appstream dpkg-dev file
+    desktop-file-utils appstream dpkg-dev file lintian man-db
     ca-certificates
 )
 
