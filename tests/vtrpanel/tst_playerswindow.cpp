@@ -45,6 +45,7 @@ private slots:
     void refreshEmptiesUntilTheNextUpdate();
 
     void menuEntriesFollowTheGame();
+    void reloginWhileAMenuDialogIsOpen();
     void actionsSendTheirMessage_data();
     void actionsSendTheirMessage();
     void customBanDurationAndReason();
@@ -322,6 +323,33 @@ void TestPlayersWindow::menuEntriesFollowTheGame()
             entries += a->isSeparator() ? 0 : 1;
         QCOMPARE(entries, 11);
     }
+}
+
+void TestPlayersWindow::reloginWhileAMenuDialogIsOpen()
+{
+    m_s->setPlayer(0, "Target", PlayersSession::steamIdOf(5));
+    m_window->updatePlayerList();
+    QPointer<QMenu> running = m_window->playerMenu()->menu();
+    bool menuLivedThroughTheDialog = false;
+    // The ban duration dialog runs inside the menu's exec(); the re-login's game change comes meanwhile.
+    answerNextModal<QInputDialog>([this, running, &menuLivedThroughTheDialog](QInputDialog* d) {
+        m_s->session.reset();
+        qstrcpy(m_s->session.gameDir, "tf");
+        m_s->session.selectGameTables();
+        m_window->gameChanged();
+        menuLivedThroughTheDialog = !running.isNull() && m_window->playerMenu()->menu() == running;
+        d->setIntValue(5);
+        d->accept();
+    });
+    pressRow(0, QStringLiteral("actionBanID_Custom"));
+    QVERIFY(menuLivedThroughTheDialog);
+    // The player of that slot left with the old session: nobody is banned in their place.
+    QCOMPARE(m_channel.sent.size(), 0);
+    // The new game's entries are there once the menu has closed.
+    QMenu* menu = m_window->playerMenu()->menu();
+    QVERIFY(!m_window->playerMenu()->isRunning());
+    QVERIFY(menu->findChild<QAction*>(QStringLiteral("actionTF2Backpack")));
+    QCOMPARE(menu->findChild<QAction*>(QStringLiteral("actionSetTeam_2"))->text(), QStringLiteral("2 (Red)"));
 }
 
 void TestPlayersWindow::actionsSendTheirMessage_data()

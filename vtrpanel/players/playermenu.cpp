@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QSlider>
 #include <QWidgetAction>
 
@@ -33,6 +34,35 @@ QAction* PlayerMenu::addAction(QMenu* menu, const char* name, const QString& tex
 
 void PlayerMenu::build(const SessionState& session, const QIcon* teamIcons)
 {
+    m_session = &session;
+    m_teamIcons = teamIcons;
+    if (m_running) {
+        m_rebuildPending = true;
+        return;
+    }
+    rebuild();
+}
+
+void PlayerMenu::exec(const QPoint& globalPos)
+{
+    if (!m_menu || m_running)
+        return;
+    const QPointer<PlayerMenu> alive(this);
+    m_running = true;
+    m_menu->exec(globalPos);
+    if (!alive)
+        return;
+    m_running = false;
+    if (m_rebuildPending) {
+        m_rebuildPending = false;
+        rebuild();
+    }
+}
+
+void PlayerMenu::rebuild()
+{
+    const SessionState& session = *m_session;
+    const QIcon* teamIcons = m_teamIcons;
     delete m_menu;
     m_muteVoice = nullptr;
     m_volume = nullptr;

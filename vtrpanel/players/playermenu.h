@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 
 class ConsoleVoice;
@@ -14,7 +15,9 @@ class QWidget;
 class SessionState;
 
 // The player menu of the players table. build() is the one place that lays out its entries, each bound to
-// an action of PlayerActions; it runs again on every game change (team names, the backpack entry).
+// an action of PlayerActions; it runs again on every game change (team names, the backpack entry). A game
+// change while the menu or a dialog of one of its entries is open (a re-login) is applied once it closes:
+// the running menu is never deleted under Qt's feet.
 class PlayerMenu : public QObject
 {
     Q_OBJECT
@@ -24,7 +27,11 @@ public:
     ~PlayerMenu() override;
 
     // `teamIcons` holds the six team icons of the game in force.
+    // `teamIcons` must outlive this object; a rebuild after exec() reads them again.
     void build(const SessionState& session, const QIcon* teamIcons);
+    // Runs the menu at `globalPos`; returns when it and any dialog an entry opened are closed.
+    void exec(const QPoint& globalPos);
+    bool isRunning() const { return m_running; }
     // Title = the player's name, the gag mark = their gag flag.
     void prepare(const QString& playerName, bool gagged);
     QMenu* menu() const { return m_menu; }
@@ -36,6 +43,8 @@ private:
     void addVoiceEntries();
     void prepareVoiceEntries();
 
+    void rebuild();
+
     PlayerActions* m_actions; // not owned
     QWidget* m_parent;        // not owned
     QMenu* m_menu = nullptr;  // owned
@@ -45,4 +54,8 @@ private:
     QAction* m_muteVoice = nullptr;
     QSlider* m_volume = nullptr;
     QLabel* m_volumeText = nullptr;
+    const SessionState* m_session = nullptr; // not owned
+    const QIcon* m_teamIcons = nullptr;      // not owned
+    bool m_running = false;
+    bool m_rebuildPending = false;
 };

@@ -188,7 +188,7 @@ void PlayersWindow::openPlayerMenu(int row, const QPoint& globalPos)
         return;
     m_actions->select(slot);
     m_menu->prepare(m_session.playerNames[slot], m_session.players[slot].gagged);
-    m_menu->menu()->exec(globalPos);
+    m_menu->exec(globalPos);
 }
 
 bool PlayersWindow::eventFilter(QObject* watched, QEvent* event)
