@@ -32,6 +32,7 @@ class TestVtrsimCommands : public QObject
 private slots:
     void kickAndBan_data();
     void kickAndBan();
+    void unbanThroughRconLiftsTheBan();
     void gagTogglesAndTeamMoves();
     void chatComesBackFromTheAdmin_data();
     void chatComesBackFromTheAdmin();
@@ -87,6 +88,71 @@ void TestVtrsimCommands::kickAndBan()
     QVERIFY(status >= 0);
     QVERIFY(QByteArray(decode<SVC_StatusMessage>(client.received.at(status))->text)
                 .contains(QByteArray::number(slot + 1)));
+}
+
+void TestVtrsimCommands::unbanThroughRconLiftsTheBan()
+{
+    START_SIM(sim, "--event-rate", "0.01");
+    JOIN(client, sim);
+    QVERIFY(client.waitFor('F') >= 0);
+    const QMap<int, PlayerEntry> players = knownPlayers(client);
+    QVERIFY(players.size() >= 2);
+    const PlayerEntry byId = players.first();
+    const PlayerEntry byAddress = players.last();
+    const uint32_t account = uint32_t(byId.steamId & 0xFFFFFFFFu);
+    // The wire carries the address octets reversed.
+    const QString dotted = QStringLiteral("%1.%2.%3.%4")
+                               .arg(byAddress.address & 0xff)
+                               .arg((byAddress.address >> 8) & 0xff)
+                               .arg((byAddress.address >> 16) & 0xff)
+                               .arg(byAddress.address >> 24);
+
+    const auto ban = [&](const PlayerEntry& who, int banType) {
+        CLC_BanPlayer msg;
+        msg.userId = uint16_t(who.index + 1);
+        msg.banType = uint8_t(banType);
+        msg.duration = 0;
+        const int from = client.received.size();
+        client.send(msg);
+        return client.waitForMatch<SVC_PlayerDisconnect>(
+                   SVC_PlayerDisconnect::kType, from, 3000,
+                   [&](const SVC_PlayerDisconnect& m) { return m.index == who.index; }) >= 0;
+    };
+    // The console output of a command, up to and including the line that holds `last`.
+    const auto rcon = [&](const QByteArray& command, const QString& last) {
+        CLC_Rcon msg;
+        setText<CLC_Rcon>(msg.command, sizeof msg.command, command);
+        const int from = client.received.size();
+        client.send(msg);
+        client.waitForMatch<SVC_LogData>(SVC_LogData::kType, from, 3000, [&](const SVC_LogData& m) {
+            return QString::fromUtf8(m.text).contains(last);
+        });
+        QString output;
+        for (const QString& line : logTexts(client, from)) {
+            if (!line.startsWith(QLatin1String("L "))) // not the game's log
+                output += line;
+        }
+        return output;
+    };
+
+    QVERIFY(ban(byId, 0));
+    QVERIFY(ban(byAddress, 1));
+    const QString idEntry = QStringLiteral("[U:1:%1] : permanent").arg(account);
+    QVERIFY(rcon("listid", idEntry).contains(idEntry));
+    QVERIFY(rcon("listip", dotted).contains(dotted + QStringLiteral(" : permanent")));
+
+    // Lifted in the legacy text form, then written out, as the console's unban does it.
+    const QString legacy = QStringLiteral("STEAM_0:%1:%2").arg(account % 2).arg(account / 2);
+    QVERIFY(rcon("removeid " + legacy.toLatin1(), "removeid").contains("ban of " + legacy + " removed"));
+    QVERIFY(rcon("writeid", "writeid").contains("writeid: 0 ID bans kept"));
+    QVERIFY(rcon("listid", "ID ban list").contains("ID ban list: 0 entries"));
+    QVERIFY(rcon("removeip " + dotted.toLatin1(), "removeip").contains("ban of " + dotted + " removed"));
+    QVERIFY(rcon("listip", "IP ban list").contains("IP ban list: 0 entries"));
+
+    // Not on the list, or not an id at all: said so, nothing else happens.
+    QVERIFY(rcon("removeid " + legacy.toLatin1(), "removeid").contains("is not on the ban list"));
+    QVERIFY(rcon("removeid someone; quit", "Usage").contains("Usage: removeid <steamid>"));
+    QVERIFY(rcon("removeip 203.0.113", "Usage").contains("Usage: removeip <ip address>"));
 }
 
 void TestVtrsimCommands::gagTogglesAndTeamMoves()

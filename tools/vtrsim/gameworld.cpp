@@ -34,7 +34,7 @@ constexpr uint16_t kGamePort = 27015;
 GameWorld::GameWorld(const SimulatorConfig& config, QObject* parent)
     : QObject(parent), m_config(config),
       m_rng(config.seed ? config.seed : QRandomGenerator::system()->generate()),
-      m_rcon(std::make_unique<RconShell>(*this)), m_hostname(config.hostname),
+      m_rcon(std::make_unique<RconShell>(*this)), m_roster(config.hostname), m_hostname(config.hostname),
       m_map(config.startMap.toLatin1())
 {
     m_maxPlayers = qMin(SimulatorConfig::kMaxPlayers, qMax(32, (config.players + 7) / 8 * 8));
@@ -43,7 +43,7 @@ GameWorld::GameWorld(const SimulatorConfig& config, QObject* parent)
 
     const int spectators = config.players / 12;
     for (int i = 0; i < config.players; ++i) {
-        const int slot = joinPlayer(i < spectators ? 1 : balancedTeam());
+        const int slot = joinPlayer(i < spectators ? 1 : balancedTeam(), true);
         // The first players have been here a while.
         m_players[slot].joinedAt = -uniform(30.0, 3600.0);
         m_players[slot].frags = pick(25);
@@ -173,14 +173,23 @@ int GameWorld::timeLeft() const
 
 // --- players ---------------------------------------------------------------------------------------------
 
-int GameWorld::joinPlayer(int team)
+int GameWorld::joinPlayer(int team, bool startingUp)
 {
     int slot = -1;
-    for (int s = 0; s < kSlots && slot < 0; ++s) {
-        if (!m_players[s].inUse)
+    QSet<int> present;
+    for (int s = 0; s < kSlots; ++s) {
+        if (m_players[s].inUse)
+            present.insert(m_players[s].person);
+        else if (slot < 0)
             slot = s;
     }
     if (slot < 0)
+        return -1;
+    const double t = now();
+    const SimRoster::Joiner joiner = m_roster.next(
+        m_rng, present, [&](uint64_t id, uint32_t address) { return m_bans.isBanned(id, address, t); },
+        startingUp);
+    if (joiner.person < 0)
         return -1;
 
     SimPlayer& p = m_players[slot];
@@ -188,14 +197,12 @@ int GameWorld::joinPlayer(int team)
     p.inUse = true;
     p.serial = m_nextSerial++;
     p.userId = m_nextUserId++;
-    do {
-        p.name = SimContent::playerName(m_namesUsed++);
-        p.nameUtf8 = SimContent::cutUtf8(p.name, 31);
-        p.accountId = 10000000u + m_rng.bounded(200000000u);
-        p.steamId = (uint64_t(1) << 56) | (uint64_t(1) << 52) | (uint64_t(1) << 32) | p.accountId;
-        // Documentation address ranges only.
-        p.address = (m_rng.bounded(2) ? 0xCB007100u : 0xC6336400u) | (1 + m_rng.bounded(254u));
-    } while (m_bannedIds.contains(p.steamId) || m_bannedAddresses.contains(p.address));
+    p.person = joiner.person;
+    p.name = joiner.name;
+    p.nameUtf8 = SimContent::cutUtf8(p.name, 31);
+    p.accountId = joiner.accountId;
+    p.steamId = joiner.steamId;
+    p.address = joiner.address;
     p.team = team;
     p.playerClass = (m_config.game == QLatin1String("tf") && isFighter(p)) ? 1 + pick(9) : 0;
     p.maxHealth = SimContent::maxHealthFor(p.playerClass);

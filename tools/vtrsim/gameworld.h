@@ -1,6 +1,8 @@
 #pragma once
 
+#include "simbanlist.h"
 #include "simplayer.h"
+#include "simroster.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -65,6 +67,7 @@ public:
     // The console output of an rcon command, one entry per line (each ending in a line end).
     QStringList runRcon(const QString& admin, const QString& command);
     QList<QByteArray> mapList(int listKind) const;
+    SimBanList& bans() { return m_bans; }
 
     // Used by the rcon shell.
     void changeMap(const QByteArray& map);
@@ -98,7 +101,7 @@ private:
     void spawn(SimPlayer& p);
     void pickTarget(SimPlayer& p);
 
-    int joinPlayer(int team);
+    int joinPlayer(int team, bool startingUp = false);
     void removePlayer(int slot, const QString& reason);
     void killEvent();
     void kill(int victim, int killer);
@@ -137,8 +140,8 @@ private:
 
     SimPlayer m_players[kSlots];
     AdminSlot m_adminSlots[kAdminSlots];
-    QSet<uint64_t> m_bannedIds;
-    QSet<uint32_t> m_bannedAddresses;
+    SimRoster m_roster;
+    SimBanList m_bans;
 
     QString m_hostname;
     QByteArray m_map;
@@ -152,7 +155,6 @@ private:
 
     uint32_t m_nextSerial = 1;
     int m_nextUserId = 2;
-    int m_namesUsed = 0;
     int m_chatTurn = 0;
     QList<double> m_pendingJoins; // world seconds at which someone joins to fill a freed slot
 

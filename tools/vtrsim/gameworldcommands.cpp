@@ -67,9 +67,9 @@ bool GameWorld::banPlayer(int slot, int banType, int duration, const QString& re
         return false;
     const SimPlayer& p = m_players[slot];
     if (banType == 1)
-        m_bannedAddresses.insert(p.address);
+        m_bans.banAddress(p.address, duration, now());
     else
-        m_bannedIds.insert(p.steamId);
+        m_bans.banId(p.steamId, duration, now());
     const QString term =
         duration > 0 ? QStringLiteral("for %1 minutes").arg(duration) : QStringLiteral("permanently");
     log(QStringLiteral("Banid: %1 was banned \"%2\" by \"%3\" (reason \"%4\")")

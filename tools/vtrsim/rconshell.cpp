@@ -3,6 +3,7 @@
 #include "gameworld.h"
 #include "maplibrary.h"
 #include "serverlog.h"
+#include "simbanlist.h"
 #include "simulatorconfig.h"
 
 namespace {
@@ -54,7 +55,51 @@ QStringList RconShell::run(const QString& command)
         lines.append(out(QStringLiteral("%1 users").arg(m_world.playerCount())));
         return lines;
     }
+    const QStringList banAnswer = banCommand(verb, words);
+    if (!banAnswer.isEmpty())
+        return banAnswer;
     return variable(verb, words);
+}
+
+QStringList RconShell::banCommand(const QString& verb, const QStringList& args)
+{
+    SimBanList& bans = m_world.bans();
+    const double now = m_world.now();
+    const QString arg = args.value(0);
+    if (verb == QLatin1String("removeid")) {
+        const uint64_t id = SimBanList::parseSteamId(arg);
+        if (args.size() != 1 || id == 0)
+            return {out(QStringLiteral("Usage: removeid <steamid>"))};
+        if (!bans.removeId(id))
+            return {out(QStringLiteral("removeid: %1 is not on the ban list").arg(arg))};
+        m_world.log(QStringLiteral("Removed ban of %1").arg(arg));
+        return {out(QStringLiteral("removeid: ban of %1 removed").arg(arg))};
+    }
+    if (verb == QLatin1String("removeip")) {
+        uint32_t address = 0;
+        if (args.size() != 1 || !SimBanList::parseAddress(arg, &address))
+            return {out(QStringLiteral("Usage: removeip <ip address>"))};
+        if (!bans.removeAddress(address))
+            return {out(QStringLiteral("removeip: %1 is not on the ban list").arg(arg))};
+        m_world.log(QStringLiteral("Removed ban of address %1").arg(arg));
+        return {out(QStringLiteral("removeip: ban of %1 removed").arg(arg))};
+    }
+    if (verb == QLatin1String("listid") || verb == QLatin1String("listip")) {
+        const bool ids = verb == QLatin1String("listid");
+        const QStringList entries = ids ? bans.idLines(now) : bans.addressLines(now);
+        QStringList lines{out(QStringLiteral("%1 ban list: %2 entries")
+                                  .arg(ids ? QStringLiteral("ID") : QStringLiteral("IP"))
+                                  .arg(entries.size()))};
+        for (const QString& e : entries)
+            lines.append(out(e));
+        return lines;
+    }
+    // The simulator keeps its bans for the run only; writing them is acknowledged with what would be kept.
+    if (verb == QLatin1String("writeid"))
+        return {out(QStringLiteral("writeid: %1 ID bans kept").arg(bans.idCount(now)))};
+    if (verb == QLatin1String("writeip"))
+        return {out(QStringLiteral("writeip: %1 IP bans kept").arg(bans.addressCount(now)))};
+    return {};
 }
 
 QStringList RconShell::status() const

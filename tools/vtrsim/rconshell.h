@@ -17,6 +17,8 @@ private:
     QStringList status() const;
     QStringList maps(const QString& filter) const;
     QStringList variable(const QString& name, const QStringList& args);
+    // removeid, removeip, listid, listip, writeid, writeip; empty when the verb is none of them.
+    QStringList banCommand(const QString& verb, const QStringList& args);
 
     GameWorld& m_world;
     int m_gravity = 800;

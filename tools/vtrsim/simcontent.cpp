@@ -79,8 +79,9 @@ QString SimContent::playerName(int n)
     const QList<QString>& pool = playerNames();
     if (n < pool.size())
         return pool.at(n);
-    const QString name = pool.at(n % pool.size()) + QStringLiteral(" (%1)").arg(n / pool.size() + 1);
-    return QString::fromUtf8(cutUtf8(name, 31));
+    // The number stays whole when the name is cut, so no two players share a name.
+    const QByteArray number = QStringLiteral(" (%1)").arg(n / pool.size() + 1).toUtf8();
+    return QString::fromUtf8(cutUtf8(pool.at(n % pool.size()), 31 - number.size()) + number);
 }
 
 const QList<QString>& SimContent::chatLines()

@@ -11,6 +11,7 @@ struct SimPlayer
     bool inUse = false;
     uint32_t serial = 0; // new with every join, so a newcomer in a reused slot is told apart
     int userId = 0;      // the game's own user id, shown in log lines
+    int person = -1;     // who plays, the same account in every run (SimRoster)
     QString name;
     QByteArray nameUtf8; // at most 31 bytes
     uint64_t steamId = 0;
