@@ -70,7 +70,8 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     connect(m_roster, &ServerRoster::serverRemoving, this, &MainWindow::forgetServer);
     connect(m_roster, &ServerRoster::serversChanged, this, [this] {
         updateServerList();
-        updateTalkingPlayers();
+        // At once, not at the next refill: the rows name their servers by position in the list.
+        m_talking->refill();
         m_serverMenu->updateActions();
     });
     // Each connect reports its first steps at once; one table rebuild at the end covers them all.
@@ -93,7 +94,9 @@ void MainWindow::setupVoice()
     connect(m_voice, &MonitorVoice::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
     connect(m_talking, &TalkingPlayersTable::saveClipRequested, this,
-            [this](Server* server, int slot) { m_voice->saveClip(server, slot, this); });
+            [this](Server* server, int slot, const QByteArray& steamId, const QString& name) {
+                m_voice->saveClip(server, slot, steamId, name, this);
+            });
     ui->verticalLayout_3->insertWidget(0, m_voice->createVolumeControl(ui->dockWidgetContents_3));
 }
 
@@ -137,6 +140,8 @@ void MainWindow::buildMenus()
                                                       {ui->dockPlayers, tr("&Player Information")},
                                                       {ui->dockActivity, tr("&Activity")}};
     for (const auto& [dock, text] : docks) {
+        // A dock that cannot be closed greys its entry: the menu would offer nothing.
+        dock->setFeatures(dock->features() | QDockWidget::DockWidgetClosable);
         QAction* toggle = dock->toggleViewAction();
         toggle->setText(text);
         view->addAction(toggle);

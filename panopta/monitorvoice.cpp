@@ -85,10 +85,15 @@ bool MonitorVoice::isServerHeard(const Server* server) const
     return !isServerMuted(server) && (m_soloServers.isEmpty() || isServerSolo(server));
 }
 
+QStringList MonitorVoice::voiceTexts()
+{
+    return {mutedText(), tr("Solo"), tr("Not heard (solo)")};
+}
+
 QString MonitorVoice::serverVoiceText(const Server* server) const
 {
     if (isServerMuted(server))
-        return tr("Muted");
+        return mutedText();
     if (isServerSolo(server))
         return tr("Solo");
     if (!m_soloServers.isEmpty())
@@ -188,7 +193,7 @@ void MonitorVoice::addServerActions(QMenu* menu, std::function<Server*()> curren
         if (const Server* server = current())
             setServerMuted(server, on);
     });
-    QAction* solo = menu->addAction(tr("S&olo Server"));
+    QAction* solo = menu->addAction(tr("&Solo Server"));
     solo->setObjectName(QStringLiteral("actionSoloServer"));
     solo->setCheckable(true);
     connect(solo, &QAction::triggered, this, [this, current](bool on) {
@@ -204,12 +209,24 @@ void MonitorVoice::addServerActions(QMenu* menu, std::function<Server*()> curren
     });
 }
 
-void MonitorVoice::saveClip(const Server* server, int slot, QWidget* parent)
+void MonitorVoice::saveClip(const Server* server, int slot, const QByteArray& steamId,
+                            const QString& playerName, QWidget* parent)
 {
-    QSettings settings = monitorStore();
+    if (!server) {
+        emit statusMessage(
+            tr("The server of %1 is no longer watched; their voice clip went with it.").arg(playerName));
+        return;
+    }
+    if (slot < 0 || slot >= SessionState::MAX_PLAYERS ||
+        QByteArray(server->state.players[slot].steamId3Text) != steamId) {
+        emit statusMessage(tr("%1 has left the server; their voice clip is gone.").arg(playerName));
+        return;
+    }
     const QString name = server->state.hostname.isEmpty() ? keyOf(server) : server->state.hostname;
-    const voiceclipsaver::Result result =
-        voiceclipsaver::saveWithDialog(parent, settings, server->state, slot, name);
+    // Taken before the dialog opens: the server may go while it is open.
+    const voiceclip::Clip clip = voiceclipsaver::takeClip(server->state, slot, name);
+    QSettings settings = monitorStore();
+    const voiceclipsaver::Result result = voiceclipsaver::saveWithDialog(parent, settings, clip);
     if (!result.text.isEmpty())
         emit statusMessage(result.text);
 }
@@ -220,7 +237,7 @@ QWidget* MonitorVoice::createVolumeControl(QWidget* parent)
     box->setObjectName(QStringLiteral("voiceVolume"));
     auto* layout = new QHBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(tr("&Volume:"), box);
+    auto* label = new QLabel(tr("V&olume:"), box);
     auto* slider = new QSlider(Qt::Horizontal, box);
     slider->setObjectName(QStringLiteral("sldVolume"));
     slider->setRange(0, 100);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -34,6 +35,9 @@ public:
     bool isServerHeard(const Server* server) const;
     // The voice column's text: "Muted", "Solo", "Not heard (solo)" or nothing.
     QString serverVoiceText(const Server* server) const;
+    static QString mutedText() { return tr("Muted"); }
+    // Every text a voice column can show, to size it by.
+    static QStringList voiceTexts();
 
     bool isPlayerMuted(const QByteArray& steamId) const { return m_mutedPlayers.contains(steamId); }
     void setPlayerMuted(const QByteArray& steamId, bool muted);
@@ -45,7 +49,9 @@ public:
     // when the menu opens (nothing when it names none).
     void addServerActions(QMenu* menu, std::function<Server*()> current);
     // "Save voice clip…": asks where, writes the player's last 30 s and chat, and says so in the status line.
-    void saveClip(const Server* server, int slot, QWidget* parent);
+    // Only while `slot` of `server` still holds the player with `steamId` (a null server has gone).
+    void saveClip(const Server* server, int slot, const QByteArray& steamId, const QString& playerName,
+                  QWidget* parent);
     // A labelled slider for the master volume, 0..100 %.
     QWidget* createVolumeControl(QWidget* parent);
 

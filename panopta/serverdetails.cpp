@@ -70,8 +70,8 @@ void ServerDetails::updateServerInfo()
 {
     const Server* server = m_server;
     if (!server) {
-        ui.lblServerName->setText(tr("Server Name"));
-        ui.lblPing->setText(tr("00ms, Avg: 00ms"));
+        ui.lblServerName->setText(tr("No server selected"));
+        ui.lblPing->clear();
         ui.lblGame->clear();
         ui.lblPlayers->clear();
         ui.lblMap->clear();

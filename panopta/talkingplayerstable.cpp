@@ -9,7 +9,11 @@
 #include <QBrush>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPointer>
+#include <QStyle>
+
 #include <QTableWidget>
+#include <algorithm>
 
 namespace {
 
@@ -43,7 +47,13 @@ void TalkingPlayersTable::setup()
 {
     m_table->setColumnCount(ColumnCount);
     m_table->setHorizontalHeaderItem(ColVoice, new QTableWidgetItem(tr("Voice")));
-    m_table->setColumnWidth(ColVoice, 60);
+    // Beside the name: at the end of the row the mark scrolls out of sight in a narrow dock, and a player
+    // one doesn't hear looks like one who is heard.
+    m_table->horizontalHeader()->moveSection(ColVoice, ColServer);
+    int width = m_table->fontMetrics().horizontalAdvance(tr("Voice"));
+    for (const QString& text : MonitorVoice::voiceTexts())
+        width = std::max(width, m_table->fontMetrics().horizontalAdvance(text));
+    m_table->setColumnWidth(ColVoice, width + 2 * m_table->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, &TalkingPlayersTable::showMenu);
 }
@@ -81,7 +91,7 @@ void TalkingPlayersTable::refill()
             setIfChanged(tablecells::cellAt(table, k, ColSteamId), Qt::DisplayRole,
                          QString::fromLatin1(p.steamId3Text));
             const bool muted = m_voice->isPlayerMuted(QByteArray(p.steamId3Text));
-            QString voice = muted ? tr("Muted") : QString();
+            QString voice = muted ? MonitorVoice::mutedText() : QString();
             if (!muted && !m_voice->isServerHeard(server))
                 voice = m_voice->serverVoiceText(server);
             setIfChanged(tablecells::cellAt(table, k, ColVoice), Qt::DisplayRole, voice);
@@ -123,6 +133,9 @@ void TalkingPlayersTable::showMenu(const QPoint& pos)
     if (!playerAtRow(row, &server, &slot))
         return;
     const QByteArray steamId(server->state.players[slot].steamId3Text);
+    const QString name = server->state.playerNames[slot];
+    // The list may be saved elsewhere while the menu is open, and the server go with it.
+    const QPointer<Server> guarded(server);
     QMenu menu(m_table);
     QAction* mute = menu.addAction(tr("&Mute player"));
     mute->setObjectName(QStringLiteral("actionMutePlayer"));
@@ -133,6 +146,8 @@ void TalkingPlayersTable::showMenu(const QPoint& pos)
             [this, steamId](bool on) { m_voice->setPlayerMuted(steamId, on); });
     QAction* clip = menu.addAction(tr("Save voice &clip…"));
     clip->setObjectName(QStringLiteral("actionSaveVoiceClip"));
-    connect(clip, &QAction::triggered, this, [this, server, slot] { emit saveClipRequested(server, slot); });
+    connect(clip, &QAction::triggered, this, [this, guarded, slot, steamId, name] {
+        emit saveClipRequested(guarded.data(), slot, steamId, name);
+    });
     menu.exec(m_table->viewport()->mapToGlobal(pos));
 }

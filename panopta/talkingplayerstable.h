@@ -45,7 +45,9 @@ public:
     bool playerAtRow(int row, Server** server, int* slot) const;
 
 signals:
-    void saveClipRequested(Server* server, int slot);
+    // For the player the menu was opened for: `steamId` and `playerName` are theirs at that moment, and
+    // `server` is null when it went away while the menu was open.
+    void saveClipRequested(Server* server, int slot, const QByteArray& steamId, const QString& playerName);
 
 private:
     void showMenu(const QPoint& pos);

@@ -102,10 +102,15 @@ QByteArray wavFile(const QVector<int16_t>& samples)
     return out;
 }
 
-bool save(const VoiceClips& clips, int player, double now, const Info& info, const QString& wavPath,
-          QString* error)
+Clip take(const VoiceClips& clips, int player, double now, const Info& info)
 {
-    const QVector<VoiceClips::Message> messages = clips.messages(player, now);
+    return Clip{info, now, clips.messages(player, now), clips.chat(player, now)};
+}
+
+bool save(const Clip& clip, const QString& wavPath, QString* error)
+{
+    const QVector<VoiceClips::Message>& messages = clip.messages;
+    const Info& info = clip.info;
     if (messages.isEmpty()) {
         *error = tr("Nothing of this player's voice is kept.");
         return false;
@@ -114,7 +119,7 @@ bool save(const VoiceClips& clips, int player, double now, const Info& info, con
         return false;
 
     // Times on the wall clock, from the monotonic times the clip keeps.
-    const auto wallTime = [&](double t) { return info.savedAt.addMSecs(qint64((t - now) * 1000.0)); };
+    const auto wallTime = [&](double t) { return info.savedAt.addMSecs(qint64((t - clip.end) * 1000.0)); };
     QString text;
     QTextStream s(&text);
     s << tr("Player: %1").arg(info.playerName) << '\n'
@@ -124,12 +129,18 @@ bool save(const VoiceClips& clips, int player, double now, const Info& info, con
              .arg(wallTime(messages.first().time).toString(Qt::ISODate), info.savedAt.toString(Qt::ISODate))
       << '\n'
       << tr("Chat lines of this player in that time:") << '\n';
-    for (const VoiceClips::ChatLine& line : clips.chat(player, now))
+    for (const VoiceClips::ChatLine& line : clip.chat)
         s << '[' << wallTime(line.time).toString(QStringLiteral("HH:mm:ss")) << "] " << line.text << '\n';
     s.flush();
     const QFileInfo wav(wavPath);
     const QString textPath = wav.path() + QLatin1Char('/') + wav.completeBaseName() + QStringLiteral(".txt");
     return writeFile(textPath, text.toUtf8(), error);
+}
+
+bool save(const VoiceClips& clips, int player, double now, const Info& info, const QString& wavPath,
+          QString* error)
+{
+    return save(take(clips, player, now, info), wavPath, error);
 }
 
 } // namespace voiceclip

@@ -30,8 +30,21 @@ QVector<int16_t> decode(const QVector<VoiceClips::Message>& messages);
 // A WAV file of the samples.
 QByteArray wavFile(const QVector<int16_t>& samples);
 
-// Saves what `clips` keeps of `player` at `now` as `wavPath`, and the chat lines as the same path with
-// ".txt". False, with a text saying why, when there is no voice kept or a file cannot be written.
+// What was kept of one player at one moment, with the name and SteamID they had then: a dialog may stay
+// open while the slot changes hands, and the clip must stay the chosen player's.
+struct Clip
+{
+    Info info;
+    double end = 0.0; // getcurtime() of the moment
+    QVector<VoiceClips::Message> messages;
+    QVector<VoiceClips::ChatLine> chat;
+};
+
+Clip take(const VoiceClips& clips, int player, double now, const Info& info);
+
+// Saves the clip as `wavPath`, and the chat lines as the same path with ".txt". False, with a text saying
+// why, when there is no voice in it or a file cannot be written.
+bool save(const Clip& clip, const QString& wavPath, QString* error);
 bool save(const VoiceClips& clips, int player, double now, const Info& info, const QString& wavPath,
           QString* error);
 

@@ -19,6 +19,11 @@ struct Result
     QString text; // empty when the user cancelled
 };
 
+// The clip of the player in `slot` now, under the name and SteamID that player has now.
+voiceclip::Clip takeClip(const SessionState& state, int slot, const QString& serverName);
+
+// Only the clip is read once the dialog is open: the session may change or go meanwhile.
+Result saveWithDialog(QWidget* parent, QSettings& settings, const voiceclip::Clip& clip);
 Result saveWithDialog(QWidget* parent, QSettings& settings, const SessionState& state, int slot,
                       const QString& serverName);
 

@@ -6,6 +6,7 @@
 #include "monitortestsupport.h"
 #include "savedserverlist.h"
 #include "server.h"
+#include "servermenu.h"
 #include "signalwait.h"
 #include "svc_playerchat.h"
 
@@ -61,7 +62,8 @@ void TestMonitorAccess::readableAndNamed()
         servers->selectRow(0);
         QTest::qWait(200);
 
-        const QStringList mnemonics = menuMnemonicClashes(window.menuBar());
+        const QStringList mnemonics =
+            menuMnemonicClashes(window.menuBar(), {window.serverMenu().contextMenu()});
         QVERIFY2(mnemonics.isEmpty(), qPrintable(mnemonics.join(QLatin1Char('\n'))));
         const QStringList unnamed = unnamedControls(&window);
         QVERIFY(walkedControls(&window).size() >= 4);

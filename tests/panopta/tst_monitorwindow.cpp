@@ -862,7 +862,7 @@ void TestMonitorWindow::voiceClipSavedFromTheTalkingTable()
         QMetaObject::invokeMethod(dialog, "accept");
     });
     auto* table = f.window->findChild<TalkingPlayersTable*>();
-    emit table->saveClipRequested(server, 4);
+    emit table->saveClipRequested(server, 4, "[U:1:4]", QStringLiteral("Bob"));
     QVERIFY2(suggested.startsWith(dir.filePath(QStringLiteral("Bob__U_1_4__Alpha_"))), qPrintable(suggested));
     const QString path = suggested;
     QVERIFY2(QFileInfo::exists(path), qPrintable(f.window->statusBar()->currentMessage()));

@@ -4,6 +4,7 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QHash>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
@@ -86,21 +87,24 @@ QStringList walkedControls(QWidget* window)
 
 // Every entry of a menu, and every menu of the bar, has a mnemonic of its own; entries shown together
 // never share one.
-QStringList menuMnemonicClashes(QMenuBar* bar)
+QStringList menuMnemonicClashes(QMenuBar* bar, const QList<QMenu*>& popups)
 {
     QStringList problems;
+    const auto mnemonic = [](const QString& text) {
+        const int amp = text.indexOf(QLatin1Char('&'));
+        return amp < 0 || amp + 1 >= text.size() ? QChar() : text.at(amp + 1).toLower();
+    };
     const auto check = [&](const QString& where, const QList<QAction*>& actions) {
         QHash<QChar, QString> seen;
         for (QAction* a : actions) {
             if (a->isSeparator() || !a->isVisible())
                 continue;
             const QString text = a->text();
-            const int amp = text.indexOf(QLatin1Char('&'));
-            if (amp < 0 || amp + 1 >= text.size()) {
+            const QChar key = mnemonic(text);
+            if (key.isNull()) {
                 problems << where + QStringLiteral(": no mnemonic in ") + text;
                 continue;
             }
-            const QChar key = text.at(amp + 1).toLower();
             if (seen.contains(key))
                 problems << where + QStringLiteral(": ") + text + QStringLiteral(" and ") + seen.value(key);
             seen.insert(key, text);
@@ -110,6 +114,18 @@ QStringList menuMnemonicClashes(QMenuBar* bar)
     for (QAction* a : bar->actions()) {
         if (a->menu())
             check(a->text(), a->menu()->actions());
+    }
+    for (QMenu* menu : popups)
+        check(menu->objectName(), menu->actions());
+    // A label's Alt key is the window's too: with a menu's, neither opens reliably.
+    QHash<QChar, QString> menus;
+    for (QAction* a : bar->actions())
+        menus.insert(mnemonic(a->text()), a->text());
+    for (const QLabel* label : bar->window()->findChildren<QLabel*>()) {
+        const QChar key = label->buddy() ? mnemonic(label->text()) : QChar();
+        if (!key.isNull() && menus.contains(key))
+            problems << QStringLiteral("label ") + label->text() + QStringLiteral(" and menu ") +
+                            menus.value(key);
     }
     return problems;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
+class QMenu;
 class QMenuBar;
 class QWidget;
 
@@ -14,6 +16,7 @@ QStringList unnamedControls(QWidget* window);
 // The visible controls the walk met, with their names, so a test can see it reached them at all.
 QStringList walkedControls(QWidget* window);
 
-// For the keyboard: every menu of the bar and every entry of its menus has a mnemonic, and entries shown
-// together never share one. One line per problem.
-QStringList menuMnemonicClashes(QMenuBar* bar);
+// For the keyboard: every menu of the bar and every entry of its menus (and of `popups`, the window's
+// context menus) has a mnemonic, and entries shown together never share one; no label of the bar's window
+// takes the Alt key of a menu of the bar. One line per problem.
+QStringList menuMnemonicClashes(QMenuBar* bar, const QList<QMenu*>& popups = {});

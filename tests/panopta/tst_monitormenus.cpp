@@ -1,0 +1,267 @@
+#include "monitortestsupport.h"
+
+#include "cwavout.h"
+#include "mainwindow.h"
+#include "memorycredentialstore.h"
+#include "monitorvoice.h"
+#include "savedserverlist.h"
+#include "serverroster.h"
+#include "sessionupdates.h"
+#include "speextestvoice.h"
+#include "svc_playerchat.h"
+#include "svc_playerupdate.h"
+#include "svc_voicedata.h"
+#include "talkingplayerstable.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTableWidget>
+
+#include <memory>
+
+// The monitor's menus as a user meets them: from the keyboard, and while the servers change underneath.
+class TestMonitorMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearSettingsStores(); }
+
+    void viewMenuShowsAndHidesEveryPanel();
+    void nothingSelectedShowsNoFigures();
+    void playersNotHeardAreMarkedInSight();
+    void clipOfThePlayerChosen_data();
+    void clipOfThePlayerChosen();
+};
+
+namespace {
+
+SavedServer entry(const QString& name)
+{
+    SavedServer s;
+    s.name = name;
+    s.ip = QStringLiteral("127.0.0.1");
+    s.port = closedPort();
+    s.username = QStringLiteral("demo");
+    s.password = QStringLiteral("demo");
+    return s;
+}
+
+struct Fixture
+{
+    explicit Fixture(const QVector<SavedServer>& entries) : list(&store)
+    {
+        list.entries = entries;
+        window = std::make_unique<MainWindow>(list);
+        talking = window->findChild<QTableWidget*>(QStringLiteral("tblTalkingPlayers"));
+    }
+    ~Fixture()
+    {
+        window.reset();
+        list.entries.clear(); // as loaded: nothing for the destructor to save
+        list.load();
+    }
+
+    MemoryCredentialStore store;
+    SavedServerList list;
+    std::unique_ptr<MainWindow> window;
+    QTableWidget* talking = nullptr;
+};
+
+// Slot `slot` is taken by a player of that name, SteamID account and voice (messages of eight frames).
+void joins(Server* server, int slot, const char* name, uint32_t account, int messages)
+{
+    SVC_PlayerUpdate update;
+    update.count = 1;
+    update.entries[0].index = uint16_t(slot);
+    qstrncpy(update.entries[0].name, name, sizeof update.entries[0].name);
+    update.entries[0].steamId = 0x0110000100000000ULL | account;
+    update.entries[0].team = 2;
+    session::applyPlayerUpdate(server->state, update);
+    const QByteArray voice = speextest::voiceFrames(8 * messages);
+    for (int i = 0; i < messages; ++i) {
+        SVC_VoiceData msg;
+        msg.index = uint16_t(slot);
+        msg.length = 8 * 28;
+        memcpy(msg.data, voice.constData() + i * msg.length, msg.length);
+        session::applyVoiceData(server->state, msg);
+    }
+}
+
+// Enough queued for the voice tick to start the player's playback, so the talking table shows them.
+void startTalking(MainWindow& window, Server* server, int slot)
+{
+    const QByteArray silence(CWavOut::kQueueBytes, '\0');
+    server->state.playerWavOuts[slot]->append(silence.constData(), silence.size());
+    window.voiceFrame();
+}
+
+} // namespace
+
+void TestMonitorMenus::viewMenuShowsAndHidesEveryPanel()
+{
+    Fixture f({entry(QStringLiteral("A"))});
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QMenu* view = nullptr;
+    for (QAction* a : f.window->menuBar()->actions()) {
+        if (a->text() == QLatin1String("&View"))
+            view = a->menu();
+    }
+    QVERIFY(view);
+    QCOMPARE(view->actions().size(), 4);
+    for (QAction* toggle : view->actions()) {
+        auto* dock = qobject_cast<QDockWidget*>(toggle->parent());
+        QVERIFY2(dock && toggle->isEnabled(), qPrintable(toggle->text()));
+        toggle->trigger();
+        QVERIFY(!dock->isVisible());
+        toggle->trigger();
+        QVERIFY(dock->isVisible());
+    }
+    // Alt+V opens the menu, wherever the focus is in the window.
+    QTest::keyClick(f.window.get(), Qt::Key_V, Qt::AltModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), static_cast<QWidget*>(view), 2000);
+    view->close();
+}
+
+void TestMonitorMenus::nothingSelectedShowsNoFigures()
+{
+    Fixture f({entry(QStringLiteral("A"))});
+    const auto label = [&f](const char* name) {
+        return f.window->findChild<QLabel*>(QLatin1String(name))->text();
+    };
+    QCOMPARE(label("lblServerName"), QStringLiteral("No server selected"));
+    QCOMPARE(label("lblPing"), QString());
+}
+
+void TestMonitorMenus::playersNotHeardAreMarkedInSight()
+{
+    Fixture f({entry(QStringLiteral("A")), entry(QStringLiteral("B"))});
+    Server* a = f.window->servers().at(0);
+    Server* b = f.window->servers().at(1);
+    f.window->voice()->setServerSolo(a, true);
+    joins(b, 3, "Unheard", 3, 1);
+    startTalking(*f.window, b, 3);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 1, 1000);
+
+    const QString mark = f.talking->item(0, TalkingPlayersTable::ColVoice)->text();
+    QCOMPARE(mark, QStringLiteral("Not heard (solo)"));
+    // Whole, and in the part of the row shown without scrolling, at the window's first size.
+    const QHeaderView* header = f.talking->horizontalHeader();
+    const int column = TalkingPlayersTable::ColVoice;
+    QVERIFY(header->sectionSize(column) > f.talking->fontMetrics().horizontalAdvance(mark));
+    QVERIFY(header->sectionViewportPosition(column) >= 0);
+    QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                 f.talking->viewport()->width(),
+             qPrintable(QString::number(f.talking->viewport()->width())));
+    testMixer()->playAll();
+}
+
+void TestMonitorMenus::clipOfThePlayerChosen_data()
+{
+    QTest::addColumn<bool>("duringDialog");  // else while the menu is open
+    QTest::addColumn<bool>("serverRemoved"); // else the slot is taken by another player
+    QTest::addColumn<QString>("said");       // empty: the chosen player's clip is saved
+    QTest::newRow("server removed while the menu is open") << false << true << "no longer watched";
+    QTest::newRow("slot taken while the menu is open") << false << false << "Bob has left";
+    QTest::newRow("server removed while the file dialog is open") << true << true << QString();
+    QTest::newRow("slot taken while the file dialog is open") << true << false << QString();
+}
+
+void TestMonitorMenus::clipOfThePlayerChosen()
+{
+    QFETCH(bool, duringDialog);
+    QFETCH(bool, serverRemoved);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    QSettings(QStringLiteral("Vantor"), QStringLiteral("Panopta"))
+        .setValue(QStringLiteral("voice/clipFolder"), dir.path());
+    Fixture f({entry(QStringLiteral("A")), entry(QStringLiteral("B"))});
+    Server* b = f.window->servers().at(1);
+    b->state.hostname = QStringLiteral("Beta");
+    joins(b, 4, "Bob", 4, 5);
+    SVC_PlayerChat chat;
+    chat.index = 4;
+    qstrncpy(chat.text, "hello", sizeof chat.text);
+    b->ProcessPlayerChat(&chat);
+    startTalking(*f.window, b, 4);
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 1, 1000);
+
+    const QPointer<Server> watched(b);
+    const auto meanwhile = [&] {
+        if (serverRemoved) {
+            f.list.entries.removeLast(); // the console saved the list without it
+            f.window->roster().applySavedList();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            joins(b, 4, "Eve", 5, 2);
+        }
+    };
+    bool menuSeen = false;
+    QTimer menuAnswer;
+    connect(&menuAnswer, &QTimer::timeout, this, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || menuSeen)
+            return;
+        menuSeen = true;
+        if (!duringDialog)
+            meanwhile();
+        menu->setActiveAction(menu->findChild<QAction*>(QStringLiteral("actionSaveVoiceClip")));
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QString savedAs;
+    int dialogs = 0;
+    QTimer dialogAnswer;
+    connect(&dialogAnswer, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++dialogs;
+        if (!duringDialog) {
+            dialog->reject();
+            return;
+        }
+        meanwhile();
+        savedAs = dialog->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    menuAnswer.start(10);
+    dialogAnswer.start(10);
+    const QRect row = f.talking->visualItemRect(f.talking->item(0, TalkingPlayersTable::ColName));
+    emit f.talking->customContextMenuRequested(row.center());
+    menuAnswer.stop();
+    dialogAnswer.stop();
+    QVERIFY(menuSeen);
+    QCOMPARE(watched.isNull(), serverRemoved);
+
+    const QString status = f.window->statusBar()->currentMessage();
+    if (!said.isEmpty()) {
+        QCOMPARE(dialogs, 0);
+        QVERIFY2(status.contains(said), qPrintable(status));
+        QVERIFY(QDir(dir.path()).isEmpty());
+    } else {
+        // Bob's five messages under Bob's name, whatever the slot or the server became meanwhile.
+        QCOMPARE(dialogs, 1);
+        QVERIFY2(savedAs.startsWith(dir.filePath(QStringLiteral("Bob__U_1_4__Beta_"))), qPrintable(savedAs));
+        QCOMPARE(QFileInfo(savedAs).size(), 44 + 5 * 8 * 320);
+        QFile text(savedAs.left(savedAs.size() - 4) + QStringLiteral(".txt"));
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        const QByteArray notes = text.readAll();
+        QVERIFY2(notes.contains("Player: Bob") && notes.contains("] Bob: hello") && !notes.contains("Eve"),
+                 notes.constData());
+        QVERIFY(status.contains(savedAs));
+    }
+    testMixer()->playAll();
+}
+
+MONITOR_TEST_MAIN(TestMonitorMenus)
+#include "tst_monitormenus.moc"
