@@ -7,6 +7,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 constexpr qint32 kDefaultPort = 2375;
 const QString kDefaultPortText = QString::number(kDefaultPort);
@@ -37,6 +39,16 @@ ServerEditor::ServerEditor(SavedServerList* list) : QDialog(nullptr), ui(new Ui:
 }
 
 ServerEditor::~ServerEditor() = default;
+
+void ServerEditor::offerTypedServer(const SavedServer& typed)
+{
+    const auto saved = [&typed](const SavedServer& e) {
+        return e.ip == typed.ip && e.effectivePort() == typed.effectivePort() && e.username == typed.username;
+    };
+    if (typed.ip.trimmed().isEmpty() || std::any_of(m_list->entries.cbegin(), m_list->entries.cend(), saved))
+        return;
+    m_typed = typed;
+}
 
 int ServerEditor::entryIndexOf(int comboIndex) const
 {
@@ -116,7 +128,8 @@ void ServerEditor::newClicked()
                                                QLineEdit::Normal, QString(), &ok);
     if (!ok)
         return;
-    SavedServer entry;
+    SavedServer entry = m_typed;
+    m_typed = SavedServer();
     entry.name = name;
     appendAndShow(entry);
 }
@@ -154,6 +167,16 @@ void ServerEditor::accept()
     saveSelectedData();
     for (int i = 0; i < m_list->entries.size(); ++i) {
         const SavedServer& entry = m_list->entries.at(i);
+        // Without an address a server can only ever fail ("Host not found"), far from where it was made.
+        if (entry.ip.trimmed().isEmpty()) {
+            ui->cmbServers->setCurrentIndex(ui->cmbServers->findData(i));
+            QMessageBox::warning(this, tr("Not saved"),
+                                 tr("\"%1\" has no address. Enter the address of the server, or delete "
+                                    "the entry, before saving.")
+                                     .arg(entry.name));
+            ui->txtIP->setFocus();
+            return;
+        }
         if (ServerConnection::fitsLoginText(entry.username) &&
             ServerConnection::fitsLoginText(entry.password))
             continue;

@@ -20,6 +20,9 @@ public:
     explicit ServerEditor(SavedServerList* list = savedServers);
     ~ServerEditor() override;
 
+    // A server typed in elsewhere (the login form) and not on the list: New starts from it, once.
+    void offerTypedServer(const SavedServer& typed);
+
 signals:
     void editorClosing(int result);
 
@@ -43,5 +46,6 @@ private:
     bool m_suppressIndexChange = false;
     qint32 m_current = -1;
     qint32 m_selectedAtOpen = -1;
+    SavedServer m_typed; // no address: none offered
     SavedServerList* m_list;
 };

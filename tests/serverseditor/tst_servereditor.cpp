@@ -67,7 +67,9 @@ private slots:
     void deletingTheOnlyEntryEmptiesTheForm();
     void cancelRestoresTheStoredList();
     void copyDuplicatesTheShownEntry();
-    void credentialsBeyondLatin1AreNotSaved();
+    void entriesTheLoginCannotUseAreNotSaved_data();
+    void entriesTheLoginCannotUseAreNotSaved();
+    void newStartsFromTheServerTypedElsewhere();
     // Last: it leaves a watcher for a message box that must not come.
     void withoutCredentialStoreSaysSoOnce();
 
@@ -145,7 +147,7 @@ void TestServerEditor::formTexts_data()
         const char* expected;
     };
     const Row rows[] = {
-        {"ServerEditor", "windowTitle", "Dialog"},
+        {"ServerEditor", "windowTitle", "Saved Servers"},
         {"label", "text", "Server"},
         {"label_3", "text", "Server IP Address"},
         {"label_2", "text", "Vantor Port"},
@@ -390,15 +392,40 @@ void TestServerEditor::withoutCredentialStoreSaysSoOnce()
     QVERIFY(!*seenAgain);
 }
 
-void TestServerEditor::credentialsBeyondLatin1AreNotSaved()
+void TestServerEditor::entriesTheLoginCannotUseAreNotSaved_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("bad");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("good");
+    QTest::newRow("password beyond Latin-1") << "txtPass" << QStringLiteral("p\u20acss") << "Latin-1"
+                                             << QStringLiteral("p\u00e9ss"); // Latin-1 is fine
+    QTest::newRow("user name beyond Latin-1") << "txtUser" << QStringLiteral("\u0443ser") << "Latin-1"
+                                              << "user";
+    QTest::newRow("no address") << "txtIP"
+                                << ""
+                                << "no address"
+                                << "10.0.0.9";
+    QTest::newRow("address of blanks") << "txtIP"
+                                       << "   "
+                                       << "no address"
+                                       << "host.example";
+}
+
+void TestServerEditor::entriesTheLoginCannotUseAreNotSaved()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, bad);
+    QFETCH(QString, said);
+    QFETCH(QString, good);
     storeThree();
     ServerEditor editor(m_list.get());
     editor.show();
     auto* combo = child<QComboBox>(editor, "cmbServers");
     // Typed into B, then the user switches to C and presses OK there.
     combo->setCurrentIndex(1);
-    child<QLineEdit>(editor, "txtPass")->setText(QStringLiteral("p\u20acss"));
+    const SavedServer before = m_list->entries.at(1);
+    child<QLineEdit>(editor, qPrintable(field))->setText(bad);
     combo->setCurrentIndex(2);
 
     QString text;
@@ -409,18 +436,43 @@ void TestServerEditor::credentialsBeyondLatin1AreNotSaved()
     QSignalSpy closing(&editor, &ServerEditor::editorClosing);
     clickOk(editor);
     QVERIFY(*seen);
-    QVERIFY2(text.contains("\"B\"") && text.contains("Latin-1"), qPrintable(text));
+    QVERIFY2(text.contains("\"B\"") && text.contains(said), qPrintable(text));
     // The editor stays open on the entry to correct; nothing reached the store.
     QCOMPARE(closing.count(), 0);
     QVERIFY(editor.isVisible());
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(m_store->secrets().value(SavedServerList::credentialKey(m_list->settingsFileName(), 1)),
              QString("pb"));
+    SavedServerList stored(m_store.get());
+    QVERIFY(stored.entries.at(1) == before);
 
-    child<QLineEdit>(editor, "txtPass")->setText(QStringLiteral("p\u00e9ss")); // Latin-1 is fine
+    child<QLineEdit>(editor, qPrintable(field))->setText(good);
     clickOk(editor);
     QCOMPARE(closing.count(), 1);
-    QCOMPARE(m_list->entries.at(1).password, QStringLiteral("p\u00e9ss"));
+    stored.load();
+    const SavedServer& saved = stored.entries.at(1);
+    QCOMPARE(field == "txtPass" ? saved.password : field == "txtUser" ? saved.username : saved.ip, good);
+}
+
+void TestServerEditor::newStartsFromTheServerTypedElsewhere()
+{
+    storeThree();
+    ServerEditor editor(m_list.get());
+    editor.offerTypedServer({QString(), "10.0.0.2", 27016, "ub", "other"}); // B's login: saved already
+    clickNew(editor, "Same");
+    QCOMPARE(child<QLineEdit>(editor, "txtIP")->text(), QString());
+
+    editor.offerTypedServer({QString(), "203.0.113.5", 27020, "me", "secret"});
+    clickNew(editor, "Typed");
+    QCOMPARE(child<QLineEdit>(editor, "txtIP")->text(), QString("203.0.113.5"));
+    QCOMPARE(child<QLineEdit>(editor, "txtPort")->text(), QString("27020"));
+    QCOMPARE(child<QLineEdit>(editor, "txtUser")->text(), QString("me"));
+    QCOMPARE(child<QLineEdit>(editor, "txtPass")->text(), QString("secret"));
+    QCOMPARE(m_list->entries.last().name, QString("Typed"));
+    // Offered once: the next new entry starts empty.
+    clickNew(editor, "Next");
+    QCOMPARE(child<QLineEdit>(editor, "txtIP")->text(), QString());
+    QCOMPARE(child<QLineEdit>(editor, "txtPort")->text(), QString("2375"));
 }
 
 QTEST_MAIN(TestServerEditor)

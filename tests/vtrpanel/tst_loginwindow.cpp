@@ -190,9 +190,13 @@ void TestLoginWindow::editorClosed()
     QFETCH(bool, ok);
     saveTwo(0);
     m_fixture->makeWindow();
+    // An address typed into the form, not saved yet: the editor's new entry starts from it.
+    part<QLineEdit>(*m_fixture->window, "txtIP")->setText(QStringLiteral("203.0.113.9"));
+    part<QSpinBox>(*m_fixture->window, "txtPort")->setValue(27030);
     QTest::mouseClick(part<QPushButton>(*m_fixture->window, "cmdServerEdit"), Qt::LeftButton);
     auto* editor = qobject_cast<ServerEditor*>(QApplication::activeModalWidget());
     QVERIFY(editor);
+    QCOMPARE(editor->windowTitle(), QStringLiteral("Saved Servers"));
 
     auto named = answerNextModal<QInputDialog>([](QInputDialog* dialog) {
         dialog->setTextValue(QStringLiteral("Gamma"));
@@ -208,12 +212,12 @@ void TestLoginWindow::editorClosed()
         QCOMPARE(servers()->count(), 3);
         QCOMPARE(servers()->itemText(2), QStringLiteral("Gamma"));
         QCOMPARE(servers()->currentIndex(), 2);
-        QCOMPARE(field("txtIP"), QString());
-        QCOMPARE(port(), 2375);
+        QCOMPARE(field("txtIP"), QStringLiteral("203.0.113.9"));
+        QCOMPARE(port(), 27030);
     } else {
         QCOMPARE(servers()->count(), 2);
         QCOMPARE(servers()->currentIndex(), 0);
-        QCOMPARE(field("txtIP"), QStringLiteral("10.0.0.1"));
+        QCOMPARE(field("txtIP"), QStringLiteral("203.0.113.9")); // the form as the user left it
     }
     // The editor is gone and another one can be opened.
     QVERIFY(QApplication::activeModalWidget() == nullptr);

@@ -439,6 +439,13 @@ void LoginWindow::serverEditClicked()
     if (editor)
         return;
     editor = new ServerEditor(m_list);
+    // What the user typed here is what they mean to save, when it is not saved yet.
+    SavedServer typed;
+    typed.ip = ui->txtIP->text().trimmed();
+    typed.port = ui->txtPort->value() == kDefaultPort ? 0 : ui->txtPort->value();
+    typed.username = ui->txtUsername->text();
+    typed.password = ui->txtPassword->text();
+    editor->offerTypedServer(typed);
     connect(editor, &ServerEditor::editorClosing, this, &LoginWindow::serverEditorClosed);
     editor->show();
 }
