@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <cstring>
 
 ProgramCommandLine::ProgramCommandLine(const QString& program, const QString& description)
     : m_program(program),
@@ -17,15 +16,67 @@ ProgramCommandLine::ProgramCommandLine(const QString& program, const QString& de
     m_parser.addOption(m_version);
 }
 
-bool ProgramCommandLine::mayAskForHelpOrVersion(int argc, char** argv)
+void ProgramCommandLine::addWindowlessOption(const QCommandLineOption& option, std::function<int()> answer)
 {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"-h", "--help", "-v", "--version"}) {
-            if (std::strcmp(argv[i], option) == 0)
-                return true;
-        }
+    m_parser.addOption(option);
+    m_windowless.push_back({option.names(), std::move(answer)});
+}
+
+int ProgramCommandLine::answerWindowless() const
+{
+    for (const Windowless& option : m_windowless) {
+        if (m_parser.isSet(option.names.constFirst()))
+            return option.answer();
     }
-    return false;
+    return -1;
+}
+
+int ProgramCommandLine::answerEarly(Outcome outcome) const
+{
+    switch (outcome) {
+    case Outcome::Run:
+        return answerWindowless();
+    case Outcome::Help:
+    case Outcome::Version:
+        return report(outcome);
+    case Outcome::Error:
+        break;
+    }
+    // The options QGuiApplication and QApplication take out of the arguments themselves.
+    static const QStringList guiOptions{
+        QStringLiteral("platform"),
+        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),
+        QStringLiteral("session"),
+        QStringLiteral("display"),
+        QStringLiteral("geometry"),
+        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),
+        QStringLiteral("nograb"),
+        QStringLiteral("dograb"),
+        QStringLiteral("sync"),
+        QStringLiteral("qmljsdebugger"),
+        QStringLiteral("name"),
+        QStringLiteral("title"),
+        QStringLiteral("visual"),
+        QStringLiteral("fn"),
+        QStringLiteral("font"),
+        QStringLiteral("bg"),
+        QStringLiteral("fg"),
+        QStringLiteral("btn"),
+        QStringLiteral("im"),
+    };
+    for (const QString& name : m_parser.unknownOptionNames()) {
+        if (guiOptions.contains(name))
+            return -1;
+    }
+    return report(outcome);
 }
 
 void ProgramCommandLine::addPositionalArgument(const QString& name, const QString& description,

@@ -15,22 +15,22 @@ struct ProgramIdentity
     QStringList catalogues;  // the translations it loads, e.g. {"common", "vtrpanel"}
 };
 
-// Organization "Vantor", its domain, the application name and the version "0.0.0".
+// Organization "Vantor", its domain, the application name and the version of the build (vtrversion.h).
 void identifyProgram(const ProgramIdentity& identity);
 
-// Help and version need no display: when the arguments may ask for them, a bare core application (named
-// and translated like the program) answers them before the GUI application exists. Returns the exit code,
-// or -1 when the program goes on. makeCommandLine() returns the program's command line (ConsoleCommandLine,
-// ProgramCommandLine), made once the translations are in place.
+// Help, version, errors and the windowless options need no display: a bare core application (named and
+// translated like the program) answers them before the GUI application exists, so they work over ssh.
+// Returns the exit code, or -1 when the program goes on. makeCommandLine() returns the program's command
+// line (ConsoleCommandLine, ProgramCommandLine, anything with parse() and answerEarly()), made once the
+// translations are in place.
 template <typename Make>
 int answerWithoutDisplay(int argc, char* argv[], const ProgramIdentity& identity, Make makeCommandLine)
 {
-    if (!ProgramCommandLine::mayAskForHelpOrVersion(argc, argv))
+    if (argc < 2)
         return -1;
     QCoreApplication early(argc, argv);
     identifyProgram(identity);
     const AppTranslations translations(identity.catalogues);
     auto commandLine = makeCommandLine();
-    const ProgramCommandLine::Outcome outcome = commandLine.parse(QCoreApplication::arguments());
-    return ProgramCommandLine::endsAtOnce(outcome) ? commandLine.report(outcome) : -1;
+    return commandLine.answerEarly(commandLine.parse(QCoreApplication::arguments()));
 }

@@ -1,8 +1,11 @@
+#include "vtrversion.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-// Both programs' command lines as a real process answers them. Help and version work without any display;
+// Both programs' command lines as a real process answers them. Help, version and --data-files work without
+// any display;
 // a bad command line ends the program with a message and exit code 1 before anything is shown.
 class TestProgramCommandLine : public QObject
 {
@@ -23,20 +26,27 @@ void TestProgramCommandLine::answers_data()
 
     const QString console = QStringLiteral(VTRPANEL_PROGRAM);
     const QString monitor = QStringLiteral(PANOPTA_PROGRAM);
-    QTest::newRow("console version") << console << QStringList{"--version"} << 0 << "vtrpanel 0.0.0\n"
+    QTest::newRow("console version") << console << QStringList{"--version"} << 0
+                                     << "vtrpanel " VTR_VERSION "\n"
                                      << "";
     QTest::newRow("console help") << console << QStringList{"-h"} << 0 << "--server <name>"
                                   << "";
     QTest::newRow("console help beats a Qt option")
         << console << QStringList{"-platform", "offscreen", "--help"} << 0 << "vtrpanel://host:port"
         << "";
+    QTest::newRow("console data files") << console << QStringList{"--data-files"} << 0
+                                        << "sound/talk_tfc.wav: " VTR_DATA_DIR "/sound/talk_tfc.wav\n"
+                                        << "";
     QTest::newRow("console: not a link") << console << QStringList{"ftp://x"} << 1 << ""
                                          << "vtrpanel: 'ftp://x' is not a vtrpanel:// link.\n"
                                             "Try 'vtrpanel --help'.\n";
     QTest::newRow("console: unknown option") << console << QStringList{"--bogus"} << 1 << ""
                                              << "vtrpanel: Unknown option 'bogus'.\nTry 'vtrpanel --help'.\n";
-    QTest::newRow("monitor version") << monitor << QStringList{"-v"} << 0 << "panopta 0.0.0\n"
+    QTest::newRow("monitor version") << monitor << QStringList{"-v"} << 0 << "panopta " VTR_VERSION "\n"
                                      << "";
+    QTest::newRow("simulator version")
+        << QStringLiteral(VTRSIM_PROGRAM) << QStringList{"--version"} << 0 << "vtrsim " VTR_VERSION "\n"
+        << "";
     QTest::newRow("monitor help") << monitor << QStringList{"--help"} << 0 << "--version"
                                   << "";
     QTest::newRow("monitor takes no argument")
@@ -55,7 +65,7 @@ void TestProgramCommandLine::answers()
     QTemporaryDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    // Help and version must not need a display; the failing rows get the offscreen one, so they are seen to
+    // Answers must not need a display; the failing rows get the offscreen one, so they are seen to
     // end before a window would open.
     env.remove(QStringLiteral("DISPLAY"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -66,6 +76,7 @@ void TestProgramCommandLine::answers()
 
     QProcess process;
     process.setProcessEnvironment(env);
+    process.setWorkingDirectory(QStringLiteral(VTR_DATA_DIR));
     process.start(program, args);
     QVERIFY(process.waitForStarted(10000));
     if (!process.waitForFinished(20000)) {

@@ -1,5 +1,6 @@
 #include "simulator.h"
 #include "simulatoroptions.h"
+#include "vtrversion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,10 +12,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vtrsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VTR_VERSION));
 
     QCommandLineParser parser;
     SimulatorOptions::addTo(parser);
-    parser.process(app); // --help and unknown options end here
+    parser.process(app); // --help, --version and unknown options end here
 
     SimulatorConfig config;
     QString error;

@@ -20,6 +20,7 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
         "prints \"listening on PORT\" and the certificate's \"sha256:\" fingerprint as its first two lines, "
         "and plays a live game for every console that logs in."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("port"),
          tr("TCP port to listen on (0 picks a free one). Default %1.").arg(defaults.port), tr("port"),

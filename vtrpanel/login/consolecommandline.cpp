@@ -21,7 +21,7 @@ ConsoleCommandLine::ConsoleCommandLine()
                   tr("Show where the pictures and sounds the console reads are found, and exit."))
 {
     m_common.parser().addOption(m_server);
-    m_common.parser().addOption(m_dataFiles);
+    m_common.addWindowlessOption(m_dataFiles, &ConsoleCommandLine::printDataFiles);
     m_common.addPositionalArgument(
         QStringLiteral("link"), tr("A vtrpanel://host:port link: the login window opens for that address."),
         QStringLiteral("[vtrpanel://host:port]"));
@@ -79,16 +79,22 @@ bool ConsoleCommandLine::listsDataFiles() const
     return m_common.parser().isSet(m_dataFiles);
 }
 
+int ConsoleCommandLine::printDataFiles()
+{
+    bool complete = false;
+    const QStringList lines = DataFiles::inventory(&complete);
+    for (const QString& line : lines)
+        std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
+    return complete ? 0 : 1;
+}
+
 bool ConsoleCommandLine::process(const QStringList& arguments, int* exitCode)
 {
     const ProgramCommandLine::Outcome outcome = parse(arguments);
-    if (outcome == ProgramCommandLine::Outcome::Run && listsDataFiles()) {
-        bool complete = false;
-        const QStringList lines = DataFiles::inventory(&complete);
-        for (const QString& line : lines)
-            std::fputs(qPrintable(line + QLatin1Char('\n')), stdout);
-        *exitCode = complete ? 0 : 1;
-        return false;
+    if (outcome == ProgramCommandLine::Outcome::Run) {
+        *exitCode = m_common.answerWindowless();
+        if (*exitCode >= 0)
+            return false;
     }
     *exitCode = m_common.report(outcome);
     return outcome == ProgramCommandLine::Outcome::Run;

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // The console's command line:
-//   vtrpanel [--server NAME | vtrpanel://host[:port]]   and   --help, --version
+//   vtrpanel [--server NAME | vtrpanel://host[:port]]   and   --help, --version, --data-files
 class ConsoleCommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(ConsoleCommandLine)
@@ -21,6 +21,8 @@ public:
     bool listsDataFiles() const;
     QString errorText() const { return m_common.errorText(); }
     int report(ProgramCommandLine::Outcome outcome) const { return m_common.report(outcome); }
+    // Before the GUI application exists: see ProgramCommandLine::answerEarly().
+    int answerEarly(ProgramCommandLine::Outcome outcome) const { return m_common.answerEarly(outcome); }
 
     // The entry function's one call: parses, and when the command line ends the run (help, version,
     // --data-files, an error) prints what it asks for and stores the exit code. Returns whether the program
@@ -29,6 +31,7 @@ public:
 
 private:
     ProgramCommandLine::Outcome readLink(const QString& argument);
+    static int printDataFiles();
 
     ProgramCommandLine m_common;
     QCommandLineOption m_server;
