@@ -8,6 +8,7 @@
 #include "boundedtextview.h"
 #include "chatline.h"
 #include "cwavout.h"
+#include "licencenotice.h"
 #include "limitstext.h"
 #include "qtablestyle.h"
 #include "readablecolor.h"
@@ -159,8 +160,9 @@ void MainWindow::showAbout()
                           "<p>Watches every saved game server at once: their state, who is talking, and "
                           "the chat of all of them.</p>"
                           "<p>Built with Qt %2, running on Qt %3.</p>")
-                           .arg(QCoreApplication::applicationVersion().toHtmlEscaped(),
-                                QLatin1String(QT_VERSION_STR), QLatin1String(qVersion())));
+                               .arg(QCoreApplication::applicationVersion().toHtmlEscaped(),
+                                    QLatin1String(QT_VERSION_STR), QLatin1String(qVersion())) +
+                           LicenceNotice::html());
 }
 
 void MainWindow::wireServer(Server* server)

@@ -521,7 +521,9 @@ void TestMainWindow::aboutBox()
     QVERIFY2(answer->text.contains(QStringLiteral("Version 0.0.0")), qPrintable(answer->text));
     QVERIFY(answer->text.contains(QStringLiteral("Qt ") + QLatin1String(qVersion())));
     QVERIFY(answer->text.contains(QRegularExpression(QStringLiteral("Speex \\d"))));
-    QVERIFY(answer->text.contains(QStringLiteral("Licence")));
+    QVERIFY2(answer->text.contains(QStringLiteral("GNU General Public License")) &&
+                 answer->text.contains(QStringLiteral("version 3")),
+             qPrintable(answer->text));
 }
 
 void TestMainWindow::linksNobodyOpensAreSaid_data()

@@ -1,5 +1,7 @@
 #include "aboutbox.h"
 
+#include "licencenotice.h"
+
 #include <QCoreApplication>
 #include <QIcon>
 
@@ -32,9 +34,8 @@ QString AboutBox::text()
     return tr("<h3>Vantor Administration Control Panel</h3>"
               "<p>Version %1</p>"
               "<p>Watches and runs one game server through its Vantor administration plugin.</p>"
-              "<p>Built with Qt %2, running on Qt %3; voice decoded with Speex %4.</p>"
-              "<p>Licence: proprietary, all rights reserved. Qt is used under the GNU LGPL version 3, "
-              "Speex under its BSD licence.</p>")
-        .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral(QT_VERSION_STR),
-             QString::fromLatin1(qVersion()), speexVersion().toHtmlEscaped());
+              "<p>Built with Qt %2, running on Qt %3; voice decoded with Speex %4.</p>")
+               .arg(QCoreApplication::applicationVersion().toHtmlEscaped(), QStringLiteral(QT_VERSION_STR),
+                    QString::fromLatin1(qVersion()), speexVersion().toHtmlEscaped()) +
+           LicenceNotice::html();
 }
