@@ -4,7 +4,8 @@
 #   2. starts each installed program with the working directory / : the console finds its pictures and
 #      sounds there, logs in by name (--server) to the installed simulator and plays its chat sound into the
 #      test sound server, and the monitor comes up;
-#   3. builds the Debian package and reads its file list and metadata with dpkg-deb.
+#   3. builds the two Debian packages, reads their files and metadata with dpkg-deb and checks them with
+#      lintian (no error or warning; resources/debian/*.lintian-overrides lists the exceptions).
 #
 #   scripts/test-install.sh <build dir>
 #
@@ -60,6 +61,8 @@ installed_files=(
     share/vtrpanel/images/maps/cp_saltworks.jpg
     share/applications/example.vantor.vtrpanel.desktop share/applications/example.vantor.panopta.desktop
     share/metainfo/example.vantor.vtrpanel.metainfo.xml share/metainfo/example.vantor.panopta.metainfo.xml
+    share/man/man1/vtrpanel.1.gz share/man/man1/panopta.1.gz share/man/man1/vtrsim.1.gz
+    share/doc/vtrpanel/copyright share/doc/vtrpanel-simulator/copyright
 )
 for size in 16 22 24 32 48 64 128 256; do
     installed_files+=("share/icons/hicolor/${size}x${size}/apps/example.vantor.vtrpanel.png"
@@ -83,16 +86,22 @@ export XDG_CONFIG_HOME=$WORK/config XDG_DATA_HOME=$WORK/data
 export XDG_DATA_DIRS=$WORK/nodata
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
+# The one version of the build, as project() in CMakeLists.txt gives it to the packaging.
+VERSION=$(sed -nE 's/^set\(CPACK_PACKAGE_VERSION "([^"]+)"\)$/\1/p' "$BUILD/CPackConfig.cmake")
+
+# No display at all, as over ssh: the answer must not need one.
 data_from_prefix() {
     local out
-    out=$(cd / && "$PREFIX/bin/vtrpanel" --data-files) || { echo "$out"; return 1; }
+    out=$(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$PREFIX/bin/vtrpanel" --data-files) ||
+        { echo "$out"; return 1; }
     echo "$out"
     grep -qx "sound/talk_tfc.wav: $PREFIX/share/vtrpanel/sound/talk_tfc.wav" <<<"$out" &&
         grep -qx "images/overviews/cp_saltworks.jpg: $PREFIX/share/vtrpanel/images/overviews/cp_saltworks.jpg" <<<"$out"
 }
-check "the installed console finds its data from /" data_from_prefix
-check "vtrpanel --version from /" bash -c "cd / && '$PREFIX/bin/vtrpanel' --version | grep -qx 'vtrpanel 0.0.0'"
-check "panopta --version from /" bash -c "cd / && '$PREFIX/bin/panopta' --version | grep -qx 'panopta 0.0.0'"
+check "the installed console finds its data from /, without a display" data_from_prefix
+check "the build has a version" test -n "$VERSION"
+check "vtrpanel --version from /" bash -c "cd / && '$PREFIX/bin/vtrpanel' --version | grep -qx 'vtrpanel $VERSION'"
+check "panopta --version from /" bash -c "cd / && '$PREFIX/bin/panopta' --version | grep -qx 'panopta $VERSION'"
 
 # Still running after a few seconds: it came up and waits for the user.
 stays_up() { # stays_up <seconds> <program> <args...>
@@ -187,34 +196,97 @@ german_under_x() {
 }
 check "the installed console speaks German under LANG=de_DE.UTF-8 (window title on X)" german_under_x
 
-# --- 3. the Debian package -----------------------------------------------------------------------------
+# --- 3. the Debian packages ----------------------------------------------------------------------------
+# vtrpanel holds the two programs and their files, vtrpanel-simulator the simulator.
 package() {
     mkdir -p "$WORK/package" && (cd "$WORK/package" && cpack -G DEB --config "$BUILD/CPackConfig.cmake" -B "$WORK/package")
 }
 check "cpack -G DEB" package
-DEB=$(find "$WORK/package" -maxdepth 1 -name '*.deb' | head -n1)
-package_files() {
-    local listed=$WORK/package/listed path
-    dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./||' >"$listed"
-    for path in "${installed_files[@]}"; do
-        grep -qx "usr/$path" "$listed" || { echo "not in the package: usr/$path"; return 1; }
+DEB=$(find "$WORK/package" -maxdepth 1 -name "vtrpanel_${VERSION}_*.deb" | head -n1)
+SIM_DEB=$(find "$WORK/package" -maxdepth 1 -name "vtrpanel-simulator_${VERSION}_*.deb" | head -n1)
+
+# package_holds <deb> <installed path...>: every path under usr/, and nothing of the other package's.
+package_holds() {
+    local deb=$1 listed=$WORK/package/listed path
+    shift
+    dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$listed"
+    for path in "$@"; do
+        grep -qx "usr/$path" "$listed" || { echo "not in $(basename "$deb"): usr/$path"; return 1; }
     done
 }
-package_metadata() {
-    local depends
-    dpkg-deb -f "$DEB" Package Version Architecture Depends
-    [[ $(dpkg-deb -f "$DEB" Package) == vtrpanel ]] || return 1
-    depends=$(dpkg-deb -f "$DEB" Depends)
-    # Computed from the programs (shlibdeps), not written by hand.
-    grep -q 'libqt5widgets5' <<<"$depends" && grep -q 'libspeex1' <<<"$depends" &&
-        grep -q 'libqt5keychain1' <<<"$depends" && grep -q 'libssl3' <<<"$depends"
+package_files() {
+    local path console_files=()
+    for path in "${installed_files[@]}"; do
+        [[ $path == *vtrsim* || $path == *vtrpanel-simulator* ]] || console_files+=("$path")
+    done
+    package_holds "$DEB" "${console_files[@]}" share/doc/vtrpanel/changelog.gz || return 1
+    # The simulator, a test server with a demo account, is not installed with the programs.
+    ! grep -q 'vtrsim' "$WORK/package/listed" || { echo "the users' package holds the simulator"; return 1; }
 }
-if [[ -n $DEB ]]; then
-    check "the package holds programs, data, desktop entries, icons and metainfo" package_files
-    check "the package's metadata and computed dependencies" package_metadata
+simulator_package_files() {
+    package_holds "$SIM_DEB" bin/vtrsim share/man/man1/vtrsim.1.gz share/doc/vtrpanel-simulator/copyright \
+        share/doc/vtrpanel-simulator/changelog.gz
+}
+# Depends are computed from the programs (shlibdeps), not written by hand.
+package_metadata() { # package_metadata <deb> <name> <field: pattern>...
+    local deb=$1 name=$2 field value
+    shift 2
+    dpkg-deb -f "$deb" Package Version Depends Suggests
+    [[ $(dpkg-deb -f "$deb" Package) == "$name" && $(dpkg-deb -f "$deb" Version) == "$VERSION" ]] || return 1
+    while (($#)); do
+        field=${1%%:*} value=${1#*: }
+        grep -q -- "$value" <<<"$(dpkg-deb -f "$deb" "$field")" || { echo "$field lacks $value"; return 1; }
+        shift
+    done
+}
+# Any error or warning fails; the exceptions are the packages' own overrides, each with its reason.
+lintian_clean() {
+    local out
+    out=$(lintian --fail-on error,warning --pedantic --tag-display-limit 0 "$@" 2>&1)
+    local rc=$?
+    grep -v 'running with root privileges' <<<"$out"
+    return $rc
+}
+# The licence and changelog as Debian places them; the changelog is compressed without a time stamp, so
+# every build of the same sources gives the same package.
+package_docs() {
+    local tree=$WORK/package/tree
+    rm -rf "$tree" && dpkg-deb -x "$DEB" "$tree" || return 1
+    grep -q '^License: GPL-3+$' "$tree/usr/share/doc/vtrpanel/copyright" || return 1
+    [[ $(od -An -tx1 -j4 -N4 "$tree/usr/share/doc/vtrpanel/changelog.gz" | tr -d ' ') == 00000000 ]] ||
+        { echo "changelog.gz carries a time stamp"; return 1; }
+    zcat "$tree/usr/share/doc/vtrpanel/changelog.gz" | head -n1 | grep -q "^vtrpanel ($VERSION) "
+}
+# Each page is what man shows, and names every option its program's --help lists (the pages are written
+# from --help at build time; this keeps them from falling behind).
+man_pages_complete() {
+    local program page options option missing=0
+    for program in vtrpanel panopta vtrsim; do
+        page=$(LC_ALL=C MANWIDTH=200 man -E ascii -P cat -l "$PREFIX/share/man/man1/$program.1.gz" 2>&1) ||
+            { echo "$page"; return 1; }
+        grep -q "^NAME" <<<"$page" || { echo "$program: no NAME section"; return 1; }
+        options=$(cd / && LC_ALL=C env -u DISPLAY -u WAYLAND_DISPLAY "$PREFIX/bin/$program" --help |
+            grep -oE '^ +(-[a-zA-Z], )?--[a-z][a-z0-9-]*' | grep -oE -- '--[a-z0-9-]+')
+        [[ -n $options ]] || { echo "$program --help lists no options"; return 1; }
+        for option in $options; do
+            grep -q -- "$option" <<<"$page" || { echo "$program(1) lacks $option"; missing=1; }
+        done
+    done
+    return $missing
+}
+check "every manual page shows and names every option of --help" man_pages_complete
+if [[ -n $DEB && -n $SIM_DEB ]]; then
+    check "the package holds programs, data, desktop entries, icons, metainfo, manual pages and docs" package_files
+    check "the simulator's package holds the simulator and its manual page" simulator_package_files
+    check "the package's metadata and computed dependencies" package_metadata "$DEB" vtrpanel \
+        'Depends: libqt5widgets5' 'Depends: libspeex1' 'Depends: libqt5keychain1' 'Suggests: vtrpanel-simulator'
+    check "the simulator package's metadata and computed dependencies" package_metadata "$SIM_DEB" \
+        vtrpanel-simulator 'Depends: libssl3' 'Depends: libspeex1' 'Suggests: espeak-ng'
+    check "copyright and changelog in /usr/share/doc/vtrpanel" package_docs
+    check "lintian: no error or warning in either package" lintian_clean "$DEB" "$SIM_DEB"
 else
     failed=$((failed + 1))
-    echo "FAIL  no package was built"
+    echo "FAIL  the two packages were not built (vtrpanel: ${DEB:-none}, vtrpanel-simulator: ${SIM_DEB:-none})"
 fi
 
 echo "install checks: $passed passed, $failed failed"

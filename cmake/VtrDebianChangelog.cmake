@@ -1,0 +1,48 @@
+# cmake -DINPUT=CHANGELOG.md -DOUTPUT=<changelog> -DPACKAGE=<source name> -DMAINTAINER="Name <mail>"
+#       -P VtrDebianChangelog.cmake
+# CHANGELOG.md in the form Debian reads a native package's changelog with: every "## VERSION — YYYY-MM-DD"
+# section becomes an entry, its "- " items the entry's "  * " lines (continuations indented to match).
+file(STRINGS ${INPUT} lines ENCODING UTF-8)
+
+# "Thu, 31 Dec 2026 00:00:00 +0000" for YYYY-MM-DD; the weekday by Sakamoto's method.
+function(_vtr_rfc2822 out date)
+  string(REGEX MATCH "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _ "${date}")
+  math(EXPR y "${CMAKE_MATCH_1}")
+  math(EXPR m "1${CMAKE_MATCH_2} - 100")
+  math(EXPR d "1${CMAKE_MATCH_3} - 100")
+  set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+  math(EXPR index "${m} - 1")
+  list(GET offsets ${index} offset)
+  if(m LESS 3)
+    math(EXPR y "${y} - 1")
+  endif()
+  math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${d}) % 7")
+  list(GET _vtr_days ${weekday} day)
+  list(GET _vtr_months ${index} month)
+  set(${out} "${day}, ${CMAKE_MATCH_3} ${month} ${CMAKE_MATCH_1} 00:00:00 +0000" PARENT_SCOPE)
+endfunction()
+set(_vtr_days Sun Mon Tue Wed Thu Fri Sat)
+set(_vtr_months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+
+set(text "")
+set(trailer "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^## ([^ ]+) [^ ]+ ([0-9-]+)$")
+    string(APPEND text "${trailer}")
+    _vtr_rfc2822(when "${CMAKE_MATCH_2}")
+    string(APPEND text "${PACKAGE} (${CMAKE_MATCH_1}) unstable; urgency=medium\n\n")
+    set(trailer "\n -- ${MAINTAINER}  ${when}\n\n")
+  elseif(trailer STREQUAL "")
+    # The title and introduction above the first release.
+  elseif(line MATCHES "^- (.*)$")
+    string(APPEND text "  * ${CMAKE_MATCH_1}\n")
+  elseif(line MATCHES "^  (.*)$")
+    string(APPEND text "    ${CMAKE_MATCH_1}\n")
+  endif()
+endforeach()
+string(APPEND text "${trailer}")
+string(REGEX REPLACE "\n\n$" "\n" text "${text}")
+if(text STREQUAL "")
+  message(FATAL_ERROR "no release found in ${INPUT}")
+endif()
+file(WRITE ${OUTPUT} "${text}")
