@@ -67,7 +67,10 @@ QString SimRoster::otherName(int person, int k)
     if (k % 2 == 1) {
         static const char* const kDress[] = {"xX_%1_Xx", "%1.", "[NEW] %1", "not %1", "%1 again"};
         const int dress = (person + k / 2) % int(sizeof kDress / sizeof kDress[0]);
-        return QString::fromUtf8(SimContent::cutUtf8(QString::fromLatin1(kDress[dress]).arg(usual), 31));
+        const QString dressed = QString::fromLatin1(kDress[dress]).arg(usual);
+        // Cut, two long names would come out alike; those get a different name instead.
+        if (dressed.toUtf8().size() <= 31)
+            return dressed;
     }
     const QStringList& names = freshNames();
     const QString name = QStringLiteral("%1 #%2").arg(names.at((person + k) % names.size())).arg(person);
