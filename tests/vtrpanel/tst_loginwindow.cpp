@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
@@ -31,6 +32,7 @@ private slots:
     void editorClosed_data();
     void editorClosed();
     void exitClosesWithResultZero();
+    void showsTheProgramsVersion();
     void keepsItsShapeWithLongStatusTexts();
     void refusedBeforeAnythingIsSent_data();
     void refusedBeforeAnythingIsSent();
@@ -225,6 +227,15 @@ void TestLoginWindow::editorClosed()
     auto* again = qobject_cast<ServerEditor*>(QApplication::activeModalWidget());
     QVERIFY(again);
     again->reject();
+}
+
+void TestLoginWindow::showsTheProgramsVersion()
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("7.8.9"));
+    LoginWindow& window = m_fixture->makeWindow();
+    QLabel* version = part<QLabel>(window, "label_6");
+    QCOMPARE(version->text(), QStringLiteral("v7.8.9"));
+    QVERIFY2(version->toolTip().endsWith(QStringLiteral("Version 7.8.9")), qPrintable(version->toolTip()));
 }
 
 void TestLoginWindow::exitClosesWithResultZero()

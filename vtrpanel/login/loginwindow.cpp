@@ -27,6 +27,10 @@ QString certificateKey(const QString& host, int port, const QString& fingerprint
 LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::frmLogin), m_list(list)
 {
     ui->setupUi(this);
+    // The build's version, which the application carries (set from the one in the build files).
+    const QString version = QCoreApplication::applicationVersion();
+    ui->label_6->setText(QStringLiteral("v") + version);
+    ui->label_6->setToolTip(tr("Vantor Administration Control Panel Version %1").arg(version));
     ui->progressBar->hide();
     ui->lblStatus->hide();
     m_formHeight = height();
