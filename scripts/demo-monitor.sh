@@ -9,7 +9,7 @@
 # a Secret Service of its own: your own saved servers and keyring are never touched.
 #
 # Environment:
-#   VTR_BUILD_DIR        build directory (default: build/ in the repository, the same one test.sh uses)
+#   VTR_BUILD_DIR        build directory (default: build-demo/ in the repository; built without tests)
 #   VTR_SKIP_DEPS=1      do not check the Debian packages
 #   VTR_JOBS             parallel build jobs (default: all cores)
 #   VTR_DEMO_XVFB=1      without a display, run the monitor on a virtual X server (nothing is visible)
@@ -18,10 +18,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 
-BUILD_DIR=${VTR_BUILD_DIR:-$ROOT/build}
 JOBS=${VTR_JOBS:-$(nproc)}
-SIM=$BUILD_DIR/tools/vtrsim/vtrsim
-MONITOR=$BUILD_DIR/panopta/panopta
 DEMO_USER=demo
 DEMO_PASSWORD=demo
 
@@ -42,6 +39,9 @@ source "$ROOT/scripts/lib/services.sh"
 
 # shellcheck source=scripts/lib/demo.sh
 source "$ROOT/scripts/lib/demo.sh"
+BUILD_DIR=$DEMO_BUILD_DIR
+SIM=$BUILD_DIR/tools/vtrsim/vtrsim
+MONITOR=$BUILD_DIR/panopta/panopta
 
 sim_pids=()
 monitor_pid=
@@ -60,14 +60,14 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-if [[ ${VTR_SKIP_DEPS:-0} != 1 ]]; then
-    section "Dependencies"
-    "$ROOT/scripts/install-deps.sh"
-fi
+section "Dependencies"
+# The monitor's passwords always go to a Secret Service of the demo's own.
+demo_install run build keyring
 
 use_xvfb=0
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && -z ${QT_QPA_PLATFORM:-} ]]; then
-    if [[ ${VTR_DEMO_XVFB:-0} == 1 ]] && command -v Xvfb >/dev/null; then
+    if [[ ${VTR_DEMO_XVFB:-0} == 1 ]]; then
+        demo_install virtual-display
         use_xvfb=1
     else
         cat >&2 <<EOF
@@ -79,9 +79,7 @@ EOF
     fi
 fi
 
-section "Build ($BUILD_DIR)"
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" -j "$JOBS" --target vtrsim panopta
+demo_build vtrsim panopta
 for program in "$SIM" "$MONITOR"; do
     if [[ ! -x $program ]]; then
         echo "demo-monitor: $program was not built" >&2

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the programs and runs them against the bundled simulated server.
+# Builds the programs and runs them against the bundled simulated server. Installs only what building and
+# running them needs (scripts/install-deps.sh run build): no test suites, fuzzing or benchmark tools.
 #
 #   scripts/demo.sh
 #   scripts/demo.sh --monitor    the monitor against several simulated servers (scripts/demo-monitor.sh)
 #
 # Environment:
-#   VTR_BUILD_DIR        build directory (default: build/ in the repository, the same one test.sh uses)
+#   VTR_BUILD_DIR        build directory (default: build-demo/ in the repository; built without tests)
 #   VTR_SKIP_DEPS=1      do not check the Debian packages
 #   VTR_JOBS             parallel build jobs (default: all cores)
 #   VTR_DEMO_PLAYERS     players on the simulated server (default: the simulator's own default)
@@ -20,10 +21,7 @@ if [[ ${1:-} == --monitor ]]; then
     exec "$ROOT/scripts/demo-monitor.sh" "$@"
 fi
 
-BUILD_DIR=${VTR_BUILD_DIR:-$ROOT/build}
 JOBS=${VTR_JOBS:-$(nproc)}
-SIM=$BUILD_DIR/tools/vtrsim/vtrsim
-CONSOLE=$BUILD_DIR/vtrpanel/vtrpanel
 DEMO_USER=demo
 DEMO_PASSWORD=demo
 
@@ -35,6 +33,9 @@ source "$ROOT/scripts/lib/services.sh"
 
 # shellcheck source=scripts/lib/demo.sh
 source "$ROOT/scripts/lib/demo.sh"
+BUILD_DIR=$DEMO_BUILD_DIR
+SIM=$BUILD_DIR/tools/vtrsim/vtrsim
+CONSOLE=$BUILD_DIR/vtrpanel/vtrpanel
 
 sim_pid=
 console_pid=
@@ -55,14 +56,13 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
 
-if [[ ${VTR_SKIP_DEPS:-0} != 1 ]]; then
-    section "Dependencies"
-    "$ROOT/scripts/install-deps.sh"
+section "Dependencies"
+demo_install run build
+if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} && ${VTR_DEMO_XVFB:-0} == 1 ]]; then
+    demo_install virtual-display
 fi
 
-section "Build ($BUILD_DIR)"
-cmake -S "$ROOT" -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD_DIR" -j "$JOBS"
+demo_build all
 if [[ ! -x $SIM ]]; then
     echo "demo: the simulator was not built ($SIM)" >&2
     exit 1
@@ -78,7 +78,7 @@ section "Credential store"
 private_keyring=0
 if [[ -n ${DBUS_SESSION_BUS_ADDRESS:-} || -S ${USER_RUNTIME_DIR:-/nonexistent}/bus ]]; then
     echo "using the desktop's session bus"
-elif vtr_start_dbus && vtr_start_keyring; then
+elif demo_install keyring && vtr_start_dbus && vtr_start_keyring; then
     private_keyring=1
     echo "no session bus was running: passwords go to a private keyring that ends with the demo"
 else
@@ -137,7 +137,7 @@ console_env() {
 
 run_console() {
     if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
-        if [[ ${VTR_DEMO_XVFB:-0} == 1 ]] && command -v Xvfb >/dev/null; then
+        if [[ ${VTR_DEMO_XVFB:-0} == 1 ]]; then
             start_virtual_display
             echo "no display: the console runs on a virtual X server ($DISPLAY); nothing is visible"
         else

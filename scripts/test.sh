@@ -46,7 +46,8 @@ failed=0
 
 if [[ ${VTR_SKIP_DEPS:-0} != 1 ]]; then
     section "Dependencies"
-    "$ROOT/scripts/install-deps.sh"
+    # Everything: the test run builds, runs, packages, benchmarks and fuzzes.
+    "$ROOT/scripts/install-deps.sh" run build test fuzz bench
     section_done
 fi
 
