@@ -53,6 +53,8 @@ private slots:
     void playerGoneSendsNothing();
     void gagWithoutConnectionLeavesTheMark();
     void keyboardOpensTheMenu();
+    void aPlayerLeavingNeverMovesTheSelection_data();
+    void aPlayerLeavingNeverMovesTheSelection();
     void webPages();
 
     void adminsTable();
@@ -534,6 +536,49 @@ void TestPlayersWindow::keyboardOpensTheMenu()
         QVERIFY(m_channel.only(&kick));
         QCOMPARE(kick.userId, 9);
     }
+}
+
+void TestPlayersWindow::aPlayerLeavingNeverMovesTheSelection_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("leaving");
+    QTest::addColumn<int>("selectedAfter"); // -1: nothing
+    QTest::newRow("the selected player, in the middle") << 4 << 4 << -1;
+    QTest::newRow("the selected player, in the last row") << 6 << 6 << -1;
+    QTest::newRow("a player above") << 4 << 2 << 4;
+    QTest::newRow("a player below") << 4 << 6 << 4;
+}
+
+void TestPlayersWindow::aPlayerLeavingNeverMovesTheSelection()
+{
+    QFETCH(int, selected);
+    QFETCH(int, leaving);
+    QFETCH(int, selectedAfter);
+    m_window->show();
+    for (int slot : {2, 4, 6})
+        m_s->setPlayer(slot, "Player", PlayersSession::steamIdOf(slot));
+    m_window->updatePlayerList();
+    table()->setFocus();
+    table()->selectRow(rowOf(selected));
+
+    // Gone as after a kick or a ban: the server's disconnect clears the slot.
+    m_s->session.clearPlayer(leaving);
+    m_window->updatePlayerList();
+    const QList<QTableWidgetItem*> items = table()->selectedItems();
+    QCOMPARE(items.isEmpty() ? -1 : m_window->slotOfRow(items.first()->row()), selectedAfter);
+    QCOMPARE(table()->currentRow() < 0 ? -1 : m_window->slotOfRow(table()->currentRow()), selectedAfter);
+    // The Menu key opens the menu of the player still selected, or none.
+    bool opened = false;
+    answerNextModal<QMenu>(
+        [&opened](QMenu* menu) {
+            opened = true;
+            menu->close();
+        },
+        300);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(1, 1));
+    QApplication::sendEvent(table(), &event);
+    QTest::qWait(selectedAfter < 0 ? 350 : 0);
+    QCOMPARE(opened, selectedAfter >= 0);
 }
 
 void TestPlayersWindow::webPages()

@@ -6,6 +6,7 @@
 #include "tablecells.h"
 #include "teamcatalogue.h"
 
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 const QColor PlayerTableWriter::kTalkingColor(255, 225, 187);
@@ -60,7 +61,12 @@ int PlayerTableWriter::update(const SessionState& session, const Look& look)
         Row& r = m_rows[slot];
         const bool inUse = session.players[slot].inUse;
         if (r.cells[kNumber] && !inUse) {
-            m_table->removeRow(m_table->row(r.cells[kNumber]));
+            const int row = m_table->row(r.cells[kNumber]);
+            // The view would hand the selection to a neighbour, and the Menu key would then act on a
+            // player the user never chose.
+            if (m_table->currentRow() == row || r.cells[kNumber]->isSelected())
+                m_table->selectionModel()->clear();
+            m_table->removeRow(row);
             r = Row();
             --m_count;
         } else if (!r.cells[kNumber] && inUse) {
