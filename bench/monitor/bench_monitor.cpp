@@ -137,7 +137,7 @@ struct Fixture
     SVC_PlayerChat chat;
     QString chatText;
     std::unique_ptr<Server> streaming;
-    MessageList bareMessages = createRegisteredMessages(nullptr, 'M');
+    MessageList bareMessages = createRegisteredMessages(nullptr);
     StreamSecond second;
 
     Fixture()

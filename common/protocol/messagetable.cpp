@@ -47,6 +47,8 @@ const MessageTypeEntry kServerEntries[] = {
     VTR_ENTRY(SVC_ServerInfo, true),       VTR_ENTRY(SVC_LogData, true),
     VTR_ENTRY(SVC_VoiceData, true),        VTR_ENTRY(SVC_StatusMessage, true),
     VTR_ENTRY(SVC_PingResponse, true),     VTR_ENTRY(SVC_MapPlayerUpdate, true),
+    // The same map update under the byte some servers send it with: the layout is the same.
+    {SVC_MapPlayerUpdate::kMonitorType, "SVC_MapPlayerUpdate", true, &make<SVC_MapPlayerUpdate>},
     VTR_ENTRY(SVC_MapChange, true),        VTR_ENTRY(SVC_PlayerChat, true),
     VTR_ENTRY(SVC_AdminChat, true),        VTR_ENTRY(SVC_AdminUpdate, true),
     VTR_ENTRY(SVC_AdminDisconnect, true),  VTR_ENTRY(SVC_MapList, true),
@@ -86,14 +88,13 @@ const MessageTable& clientMessageTable()
     return table;
 }
 
-MessageList createRegisteredMessages(IRemoteServerMessageHandler* handler, int mapPlayerUpdateType)
+MessageList createRegisteredMessages(IRemoteServerMessageHandler* handler)
 {
     MessageList list;
     for (const MessageTypeEntry& e : serverMessageTable()) {
         if (!e.dispatched)
             continue;
-        const int type = e.type == SVC_MapPlayerUpdate::kType ? mapPlayerUpdateType : e.type;
-        std::unique_ptr<IVTRNetMessage> msg = e.create(type);
+        std::unique_ptr<IVTRNetMessage> msg = e.create(e.type);
         msg->handler = handler;
         list.push_back(std::move(msg));
     }

@@ -35,10 +35,8 @@ const MessageTable& clientMessageTable();
 
 using MessageList = std::vector<std::unique_ptr<IVTRNetMessage>>;
 
-// One reusable object per dispatched server message, each handled by `handler`. The monitor registers map
-// updates under its own type byte.
-MessageList createRegisteredMessages(IRemoteServerMessageHandler* handler,
-                                     int mapPlayerUpdateType = 'F');
+// One reusable object per dispatched type byte, each handled by `handler`.
+MessageList createRegisteredMessages(IRemoteServerMessageHandler* handler);
 
 enum class DispatchFailure { Read, Process };
 

@@ -24,8 +24,8 @@ struct MapPlayerEntry
     int16_t maxHealth = 0;
 };
 
-// Positions and health of some players at one moment of game time. The type byte differs between the two
-// programs, so it is given at construction.
+// Positions and health of some players at one moment of game time. Servers send it under either type byte,
+// so it is given at construction.
 class SVC_MapPlayerUpdate : public IVTRNetMessage
 {
 public:

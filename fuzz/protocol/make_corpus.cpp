@@ -284,13 +284,13 @@ int main(int argc, char** argv)
     Bytes allServer, allClient;
     for (const MessageTypeEntry& e : serverMessageTable()) {
         const Bytes p = sample(e, e.type);
-        out.save(e.className, kWhole, 0, frame(p));
-        out.save(std::string(e.className) + "_datagram", kWhole, 0, datagram(p));
+        const bool second = e.type == SVC_MapPlayerUpdate::kMonitorType;
+        const std::string name = std::string(e.className) + (second ? "_monitor" : "");
+        out.save(name, kWhole, 0, frame(p));
+        if (!second)
+            out.save(name + "_datagram", kWhole, 0, datagram(p));
         append(allServer, frame(p));
     }
-    const Bytes monitorMap = sample(*serverMessageTable().find(SVC_MapPlayerUpdate::kType), 'M');
-    out.save("SVC_MapPlayerUpdate_monitor", kWhole, 0, frame(monitorMap));
-    append(allServer, frame(monitorMap));
     for (const MessageTypeEntry& e : clientMessageTable()) {
         const Bytes p = sample(e, e.type);
         out.save(e.className, kWhole, 0, frame(p));

@@ -39,10 +39,7 @@ void checkReader(const ByteBufRead& after, const ByteBufRead& before)
 } // namespace
 
 MessageDecoders::MessageDecoders()
-    : m_viewer(createRegisteredMessages(&handler, SVC_MapPlayerUpdate::kType)),
-      m_viewerEchoes(createRegisteredMessages(nullptr, SVC_MapPlayerUpdate::kType)),
-      m_monitor(createRegisteredMessages(&handler, SVC_MapPlayerUpdate::kMonitorType)),
-      m_monitorEchoes(createRegisteredMessages(nullptr, SVC_MapPlayerUpdate::kMonitorType))
+    : m_registered(createRegisteredMessages(&handler)), m_echoes(createRegisteredMessages(nullptr))
 {
     for (const MessageTypeEntry& e : serverMessageTable()) {
         if (!e.dispatched)
@@ -54,8 +51,7 @@ MessageDecoders::MessageDecoders()
 
 void MessageDecoders::decode(int type, const ByteBufRead& payload)
 {
-    dispatch(m_viewer, m_viewerEchoes, type, payload);
-    dispatch(m_monitor, m_monitorEchoes, type, payload);
+    dispatch(m_registered, m_echoes, type, payload);
     readUnregistered(m_unregistered, type, payload);
     readUnregistered(m_client, type, payload);
 }

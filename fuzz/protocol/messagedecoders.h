@@ -27,10 +27,8 @@ private:
                   const ByteBufRead& payload);
     void readUnregistered(std::vector<Pair>& decoders, int type, const ByteBufRead& payload);
 
-    MessageList m_viewer;
-    MessageList m_viewerEchoes;
-    MessageList m_monitor;
-    MessageList m_monitorEchoes;
+    MessageList m_registered; // both programs register the same
+    MessageList m_echoes;
     std::vector<Pair> m_unregistered;
     std::vector<Pair> m_client;
 };

@@ -45,7 +45,7 @@ Server::Server(const QString& host, quint16 port, const QString& user, const QSt
     m_pingTimer.setInterval(kPingIntervalMs);
     connect(&m_pingTimer, &QTimer::timeout, this, &Server::sendPing);
 
-    m_messages = createRegisteredMessages(this, 'M');
+    m_messages = createRegisteredMessages(this);
 }
 
 Server::~Server() = default;

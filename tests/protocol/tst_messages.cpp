@@ -354,7 +354,7 @@ void TestMessages::openDatagramRules()
 
 void TestMessages::tablesArePerDirectionAndComplete()
 {
-    QCOMPARE(serverMessageTable().count, 15);
+    QCOMPARE(serverMessageTable().count, 16);
     QCOMPARE(clientMessageTable().count, 10);
     for (const MessageTable* table : {&serverMessageTable(), &clientMessageTable()}) {
         std::set<int> types;
@@ -388,8 +388,8 @@ void TestMessages::everyMessageRoundTrips()
 void TestMessages::dispatchWalksTheRegisteredObjects()
 {
     RecordingHandler handler;
-    const MessageList registered = createRegisteredMessages(&handler, SVC_MapPlayerUpdate::kMonitorType);
-    QCOMPARE(int(registered.size()), 14);
+    const MessageList registered = createRegisteredMessages(&handler);
+    QCOMPARE(int(registered.size()), 15);
     QCOMPARE(QByteArray(registered.front()->GetName()), QByteArray("svc_playerupdate"));
     QCOMPARE(QByteArray(registered.back()->GetName()), QByteArray("svc_maplist"));
 
@@ -401,11 +401,12 @@ void TestMessages::dispatchWalksTheRegisteredObjects()
     const QByteArray disconnect = QByteArray::fromHex("0005");
     ByteBufRead r1 = reader(disconnect);
     QCOMPARE(dispatchMessage(registered, 'D', r1, onFailure), 1);
+    // The map update under either byte, once each.
     ByteBufRead r2 = reader(QByteArray(9, 0));
     QCOMPARE(dispatchMessage(registered, 'M', r2, onFailure), 1);
     ByteBufRead r3 = reader(QByteArray(9, 0));
-    QCOMPARE(dispatchMessage(registered, 'F', r3, onFailure), 0); // the console's byte means nothing here
-    QCOMPARE(handler.calls, std::string("disconnect map "));
+    QCOMPARE(dispatchMessage(registered, 'F', r3, onFailure), 1);
+    QCOMPARE(handler.calls, std::string("disconnect map map "));
     QVERIFY(failures.empty());
 
     handler.answer = false;

@@ -80,6 +80,7 @@ private slots:
 
     // First: the counter belongs to the whole process.
     void unhandledMessagesAreCountedOnce();
+    void firstMapUpdateAnchorsSilently_data();
     void firstMapUpdateAnchorsSilently();
     void clockCorrection_data();
     void clockCorrection();
@@ -145,28 +146,41 @@ void TestMainWindow::cleanup()
 void TestMainWindow::unhandledMessagesAreCountedOnce()
 {
     QCOMPARE(MainWindow::unhandledMessageCount(), 0);
-    // 'M' is the monitor's map update: an unregistered type here, like 'Z'.
+    // A server repeating two unknown types: each is named once.
     for (int i = 0; i < 11; ++i)
-        feedPayload(*m_window, QByteArray(1, i % 2 ? 'M' : 'Z'));
-
-    QStringList expected;
-    for (int i = 0; i < 9; ++i)
-        expected << QStringLiteral("Unhandled message %1").arg(i % 2 ? 77 : 90);
-    expected << QStringLiteral("Further unhandled messages will not be displayed.") << QString();
-    QCOMPARE(statusLog(*m_window).split(QLatin1Char('\n')), expected);
+        feedPayload(*m_window, QByteArray(1, i % 2 ? 'Y' : 'Z'));
+    QCOMPARE(statusLog(*m_window).split(QLatin1Char('\n')),
+             QStringList({"Unhandled message 90", "Unhandled message 89", QString()}));
     QCOMPARE(MainWindow::unhandledMessageCount(), 11);
 
-    // A new window after a Logout does not start over.
-    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+    // Nine types are named in a session; then one line says that is all.
+    for (char type = 'a'; type <= 'z'; ++type)
+        feedPayload(*m_window, QByteArray(1, type));
+    QStringList lines = statusLog(*m_window).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.at(8), QStringLiteral("Unhandled message 103"));
+    QCOMPARE(lines.at(9), QStringLiteral("Further unhandled messages will not be displayed."));
+
+    // The next login's session names them again.
+    m_window->startSession();
     feedPayload(*m_window, QByteArray(1, 'Z'));
-    QCOMPARE(statusLog(*m_window), QString());
+    lines = statusLog(*m_window).split(QLatin1Char('\n'));
+    QCOMPARE(lines.mid(lines.size() - 2), QStringList({"Unhandled message 90", QString()}));
+}
+
+void TestMainWindow::firstMapUpdateAnchorsSilently_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("under F") << int(SVC_MapPlayerUpdate::kType);
+    QTest::newRow("under M, as the monitor's servers send it") << int(SVC_MapPlayerUpdate::kMonitorType);
 }
 
 void TestMainWindow::firstMapUpdateAnchorsSilently()
 {
+    QFETCH(int, type);
     FakeClock::install();
     FakeClock::set(50.0);
-    SVC_MapPlayerUpdate update;
+    SVC_MapPlayerUpdate update(type);
     update.gameTime = 1234.5;
     feed(*m_window, update);
     QCOMPARE(statusLog(*m_window), QString());

@@ -502,6 +502,7 @@ void MainWindow::startSession()
     // An answer still on its way belongs to the server of the last login.
     cancelStatsLookup();
     m_session.reset();
+    m_unhandledShown.reset();
 
     QCoreApplication::processEvents();
     m_statusWindow->setLive(true);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <bitset>
 #include <memory>
 
 class AdminsWindow;
@@ -156,6 +157,7 @@ private:
     bool m_userClosing = false;
     QTimer m_voiceTimer;
     MessageList registeredMessages;
+    std::bitset<256> m_unhandledShown;     // type bytes named in the status log this session
     GuardedFetch* m_statsFinder = nullptr; // child, made on first use
     quint64 m_statsFetch = 0;              // the lookup of this login, while in flight
 

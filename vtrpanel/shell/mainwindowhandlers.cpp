@@ -29,9 +29,10 @@
 
 namespace {
 
+// Different unregistered types one session names in the status log.
 constexpr int kUnhandledShown = 9;
 
-// Unregistered messages of the whole process; a new login does not bring the lines back.
+// Unregistered messages of the whole process.
 int g_unhandledCount = 0;
 
 } // namespace
@@ -50,12 +51,18 @@ void MainWindow::findPacketHandler(int type, ByteBufRead& buf)
         [this](DispatchFailure failure, const IVTRNetMessage& msg) { reportDispatchFailure(failure, msg); });
     if (matched != 0)
         return;
-    if (g_unhandledCount < kUnhandledShown)
+    ++g_unhandledCount;
+    // A server that sends a type we don't know sends it again and again: each is named once a session.
+    const size_t bit = size_t(type) & 0xFF;
+    if (m_unhandledShown.test(bit))
+        return;
+    m_unhandledShown.set(bit);
+    const size_t shown = m_unhandledShown.count();
+    if (shown <= size_t(kUnhandledShown))
         m_statusWindow->addErrorText(tr("Unhandled message") + QLatin1Char(' ') + QString::number(type) +
                                      QLatin1Char('\n'));
-    else if (g_unhandledCount == kUnhandledShown)
+    else if (shown == size_t(kUnhandledShown) + 1)
         m_statusWindow->addErrorText(tr("Further unhandled messages will not be displayed.\n"));
-    ++g_unhandledCount;
 }
 
 void MainWindow::reportDispatchFailure(DispatchFailure failure, const IVTRNetMessage& msg)
