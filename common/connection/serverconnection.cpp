@@ -1,6 +1,7 @@
 #include "serverconnection.h"
 
 #include "framing.h"
+#include "shareddatagramsocket.h"
 #include "svc_authcomplete.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,7 @@ bool ServerConnection::fitsLoginText(const QString& text)
 
 ServerConnection::~ServerConnection()
 {
+    dropDatagramRoute();
     // A connected socket reports its end while being deleted; the owner may already be half gone.
     if (m_socket) {
         m_socket->disconnect(this);
@@ -66,6 +68,7 @@ QSslSocket* ServerConnection::createSocket()
 void ServerConnection::connectToServer()
 {
     receiveBuffer.clear();
+    dropDatagramRoute();
     if (!m_socket)
         m_socket = createSocket();
     m_peerHost = m_ip;
@@ -88,6 +91,7 @@ void ServerConnection::abortConnection()
 void ServerConnection::replaceSocket()
 {
     ++m_aborts;
+    dropDatagramRoute();
     QSslSocket* old = m_socket;
     // The fresh socket is in place before the old one reports its end, so an owner reacting to that already
     // finds an unconnected socket it may connect.
@@ -135,6 +139,7 @@ void ServerConnection::socketStateHasChanged(QAbstractSocket::SocketState state)
             lastError = socket->errorString();
             if (socket == m_socket) {
                 stopStep();
+                dropDatagramRoute();
                 // Owners learn why before they learn that it ended. A TLS socket may report a refused
                 // connect only after this change; then the end is told once the error is in (unknownError,
                 // right behind), or from the event loop when none comes (a close without an error).
@@ -358,15 +363,22 @@ void ServerConnection::handleLoginReply(SVC_AuthComplete& reply)
         return;
     }
     m_loggedIn = true;
+    m_udpAddress = m_socket->peerAddress();
+    udpPort = reply.udpPort;
+    udpKey = reply.udpKey;
+    if (m_sharedUdp) {
+        m_sharedUdp->setRoute(this, m_udpAddress, quint16(udpPort & 0xffff), udpKey);
+        m_routed = true;
+        emit statusUpdated(tr("Success"));
+        emit authenticationSuccessful(&reply);
+        return;
+    }
     if (m_udpSocket) {
         // Another login on this stream: the earlier channel and its key are done with.
         m_udpSocket->disconnect(this);
         m_udpSocket->deleteLater();
     }
     m_udpSocket = new QUdpSocket(this);
-    m_udpAddress = m_socket->peerAddress();
-    udpPort = reply.udpPort;
-    udpKey = reply.udpKey;
     m_udpSocket->connectToHost(m_udpAddress, quint16(udpPort & 0xffff), QIODevice::ReadWrite);
     m_udpSocket->waitForConnected(30000);
     connect(m_udpSocket, &QUdpSocket::readyRead, this, &ServerConnection::udpSocketReadyRead);
@@ -386,6 +398,21 @@ void ServerConnection::udpSocketReadyRead()
         if (size > 0 && openDatagram(datagram, int(size), udpKey, &type, &reader))
             emit messageReady(type, reader);
     }
+}
+
+void ServerConnection::datagramArrived(const uint8_t* data, int size)
+{
+    int type = 0;
+    ByteBufRead reader(nullptr, 0);
+    if (openDatagram(data, size, udpKey, &type, &reader))
+        emit messageReady(type, reader);
+}
+
+void ServerConnection::dropDatagramRoute()
+{
+    if (m_routed && m_sharedUdp)
+        m_sharedUdp->removeRoute(this);
+    m_routed = false;
 }
 
 void ServerConnection::unknownError(QAbstractSocket::SocketError)
@@ -542,7 +569,7 @@ void ServerConnection::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
     msg.WriteFields(out);
     if (!overUdp)
         SendFrame(out);
-    else if (m_udpSocket)
+    else if (hasSideChannel())
         SendDatagram(out);
 }
 
@@ -562,7 +589,7 @@ void ServerConnection::SendFrame(ByteBufWrite& payload)
 
 void ServerConnection::SendDatagram(ByteBufWrite& payload)
 {
-    if (!m_udpSocket)
+    if (!hasSideChannel())
         return;
     uint8_t datagram[kMaxFrameSize];
     ByteBufWrite out(datagram, sizeof datagram);
@@ -570,6 +597,11 @@ void ServerConnection::SendDatagram(ByteBufWrite& payload)
     if (out.overflowed) {
         emit sendError(
             tr("Cannot send a message of %1 bytes: it does not fit in one datagram.\n").arg(payload.pos));
+        return;
+    }
+    if (m_routed) {
+        if (m_sharedUdp)
+            m_sharedUdp->send(m_udpAddress, quint16(udpPort & 0xffff), datagram, out.pos);
         return;
     }
     // The socket is connected to the server's side channel, where write() sends one datagram.

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "framereassembler.h"
+#include "idatagramreceiver.h"
 #include "ivtrnetchannel.h"
 #include "knownhosts.h"
+#include "shareddatagramsocket.h"
 
 #include <QAbstractSocket>
 #include <QHostAddress>
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslError>
 #include <QString>
@@ -23,7 +26,7 @@ class SVC_AuthComplete;
 
 // One console's link to one server plugin: the TLS stream with the login exchange and frame reassembly, and
 // the UDP side channel opened by a successful login. Everything runs on the GUI thread.
-class ServerConnection : public QObject, public IVTRNetChannel
+class ServerConnection : public QObject, public IVTRNetChannel, private IDatagramReceiver
 {
     Q_OBJECT
 
@@ -108,6 +111,10 @@ public:
     // which has nobody to ask, relies on its own first-sight pins).
     void setTrustsUnconfirmedPins(bool trusts) { m_trustsUnconfirmedPins = trusts; }
 
+    // The side channel of later logins goes through this socket (not owned; it may go first) instead of a
+    // socket of the connection's own. Its route lasts from the login to the end of that stream.
+    void setSharedDatagramSocket(SharedDatagramSocket* socket) { m_sharedUdp = socket; }
+
     void SendDatagram(ByteBufWrite& payload) override;
     void SendFrame(ByteBufWrite& payload) override;
     void SendNetMessage(IVTRNetMessage& msg, bool overUdp) override;
@@ -170,6 +177,9 @@ private:
     void reassemble();
     void handleLoginReply(SVC_AuthComplete& reply);
     void decideCertificate(QSslSocket* socket, const QList<QSslError>& errors);
+    void datagramArrived(const uint8_t* data, int size) override;
+    void dropDatagramRoute();
+    bool hasSideChannel() const { return m_udpSocket || m_routed; }
 
     FrameReassembler receiveBuffer; // the 131072-byte receive buffer and its fill level
     QString m_ip;
@@ -179,6 +189,8 @@ private:
     QSslSocket* m_socket = nullptr;
     QString lastError;
     QUdpSocket* m_udpSocket = nullptr;
+    QPointer<SharedDatagramSocket> m_sharedUdp;
+    bool m_routed = false; // the shared socket routes this login's datagrams here
     QHostAddress m_udpAddress;
     QMutex m_mutex;
     unsigned m_aborts = 0; // streams ended by abortConnection or an overflow

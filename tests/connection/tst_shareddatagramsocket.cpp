@@ -1,0 +1,106 @@
+#include "bytebuf.h"
+#include "framing.h"
+#include "idatagramreceiver.h"
+#include "shareddatagramsocket.h"
+
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <memory>
+
+// One socket carries every server's side channel; a datagram reaches a server only when it comes from that
+// server's address and port and carries that login's key.
+namespace {
+
+struct Receiver : IDatagramReceiver
+{
+    QList<uint32_t> keys; // of the datagrams that arrived
+    void datagramArrived(const uint8_t* data, int size) override
+    {
+        QVERIFY(size >= kMinDatagramSize);
+        keys << ((uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) | data[3]);
+    }
+};
+
+// A server's side channel on 127.0.0.1: its own port, from which it sends.
+struct FakeServer
+{
+    QUdpSocket socket;
+    FakeServer() { QVERIFY(socket.bind(QHostAddress(QHostAddress::LocalHost), 0)); }
+    quint16 port() const { return socket.localPort(); }
+    void sendTo(quint16 port, uint32_t key, uint8_t type = 'r')
+    {
+        uint8_t body[1];
+        ByteBufWrite payload(body, sizeof body);
+        payload.writeU8(type);
+        uint8_t datagram[64];
+        ByteBufWrite out(datagram, sizeof datagram);
+        writeDatagram(out, key, payload);
+        socket.writeDatagram(reinterpret_cast<const char*>(datagram), out.pos, QHostAddress::LocalHost, port);
+    }
+};
+
+} // namespace
+
+class TstSharedDatagramSocket : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void routesBySourceAndKey();
+    void sendsFromTheOneSocket();
+};
+
+void TstSharedDatagramSocket::routesBySourceAndKey()
+{
+    SharedDatagramSocket shared;
+    QVERIFY(shared.open());
+    FakeServer one, two, spoofer;
+    Receiver a, b;
+    // Two servers on one address, told apart by their ports (and keys).
+    shared.setRoute(&a, QHostAddress(QStringLiteral("127.0.0.1")), one.port(), 0x1111);
+    shared.setRoute(&b, QHostAddress(QStringLiteral("::ffff:127.0.0.1")), two.port(), 0x2222);
+    QCOMPARE(shared.routeCount(), 2);
+
+    one.sendTo(shared.localPort(), 0x1111);
+    two.sendTo(shared.localPort(), 0x2222);
+    two.sendTo(shared.localPort(), 0x1111);     // right key, wrong server
+    spoofer.sendTo(shared.localPort(), 0x1111); // right key from a port no server uses
+    QTRY_COMPARE(a.keys.size() + b.keys.size() + int(shared.droppedCount()), 4);
+    QCOMPARE(a.keys, QList<uint32_t>{0x1111});
+    QCOMPARE(b.keys, QList<uint32_t>{0x2222});
+    QCOMPARE(shared.droppedCount(), quint64(2));
+
+    // A new login brings a new key: datagrams with the old one are stale and go nowhere.
+    shared.setRoute(&a, QHostAddress::LocalHost, one.port(), 0x3333);
+    one.sendTo(shared.localPort(), 0x1111);
+    one.sendTo(shared.localPort(), 0x3333);
+    QTRY_COMPARE(shared.droppedCount(), quint64(3));
+    QTRY_COMPARE(a.keys, (QList<uint32_t>{0x1111, 0x3333}));
+
+    // The session ended: nothing reaches it any more, and a datagram too short to carry a key is dropped.
+    shared.removeRoute(&a);
+    one.sendTo(shared.localPort(), 0x3333);
+    const char tiny[3] = {0, 0, 0};
+    one.socket.writeDatagram(tiny, sizeof tiny, QHostAddress::LocalHost, shared.localPort());
+    QTRY_COMPARE(shared.droppedCount(), quint64(5));
+    QCOMPARE(a.keys.size(), 2);
+}
+
+void TstSharedDatagramSocket::sendsFromTheOneSocket()
+{
+    SharedDatagramSocket shared;
+    QVERIFY(shared.open());
+    FakeServer one;
+    const uint8_t bytes[7] = {0, 0, 0, 1, 0, 1, 'P'};
+    QVERIFY(shared.send(QHostAddress::LocalHost, one.port(), bytes, sizeof bytes));
+    QTRY_VERIFY(one.socket.hasPendingDatagrams());
+    QHostAddress from;
+    quint16 fromPort = 0;
+    char got[16];
+    QCOMPARE(one.socket.readDatagram(got, sizeof got, &from, &fromPort), qint64(7));
+    QCOMPARE(fromPort, shared.localPort());
+}
+
+QTEST_GUILESS_MAIN(TstSharedDatagramSocket)
+#include "tst_shareddatagramsocket.moc"
