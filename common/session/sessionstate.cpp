@@ -68,6 +68,7 @@ void SessionState::reset()
         if (m_deviceFactory)
             output->setDeviceFactory(m_deviceFactory);
         output->setListener(m_wavOutListener);
+        output->setStartQueue(m_startQueue);
         output->initialise(i);
         playerWavOuts[i] = std::move(output);
     }
@@ -82,6 +83,17 @@ void SessionState::setWavOutListener(IWavOutListener* listener)
     }
     for (const std::unique_ptr<CWavOut>& output : retiredWavOuts)
         output->setListener(listener);
+}
+
+void SessionState::setVoiceStartQueue(VoiceStartQueue* queue)
+{
+    m_startQueue = queue;
+    for (const std::unique_ptr<CWavOut>& output : playerWavOuts) {
+        if (output)
+            output->setStartQueue(queue);
+    }
+    for (const std::unique_ptr<CWavOut>& output : retiredWavOuts)
+        output->setStartQueue(queue);
 }
 
 void SessionState::retire(std::unique_ptr<CWavOut> output)

@@ -14,6 +14,7 @@
 class CWavOut;
 class IWavOutListener;
 class SoundDeviceFactory;
+class VoiceStartQueue;
 class VoiceDecoderPool;
 struct TeamCatalogue;
 
@@ -54,6 +55,9 @@ public:
     SoundDeviceFactory* soundDeviceFactory() const { return m_deviceFactory; }
     // Given to every output the next reset() makes, and to the current ones; not owned.
     void setWavOutListener(IWavOutListener* listener);
+    // Where the outputs wait to start once voice arrives, the current ones and those of every later reset
+    // (not owned; it outlives them). Without one the owner's tick walks the outputs.
+    void setVoiceStartQueue(VoiceStartQueue* queue);
 
     Player players[MAX_PLAYERS];
     AdminSlot admins[MAX_ADMINS];
@@ -135,4 +139,5 @@ private:
     VoiceDecoderPool* m_pool = nullptr;            // not owned
     IWavOutListener* m_wavOutListener = nullptr;   // not owned
     SoundDeviceFactory* m_deviceFactory = nullptr; // not owned
+    VoiceStartQueue* m_startQueue = nullptr;       // not owned
 };

@@ -4,6 +4,7 @@
 #include "sounddevicefactory.h"
 #include "util.h"
 #include "voicedecoderpool.h"
+#include "voicestartqueue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +45,20 @@ void CWavOut::soundBufferDone(int buffer)
         this, [this, buffer] { bufferComplete(buffer); }, Qt::QueuedConnection);
 }
 
-CWavOut::~CWavOut() = default;
+CWavOut::~CWavOut()
+{
+    if (m_startQueue)
+        m_startQueue->remove(this);
+}
+
+void CWavOut::setStartQueue(VoiceStartQueue* queue)
+{
+    if (m_startQueue)
+        m_startQueue->remove(this);
+    m_startQueue = queue;
+    if (m_startQueue && !m_playing && m_queued > 0)
+        m_startQueue->add(this);
+}
 
 int CWavOut::openFailureCount()
 {
@@ -77,6 +91,8 @@ void CWavOut::append(const void* samples, int bytes)
         m_queue.reset(new uint8_t[kQueueBytes]);
     std::memcpy(m_queue.get() + m_queued, samples, size_t(n));
     m_queued += n;
+    if (m_startQueue && !m_playing)
+        m_startQueue->add(this);
 }
 
 bool CWavOut::muted() const
@@ -176,6 +192,8 @@ void CWavOut::finishTalk()
     // Voice that arrived during the drain keeps its queue for the next start.
     if (m_queued == 0)
         m_queue.reset();
+    else if (m_startQueue)
+        m_startQueue->add(this);
 }
 
 void CWavOut::reportError(const QString& err)

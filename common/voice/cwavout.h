@@ -10,6 +10,7 @@
 
 class SoundDeviceFactory;
 class VoiceDecoderPool;
+class VoiceStartQueue;
 
 // One player's voice output: a queue of decoded samples played through three rotating device buffers.
 // Memory and the device exist only while the player talks; an idle output is a bare object.
@@ -48,6 +49,10 @@ public:
     // Told of errors and of playerVoiceFinished besides the signals; not owned.
     void setListener(IWavOutListener* listener) { m_listener = listener; }
 
+    // Voice that arrives while the output is not playing puts it in this queue (not owned), whose tick
+    // starts it; without one the owner's tick has to look at the output.
+    void setStartQueue(VoiceStartQueue* queue);
+
     // nullptr uses SoundDeviceFactory::defaultFactory() at each start.
     void setDeviceFactory(SoundDeviceFactory* factory) { m_factory = factory; }
 
@@ -64,6 +69,7 @@ public slots:
     void bufferComplete(int buf);
 
 private:
+    friend class VoiceStartQueue;
     struct DeviceBlock;
 
     // Audio thread or GUI thread, depending on the device: only passes the news on, queued.
@@ -85,4 +91,6 @@ private:
     bool m_draining = false;
     std::unique_ptr<DeviceBlock> m_device;
     SoundDeviceFactory* m_factory = nullptr; // not owned
+    VoiceStartQueue* m_startQueue = nullptr; // not owned
+    bool m_startQueued = false;              // kept by the queue: this output is in it
 };
