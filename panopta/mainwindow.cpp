@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "monitorcore.h"
 #include "monitorstore.h"
 #include "monitorvoice.h"
 #include "talkingplayerstable.h"
@@ -20,7 +21,7 @@
 #include "servertable.h"
 #include "tablecells.h"
 #include "util.h"
-#include "voicepath.h"
+#include "voicestartqueue.h"
 
 #include <QAction>
 #include <QBrush>
@@ -46,7 +47,8 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
-    m_roster = new ServerRoster(savedServers, this);
+    m_core = new MonitorCore(savedServers, MonitorCore::Options(), this);
+    m_roster = &m_core->roster();
     m_serverTable = new ServerTable(ui->tblServers, savedServers, m_roster->servers(), this);
     m_details = new ServerDetails(*ui, *m_roster, this);
     m_serverMenu = new ServerMenu(this, *m_roster, *m_serverTable, this);
@@ -60,8 +62,8 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
 
     setupTables();
     setupVoice();
-    connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
-    m_voiceTimer.start(kVoiceTickMs);
+    // The core's voice tick runs only while some voice waits to start.
+    connect(&m_core->voiceStarts(), &VoiceStartQueue::started, this, &MainWindow::updateTalkingPlayers);
     connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
     buildMenus();
     m_voice->addServerActions(m_serverMenu->contextMenu(),
@@ -103,7 +105,6 @@ void MainWindow::setupVoice()
 
 MainWindow::~MainWindow()
 {
-    m_voiceTimer.stop();
     // The servers go with the QObject base, after the form; nothing they say may reach this window then.
     for (Server* server : m_roster->servers())
         server->disconnect(this);
@@ -284,12 +285,9 @@ void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
 
 void MainWindow::voiceFrame()
 {
-    // Every voice of every server plays: they are mixed into one stream, so there is no limit but CPU.
-    const double now = getcurtime();
-    int started = 0;
-    for (Server* server : m_roster->servers())
-        started += voice::startDueOutputs(server->state.playerWavOuts, now);
-    if (started > 0)
+    // Every voice of every server plays: they are mixed into one stream, so there is no limit but CPU. Only
+    // the outputs with voice waiting are looked at.
+    if (m_core->voiceStarts().startDue(getcurtime()) > 0)
         updateTalkingPlayers();
 }
 

@@ -8,10 +8,10 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
-#include <QTimer>
 
 #include <memory>
 
+class MonitorCore;
 class MonitorVoice;
 class SavedServerList;
 class Server;
@@ -35,7 +35,6 @@ public:
     // Lines the merged chat keeps unless the settings say otherwise (group "settings", key
     // "chatLineLimit" in the monitor's own settings store).
     static constexpr int kDefaultChatLineLimit = 5000;
-    static constexpr int kVoiceTickMs = 10;
     static constexpr int kChatFollowSlack = 3;
 
     // One Server per entry of `savedServers`, in its order; all connect at once. The list changes only
@@ -47,6 +46,7 @@ public:
     // The server whose details the docks show, or nullptr.
     Server* selectedServer() const;
     ServerRoster& roster() const { return *m_roster; }
+    MonitorCore& core() const { return *m_core; }
     ServerMenu& serverMenu() const { return *m_serverMenu; }
     int chatLineLimit() const { return m_chatLineLimit; }
     MonitorVoice* voice() const { return m_voice; }
@@ -78,8 +78,8 @@ private:
     void saveLayout() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
-    QTimer m_voiceTimer;
-    ServerRoster* m_roster = nullptr;
+    MonitorCore* m_core = nullptr;    // child
+    ServerRoster* m_roster = nullptr; // the core's
     ServerTable* m_serverTable = nullptr;
     ServerDetails* m_details = nullptr;
     ServerMenu* m_serverMenu = nullptr;

@@ -12,6 +12,9 @@
 #include "svc_pingresponse.h"
 #include "svc_playerchat.h"
 #include "util.h"
+#include "voicestartqueue.h"
+
+#include <algorithm>
 
 Server::Server(const QString& host, quint16 port, const QString& user, const QString& password,
                QObject* parent)
@@ -49,6 +52,31 @@ Server::Server(const QString& host, quint16 port, const QString& user, const QSt
 }
 
 Server::~Server() = default;
+
+void Server::setDatagramSocket(SharedDatagramSocket* socket)
+{
+    m_connection.setSharedDatagramSocket(socket);
+}
+
+void Server::setVoiceStartQueue(VoiceStartQueue* queue)
+{
+    state.setVoiceStartQueue(queue);
+}
+
+void Server::setPingPhase(int milliseconds)
+{
+    m_pingPhaseMs = std::clamp(milliseconds, 1, kPingIntervalMs);
+}
+
+int Server::talkingPlayers() const
+{
+    int talking = 0;
+    for (const std::unique_ptr<CWavOut>& output : state.playerWavOuts) {
+        if (output && output->isPlaying())
+            ++talking;
+    }
+    return talking;
+}
 
 void Server::SendDatagram(ByteBufWrite& payload)
 {
@@ -152,6 +180,7 @@ void Server::abortConnection()
 
 void Server::reconnect()
 {
+    ++m_reconnects;
     setStatus(tr("Attempting reconnect"));
     beginAttempt();
     m_connection.closeConnection();
@@ -179,7 +208,8 @@ void Server::authenticationSuccessful(SVC_AuthComplete*)
     m_retry.reset();
     setStatus(tr("Authenticated"));
     state.reset();
-    m_pingTimer.start();
+    m_pingTimer.start(m_pingPhaseMs);
+    emit loggedIn(this);
 }
 
 void Server::handleSocketStateChanged(QAbstractSocket::SocketState socketState)
@@ -204,6 +234,7 @@ void Server::endAttempt()
     m_failureDetail = m_lastConnectionText;
     // Credentials that were refused, or that could not even be sent, would only fail again soon.
     if (m_failure == Failure::LoginRefused || m_failure == Failure::CredentialsUnsendable) {
+        ++m_loginFailures;
         scheduleNextAttempt(m_retry.afterRefusedLogin());
         setStatus(tr("Login refused"));
     } else {
@@ -211,6 +242,7 @@ void Server::endAttempt()
         setStatus(m_failure == Failure::CertificateChanged ? tr("Certificate changed, refused")
                                                            : tr("Waiting to reconnect"));
     }
+    emit attemptEnded(this, m_failure, m_failureEndedSession);
 }
 
 void Server::scheduleNextAttempt(int waitMs)
@@ -229,6 +261,9 @@ void Server::certificateRefused(const QString&, int, const QString&, const QStri
 
 void Server::sendPing()
 {
+    // After the phase of the first, every kPingIntervalMs.
+    if (m_pingTimer.interval() != kPingIntervalMs)
+        m_pingTimer.setInterval(kPingIntervalMs);
     CLC_Ping ping;
     SendNetMessage(ping, true);
     m_pingSentTime = getcurtime();
@@ -295,7 +330,8 @@ bool Server::ProcessLogData(SVC_LogData* msg)
 
 bool Server::ProcessVoiceData(SVC_VoiceData* msg)
 {
-    session::applyVoiceData(state, *msg);
+    if (m_voiceEnabled)
+        session::applyVoiceData(state, *msg);
     return true;
 }
 
@@ -326,7 +362,9 @@ bool Server::ProcessMapChange(SVC_MapChange* msg)
 
 bool Server::ProcessPlayerChat(SVC_PlayerChat* msg)
 {
-    session::keepChatForClip(state, *msg);
+    ++m_chatLines;
+    if (m_voiceEnabled)
+        session::keepChatForClip(state, *msg);
     emit chatArrived(this, msg);
     return true;
 }

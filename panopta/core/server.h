@@ -19,6 +19,9 @@
 #include <QString>
 #include <QTimer>
 
+class SharedDatagramSocket;
+class VoiceStartQueue;
+
 // One watched server: its connection, login, session state, voice outputs and message handlers. It pings
 // every 2 s while logged in and tries again on its own after any disconnect, for ever, with the waits of
 // RetrySchedule. No dialogs: a server seen for the first time has its certificate pinned (marked as not yet
@@ -48,6 +51,10 @@ public:
     SessionState state{SessionState::Variant::Monitor};
 
     QString statusText() const { return m_statusText; }
+    // The name of the saved entry this server watches (set by whoever made it; the label of its figures and
+    // alerts).
+    QString savedName() const { return m_savedName; }
+    void setSavedName(const QString& name) { m_savedName = name; }
     QString host() const { return m_host; }
     quint16 port() const { return m_port; }
     bool isConnected() const { return m_connection.socketState() == QAbstractSocket::ConnectedState; }
@@ -74,6 +81,28 @@ public:
     QDateTime nextAttempt() const { return m_nextAttempt; }
     // This run has received the server's information at least once, so its figures describe the server.
     bool hasServerInfo() const { return m_serverInfoSeen; }
+
+    // Logged in now: the session is up (not just the TCP link).
+    bool isLoggedIn() const { return m_attemptOpen && m_sessionUp; }
+    // Counts since the start of the run, for the metrics.
+    quint64 chatLines() const { return m_chatLines; }
+    quint64 loginFailures() const { return m_loginFailures; }
+    quint64 reconnects() const { return m_reconnects; }
+    // Players whose voice is playing right now.
+    int talkingPlayers() const;
+
+    // Set before the first connect. The side channel of every login goes through this socket (not owned)
+    // instead of one of the server's own.
+    void setDatagramSocket(SharedDatagramSocket* socket);
+    // Outputs with voice waiting go to this queue (not owned; it outlives the server) from the next login.
+    void setVoiceStartQueue(VoiceStartQueue* queue);
+    // Off: voice is neither decoded nor kept (a monitor nobody listens to).
+    void setVoiceEnabled(bool enabled) { m_voiceEnabled = enabled; }
+    bool voiceEnabled() const { return m_voiceEnabled; }
+    // The first ping of a session goes out this long after the login (1..kPingIntervalMs), so a thousand
+    // servers that log in together do not all ping in the same instant ever after.
+    void setPingPhase(int milliseconds);
+    int pingPhase() const { return m_pingPhaseMs; }
 
     void setRetryWaits(const RetrySchedule::Waits& waits) { m_retry.setWaits(waits); }
     const RetrySchedule::Waits& retryWaits() const { return m_retry.waits(); }
@@ -122,6 +151,10 @@ signals:
     // A ping answer changed the figures. The server table does not listen (it redraws on its own
     // occasions); the information panel of the selected server does.
     void pingAnswered();
+    // A login succeeded: the session is up.
+    void loggedIn(Server* server);
+    // An attempt or a session ended; `failure` says why, `endedSession` whether it had logged in.
+    void attemptEnded(Server* server, Failure failure, bool endedSession);
 
 private slots:
     void setStatus(const QString& status);
@@ -138,6 +171,7 @@ private:
 
     MessageList m_messages;
     QString m_statusText;
+    QString m_savedName;
     QString m_host;
     quint16 m_port;
     QString m_username;
@@ -161,4 +195,9 @@ private:
     bool m_sessionUp = false;   // this attempt logged in
     bool m_quietAbort = false;  // reconnectNow's own abort is not a failure
     bool m_serverInfoSeen = false;
+    bool m_voiceEnabled = true;
+    int m_pingPhaseMs = kPingIntervalMs;
+    quint64 m_chatLines = 0;
+    quint64 m_loginFailures = 0;
+    quint64 m_reconnects = 0;
 };

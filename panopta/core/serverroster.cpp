@@ -35,6 +35,7 @@ ServerRoster::~ServerRoster()
 Server* ServerRoster::createServer(const SavedServer& entry)
 {
     auto* server = new Server(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password, this);
+    server->setSavedName(entry.name);
     emit serverCreated(server);
     return server;
 }
@@ -101,6 +102,7 @@ void ServerRoster::applySavedList()
     for (int i = 0; i < m_servers.size(); ++i) {
         Server* server = m_servers.at(i);
         const SavedServer& entry = m_made.at(i);
+        server->setSavedName(entry.name);
         if (changed.contains(server))
             server->setLogin(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password);
         else if (fresh.contains(server))

@@ -1,0 +1,79 @@
+#include "monitorcore.h"
+
+#include "metricshttpserver.h"
+#include "monitormetrics.h"
+#include "monitorstore.h"
+#include "server.h"
+#include "serverroster.h"
+
+namespace {
+
+// Spreads the servers' ping phases over the interval: each next server a golden-ratio step further on, so
+// any number of them stays evenly spread.
+int pingPhaseFor(int index)
+{
+    constexpr int kStep = 1236; // ≈ 0.618 × 2000 ms
+    return Server::kPingIntervalMs - (index * kStep) % Server::kPingIntervalMs;
+}
+
+} // namespace
+
+MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, QObject* parent)
+    : QObject(parent), m_options(options), m_roster(std::make_unique<ServerRoster>(savedServers))
+{
+    QSettings settings = monitorStore();
+    m_alerts = new AlertCenter(AlertRules::Thresholds::fromSettings(settings), this);
+    m_datagrams.open();
+    connect(m_roster.get(), &ServerRoster::serverCreated, this, &MonitorCore::prepare);
+    connect(m_roster.get(), &ServerRoster::serverRemoving, this,
+            [this](Server* server) { m_alerts->unwatch(server); });
+    connect(m_roster.get(), &ServerRoster::serversChanged, this, [this] {
+        for (Server* server : m_roster->servers())
+            m_alerts->rename(server, server->savedName());
+    });
+}
+
+MonitorCore::~MonitorCore()
+{
+    // The servers go first, while the socket and the voice queue they point at still exist.
+    m_roster.reset();
+}
+
+const QList<Server*>& MonitorCore::servers() const
+{
+    return m_roster->servers();
+}
+
+void MonitorCore::prepare(Server* server)
+{
+    server->setDatagramSocket(&m_datagrams);
+    server->setVoiceStartQueue(&m_voiceStarts);
+    server->setVoiceEnabled(m_options.voice);
+    server->setPingPhase(pingPhaseFor(m_prepared++));
+    m_alerts->watch(server, server->savedName());
+}
+
+void MonitorCore::start()
+{
+    m_roster->createAll();
+    m_roster->watchStore();
+}
+
+bool MonitorCore::startMetrics(const QHostAddress& address, quint16 port, bool allowRemote, QString* error)
+{
+    if (!address.isLoopback() && !allowRemote) {
+        if (error)
+            *error = tr("%1 is not a loopback address; the figures are served to other machines only with "
+                        "--metrics-allow-remote.")
+                         .arg(address.toString());
+        return false;
+    }
+    if (!m_metrics)
+        m_metrics = new MetricsHttpServer([this] { return metricsText(); }, this);
+    return m_metrics->listen(address, port, error);
+}
+
+QByteArray MonitorCore::metricsText() const
+{
+    return monitormetrics::render(m_roster->servers());
+}

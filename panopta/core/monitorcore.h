@@ -1,0 +1,59 @@
+#pragma once
+
+#include "alertcenter.h"
+#include "shareddatagramsocket.h"
+#include "voicestartqueue.h"
+
+#include <QHostAddress>
+#include <QObject>
+
+#include <memory>
+
+class MetricsHttpServer;
+class SavedServerList;
+class Server;
+class ServerRoster;
+
+// What the monitor is without its window: the watched servers (one TCP link each, one shared UDP socket for
+// all side channels), the voice tick that runs only while voice waits to start, the alerts, and the figures
+// for scrapers. The window views it; the headless run logs its alerts.
+class MonitorCore : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        bool voice = true; // off: voice is neither decoded nor played
+    };
+
+    MonitorCore(SavedServerList& savedServers, const Options& options, QObject* parent = nullptr);
+    ~MonitorCore() override;
+
+    ServerRoster& roster() { return *m_roster; }
+    const QList<Server*>& servers() const;
+    VoiceStartQueue& voiceStarts() { return m_voiceStarts; }
+    SharedDatagramSocket& datagrams() { return m_datagrams; }
+    AlertCenter& alerts() { return *m_alerts; }
+
+    // One server per saved entry, all connecting; then follows the saved list as it changes.
+    void start();
+
+    // Serves /metrics on address:port. A non-loopback address only when `allowRemote`: the figures name
+    // every server watched. False with a reason when it cannot.
+    bool startMetrics(const QHostAddress& address, quint16 port, bool allowRemote, QString* error);
+    MetricsHttpServer* metricsServer() const { return m_metrics; }
+    QByteArray metricsText() const;
+
+private:
+    void prepare(Server* server);
+
+    Options m_options;
+    // Before the roster: the servers' connections and voice outputs point at them until they go.
+    SharedDatagramSocket m_datagrams;
+    VoiceStartQueue m_voiceStarts;
+    std::unique_ptr<ServerRoster> m_roster;
+    AlertCenter* m_alerts = nullptr;        // child
+    MetricsHttpServer* m_metrics = nullptr; // child
+    int m_prepared = 0;
+};
