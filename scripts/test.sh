@@ -65,6 +65,7 @@ vtr_services_init
 vtr_start_dbus
 vtr_start_keyring
 vtr_start_pulseaudio
+vtr_start_postgres
 # No test may read or write the user's own settings, data or caches.
 mkdir -p "$VTR_RUN_DIR"/{home,config,data,cache}
 export XDG_CONFIG_HOME=$VTR_RUN_DIR/config XDG_DATA_HOME=$VTR_RUN_DIR/data XDG_CACHE_HOME=$VTR_RUN_DIR/cache

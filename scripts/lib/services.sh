@@ -8,11 +8,14 @@
 #   vtr_start_dbus               # exports DBUS_SESSION_BUS_ADDRESS
 #   vtr_start_keyring            # needs the bus; checks a store/lookup round trip
 #   vtr_start_pulseaudio         # exports PULSE_SERVER (and the cookie path)
+#   vtr_start_postgres           # a private PostgreSQL; exports VTR_TEST_PG_HOST/PORT/USER/PASSWORD/DB
 #   vtr_services_stop            # call from an EXIT trap; safe to call more than once
 # Each function returns non-zero with a message on stderr when its service does not come up.
 
 VTR_RUN_DIR=${VTR_RUN_DIR:-}
 _vtr_pids=()
+_vtr_pg_dir=
+_VTR_LIB_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 _vtr_log() { echo "services: $*" >&2; }
 
@@ -128,9 +131,33 @@ EOF
     _vtr_log "PulseAudio on $PULSE_SERVER, default sink vtr_null"
 }
 
+# A PostgreSQL server of the run's own (scripts/lib/pgcluster.sh), for the shared player store's tests.
+# Its folder sits in a folder of its own beside the run dir: the server runs as the postgres user, who
+# may pass through that folder but not into the run dir.
+vtr_start_postgres() {
+    local port
+    _vtr_pg_dir=$(mktemp -d "${TMPDIR:-/tmp}/vtr-pg.XXXXXX")
+    if ! port=$("$_VTR_LIB_DIR/pgcluster.sh" start "$_vtr_pg_dir/server"); then
+        _vtr_log "PostgreSQL did not start"
+        return 1
+    fi
+    export VTR_TEST_PG_HOST=127.0.0.1 VTR_TEST_PG_PORT=$port VTR_TEST_PG_USER=vtr VTR_TEST_PG_DB=postgres
+    VTR_TEST_PG_PASSWORD=$(cat "$_vtr_pg_dir/server/password")
+    export VTR_TEST_PG_PASSWORD
+    _vtr_log "PostgreSQL on 127.0.0.1:$port"
+}
+
+_vtr_stop_postgres() {
+    [[ -n $_vtr_pg_dir ]] || return 0
+    "$_VTR_LIB_DIR/pgcluster.sh" stop "$_vtr_pg_dir/server" || true
+    rm -rf "$_vtr_pg_dir"
+    _vtr_pg_dir=
+}
+
 # Stops what was started, newest first, then removes the run dir.
 vtr_services_stop() {
     local i pid
+    _vtr_stop_postgres
     for ((i = ${#_vtr_pids[@]} - 1; i >= 0; i--)); do
         pid=${_vtr_pids[i]}
         kill "$pid" 2>/dev/null || continue

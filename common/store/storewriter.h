@@ -1,0 +1,70 @@
+#pragma once
+
+#include "storeconfig.h"
+#include "storeop.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <vector>
+
+class StoreDialect;
+
+// What a batch of writes changed, for the signals the store sends once it is committed.
+struct WriteEffects
+{
+    struct FlaggedJoin
+    {
+        quint64 steamId;
+        PlayerFlag flag;
+        QString name, server, serverName;
+    };
+    QSet<quint64> changedPlayers;
+    bool bansChanged = false;
+    QStringList refusals;
+    std::vector<FlaggedJoin> flaggedJoins;
+};
+
+// Writes a run of requests inside the caller's transaction. Requests of one kind that follow each other
+// (a join burst, chat from many servers) become one statement of many rows, so a batch costs a few round
+// trips to a distant database, not one per row. Every value is bound.
+class StoreWriter
+{
+public:
+    StoreWriter(QSqlDatabase& db, const StoreDialect& dialect, const StoreConfig& config);
+
+    // false with the database's error when a statement failed; the caller rolls back.
+    bool write(const std::vector<const StoreOp*>& ops, WriteEffects* effects, QString* error);
+    // Forgets prepared statements (after the connection was lost).
+    void reset();
+
+private:
+    bool writeSeen(const std::vector<const StoreOp*>& run, WriteEffects* effects);
+    bool writeChat(const std::vector<const StoreOp*>& run);
+    bool writeActions(const std::vector<const StoreOp*>& run, WriteEffects* effects);
+    bool writeOne(const StoreOp& op, WriteEffects* effects);
+    bool leave(const StoreOp& op);
+    bool serverGone(const StoreOp& op);
+    bool changeNote(const StoreOp& op, WriteEffects* effects);
+    bool forget(quint64 steamId);
+    bool retention(qint64 now);
+    bool ensurePlayer(quint64 steamId, qint64 when);
+
+    // INSERT head + " VALUES " + (row)×n + tail, in chunks that keep the bound values within limits.
+    bool insertRows(const QString& head, const QString& row, const QString& tail, int columns,
+                    const QVector<QVariantList>& rows);
+    QSqlQuery& prepared(const QString& sql);
+    bool exec(QSqlQuery& q);
+    bool exec(const QString& sql, const QVariantList& values);
+
+    QSqlDatabase& m_db;
+    const StoreDialect& m_dialect;
+    StoreConfig m_config;
+    QHash<QString, QSqlQuery> m_statements;
+    QString m_error;
+};
