@@ -47,9 +47,7 @@ int prepare(const QStringList& args)
     list.selected = 0;
     const bool passwordKept = list.save();
     KnownHosts().replacePin(QLatin1String(kDemoHost), port, fingerprint);
-    // The demo lands with the live status of the simulated server in view.
-    QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav"))
-        .setValue(QStringLiteral("windows/main/openSubWindows/status"), true);
+    // Nothing about the windows: the demo lands on the first-start desk (status, players, map and chat).
     return passwordKept ? 0 : 3;
 }
 

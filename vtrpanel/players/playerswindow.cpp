@@ -1,5 +1,6 @@
 #include "playerswindow.h"
 
+#include "columnstretcher.h"
 #include "globalsettings.h"
 #include "playeractions.h"
 #include "playermenu.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <vector>
@@ -81,7 +83,12 @@ PlayersWindow::PlayersWindow(IVTRNetChannel* channel, SessionState& session, Pla
 
     const QStringList headers = {tr("#"),    tr("Name"),  tr("ID"), tr("Frags"),   tr("Deaths"),
                                  tr("Team"), tr("Class"), tr("IP"), tr("Credits"), tr("Time on Server")};
-    tablecells::setColumns(table, headers, columnWidths(headers).data());
+    const std::vector<int> widths = columnWidths(headers);
+    tablecells::setColumns(table, headers, widths.data());
+    for (int w : widths)
+        m_columnsWidth += w;
+    // Long names show whole when the window is wider than its columns.
+    new ColumnStretcher(table, PlayerTableWriter::kName);
     table->sortByColumn(PlayerTableWriter::kNumber, Qt::AscendingOrder);
     tablecells::setupRowHeader(table, tablecells::kCellPointSize, fontMetrics().height());
     QTableStyle::install(table);
@@ -95,6 +102,16 @@ PlayersWindow::~PlayersWindow()
 {
     saveState();
     closeTooltip();
+}
+
+QSize PlayersWindow::sizeHint() const
+{
+    const QTableWidget* table = ui->tblPlayers;
+    // The columns' start widths: the name column follows the window once it is shown.
+    const int columns = m_columnsWidth;
+    const int frame = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = layout()->contentsMargins();
+    return QSize(qMax(573, columns + frame + margins.left() + margins.right()), 291);
 }
 
 QTableWidget* PlayersWindow::table() const

@@ -37,8 +37,8 @@ public:
     ~PlayersWindow() override;
 
     QTableWidget* table() const;
-    // The size the window opens with in its MDI frame.
-    QSize sizeHint() const override { return QSize(573, 291); }
+    // The size the window opens with in its MDI frame: every column whole, at this machine's fonts.
+    QSize sizeHint() const override;
     PlayerActions* actions() const { return m_actions; }
     PlayerMenu* playerMenu() const { return m_menu; }
     PlayerTooltip* tooltip() const { return m_tooltip; }
@@ -82,4 +82,5 @@ private:
     QIcon m_classIcons[PlayerTableWriter::kTeamIcons][PlayerTableWriter::kClassIcons]; // null = no picture
     PlayerTooltip* m_tooltip = nullptr; // a top-level window of its own; cleared by tooltipDestroyed
     QString m_title;
+    int m_columnsWidth = 0; // the columns at their start widths
 };

@@ -2,10 +2,28 @@
 
 #include "consolesettings.h"
 
+#include "windowfit.h"
+
+#include <QMdiArea>
 #include <QSettings>
 #include <QWidget>
 
 namespace SubWindowGeometry {
+
+namespace {
+
+// Only an MDI frame: out of the MDI area a long-lived window's parent is the main window itself, and a
+// window under construction has the main window as parent too, whose geometry is not the window's. The
+// frame is known by its place in the area's viewport, because a frame that is being destroyed (an on-demand
+// window saves from its destructor) no longer answers as a QMdiSubWindow.
+QWidget* frameOf(const QWidget* window)
+{
+    QWidget* frame = window->parentWidget();
+    QWidget* viewport = frame ? frame->parentWidget() : nullptr;
+    return viewport && qobject_cast<QMdiArea*>(viewport->parentWidget()) ? frame : nullptr;
+}
+
+} // namespace
 
 QString group(const QString& name)
 {
@@ -14,7 +32,7 @@ QString group(const QString& name)
 
 void save(const QWidget* window, const QString& name)
 {
-    const QWidget* frame = window->parentWidget();
+    const QWidget* frame = frameOf(window);
     if (!frame)
         return;
     QSettings s{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
@@ -28,7 +46,7 @@ void save(const QWidget* window, const QString& name)
 
 void load(QWidget* window, const QString& name)
 {
-    QWidget* frame = window->parentWidget();
+    QWidget* frame = frameOf(window);
     if (!frame)
         return;
     QSettings s{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
@@ -41,14 +59,22 @@ void load(QWidget* window, const QString& name)
 
     const bool haveSize = width != 0 && height != 0;
     const bool havePosition = x != kNoPosition && y != kNoPosition;
-    if (haveSize && havePosition) {
+    if (haveSize && havePosition)
         frame->setGeometry(x, y, width, height);
-        return;
-    }
-    if (haveSize)
+    else if (haveSize)
         frame->resize(width, height);
-    if (havePosition)
+    else if (havePosition)
         frame->move(x, y);
+    fitOntoArea(frame);
+}
+
+void fitOntoArea(QWidget* frame)
+{
+    // Before the main window is first shown the area has no size of its own yet; the main window fits
+    // every frame again then.
+    QWidget* area = frame->parentWidget();
+    if (area && area->isVisible())
+        frame->setGeometry(windowfit::within(frame->geometry(), area->rect()));
 }
 
 } // namespace SubWindowGeometry

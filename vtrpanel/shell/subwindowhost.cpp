@@ -1,5 +1,8 @@
 #include "subwindowhost.h"
 
+#include "desklayout.h"
+#include "subwindowgeometry.h"
+
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,8 +42,12 @@ void SubWindowHost::place(QWidget* window)
     // A frame made while the main window has an icon takes that icon; the sub-window keeps its own.
     const QIcon ownIcon = m_owner->windowIcon();
     m_owner->setWindowIcon(QIcon());
-    m_area->addSubWindow(window);
+    QMdiSubWindow* frame = m_area->addSubWindow(window);
     m_owner->setWindowIcon(ownIcon);
+    // A window with no saved geometry opens at the size its contents ask for (every column, every tab),
+    // within the area; loadState() then applies a saved one.
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
+    SubWindowGeometry::fitOntoArea(frame);
 }
 
 QWidget* SubWindowHost::show(const QString& name)
@@ -114,6 +121,25 @@ void SubWindowHost::saveOpen(QSettings& group) const
     for (const Entry& e : m_entries)
         if (e.remembered)
             group.setValue(e.name, isOpen(e.name));
+}
+
+void SubWindowHost::arrangeDesk()
+{
+    const QSize area = m_area->viewport()->size();
+    for (const desklayout::Place& place : desklayout::arrange(area)) {
+        QWidget* w = show(QLatin1String(place.window));
+        auto* frame = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!frame)
+            continue;
+        frame->showNormal();
+        frame->setGeometry(place.frame);
+    }
+}
+
+void SubWindowHost::fitAllOntoArea()
+{
+    for (QMdiSubWindow* frame : m_area->subWindowList())
+        SubWindowGeometry::fitOntoArea(frame);
 }
 
 void SubWindowHost::closeAll()

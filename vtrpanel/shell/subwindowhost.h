@@ -49,6 +49,12 @@ public:
     void restoreOpen(QSettings& group);
     void saveOpen(QSettings& group) const;
 
+    // Shows the desk's windows (status, players, map, chat) and lays them out edge to edge over the whole
+    // MDI area (the Window menu's Reset Layout, and the first start).
+    void arrangeDesk();
+    // Every frame moved (and if need be shrunk) wholly into the MDI area.
+    void fitAllOntoArea();
+
     // What the main window's destructor does: long-lived windows hidden (saving their state), then every
     // window destroyed.
     void closeAll();
