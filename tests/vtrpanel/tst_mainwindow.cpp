@@ -107,6 +107,8 @@ private slots:
     void showOnMapOpensTheMapOnThePlayer();
 
 private:
+    void reopenWithoutDesk();
+
     std::unique_ptr<IsolatedSettings> m_settings;
     std::unique_ptr<SessionState> m_session;
     std::unique_ptr<FakeLogin> m_login;
@@ -609,8 +611,18 @@ void TestMainWindow::mainWindowState()
     QVERIFY(!s.contains(QStringLiteral("openSubWindows/maplist"))); // never remembered
 }
 
+void TestMainWindow::reopenWithoutDesk()
+{
+    // A profile that has been used: nothing is laid out on its own when the window is shown.
+    m_window.reset();
+    store().remove(QStringLiteral("windows"));
+    store().setValue(QStringLiteral("windows/main/openSubWindows/status"), true);
+    m_window = std::make_unique<MainWindow>(m_login.get(), *m_session);
+}
+
 void TestMainWindow::closingStatusFrameKeepsWindow()
 {
+    reopenWithoutDesk();
     m_window->show();
     m_window->findChild<QAction*>(QStringLiteral("actionStatus"))->trigger();
     QMdiArea* area = m_window->findChild<QMdiArea*>();
@@ -639,6 +651,7 @@ void TestMainWindow::closingStatusFrameKeepsWindow()
 
 void TestMainWindow::playersAndAdminsWindowsComeAndGo()
 {
+    reopenWithoutDesk();
     m_window->show();
     QVERIFY(!m_window->playersWindow());
     m_window->findChild<QAction*>(QStringLiteral("actionPlayers"))->trigger();
@@ -646,8 +659,10 @@ void TestMainWindow::playersAndAdminsWindowsComeAndGo()
     QVERIFY(players);
     auto* frame = qobject_cast<QMdiSubWindow*>(players->parentWidget());
     QVERIFY(frame);
-    // It opens at its own size, not squeezed to what its table asks for.
-    QCOMPARE(players->size(), QSize(573, 291));
+    // It opens with every column in view as far as the area allows, at least at the size of its form.
+    QVERIFY(players->width() >= 573 && players->height() >= 291);
+    const int room = m_window->findChild<QMdiArea*>()->viewport()->width();
+    QCOMPARE(frame->width(), qMin(frame->sizeHint().width(), room));
 
     // The window follows the player updates for as long as it lives.
     SVC_PlayerUpdate update;

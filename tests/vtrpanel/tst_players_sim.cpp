@@ -1,4 +1,6 @@
 #include "clc_kickplayer.h"
+#include "boundedtextview.h"
+#include "chatline.h"
 #include "consolesettings.h"
 #include "globalsettings.h"
 #include "isolatedsettings.h"
@@ -6,6 +8,7 @@
 #include "playerswindow.h"
 #include "playertablewriter.h"
 #include "simconsole.h"
+#include "statuswindow.h"
 #include "svc_authcomplete.h"
 #include "teamcatalogue.h"
 #include "vtrresources.h"
@@ -16,7 +19,10 @@
 #include <QJsonObject>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -157,16 +163,23 @@ void TestPlayersSim::actionsReachTheSimulatorAndComeBack()
     PlayersWindow* w = c.window->playersWindow();
     const SessionState& s = c.state;
 
-    // Kick: the player leaves the table.
+    // Kick, after its question: the player leaves the table, and the status bar says what was done.
     const int kicked = someSlot(s);
     QVERIFY(kicked >= 0);
     const uint64_t kickedId = s.players[kicked].steamId;
+    const QString kickedName = chat::oneLine(s.playerNames[kicked]);
+    answerNextModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     choose(w, kicked, QStringLiteral("actionKick"));
     QTRY_COMPARE_WITH_TIMEOUT(received(QStringLiteral("clc_kickplayer")).size(), 1, 5000);
     QCOMPARE(received(QStringLiteral("clc_kickplayer"))[0].value(QStringLiteral("userId")).toInt(),
              kicked + 1);
     QTRY_VERIFY_WITH_TIMEOUT(!s.players[kicked].inUse || s.players[kicked].steamId != kickedId, 5000);
     QTRY_VERIFY_WITH_TIMEOUT(rowOf(w, kicked) < 0 || s.players[kicked].steamId != kickedId, 5000);
+    QStatusBar* bar = c.window->statusBar();
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Kicked %1 (slot %2)").arg(kickedName).arg(kicked + 1));
+    BoundedTextView* log = c.window->statusWindow()->log();
+    log->flush();
+    QVERIFY(log->toPlainText().contains(bar->currentMessage()));
 
     // Ban by ID with a reason: asked for, sent, the player gone.
     const int banned = someSlot(s, {kicked});
@@ -183,6 +196,7 @@ void TestPlayersSim::actionsReachTheSimulatorAndComeBack()
     QCOMPARE(ban.value(QStringLiteral("duration")).toInt(), 60);
     QCOMPARE(ban.value(QStringLiteral("reason")).toString(), QStringLiteral("aimbot \u00e0 la carte"));
     QTRY_VERIFY_WITH_TIMEOUT(!s.players[banned].inUse || s.players[banned].steamId != bannedId, 5000);
+    QVERIFY2(bar->currentMessage().startsWith(QLatin1String("Banned ")), qPrintable(bar->currentMessage()));
 
     // Gag: struck out, and the server's own update keeps it so.
     const int gagged = someSlot(s, {kicked, banned});

@@ -13,8 +13,11 @@
 #include "playertablewriter.h"
 #include "vtrresources.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -49,6 +52,7 @@ private slots:
     void actionsSendTheirMessage_data();
     void actionsSendTheirMessage();
     void customBanDurationAndReason();
+    void kickAsksUnlessToldNot();
     void banReasonCutAtACharacter();
     void playerGoneSendsNothing();
     void gagWithoutConnectionLeavesTheMark();
@@ -360,12 +364,18 @@ void TestPlayersWindow::actionsSendTheirMessage_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<int>("banType");
     QTest::addColumn<int>("value"); // ban minutes or team
-    QTest::newRow("kick") << "actionKick" << int(CLC_KickPlayer::kType) << 0 << 0;
-    QTest::newRow("gag") << "actionGag" << int(CLC_GagPlayer::kType) << 0 << 0;
-    QTest::newRow("ban by ID, 5 minutes") << "actionBanID_5" << int(CLC_BanPlayer::kType) << 0 << 5;
-    QTest::newRow("ban by IP, 24 hours") << "actionBanIP_1440" << int(CLC_BanPlayer::kType) << 1 << 1440;
-    QTest::newRow("team 3") << "actionSetTeam_3" << int(CLC_SetPlayerTeam::kType) << 0 << 3;
-    QTest::newRow("team 0") << "actionSetTeam_0" << int(CLC_SetPlayerTeam::kType) << 0 << 0;
+    QTest::addColumn<QString>("report");
+    QTest::newRow("kick") << "actionKick" << int(CLC_KickPlayer::kType) << 0 << 0
+                          << "Kicked Target (slot 12)";
+    QTest::newRow("gag") << "actionGag" << int(CLC_GagPlayer::kType) << 0 << 0 << "Gagged Target (slot 12)";
+    QTest::newRow("ban by ID, 5 minutes") << "actionBanID_5" << int(CLC_BanPlayer::kType) << 0 << 5
+                                          << "Banned Target (slot 12) by SteamID for 5 minutes";
+    QTest::newRow("ban by IP, 24 hours") << "actionBanIP_1440" << int(CLC_BanPlayer::kType) << 1 << 1440
+                                         << "Banned Target (slot 12) by address for 1 day";
+    QTest::newRow("team 3") << "actionSetTeam_3" << int(CLC_SetPlayerTeam::kType) << 0 << 3
+                            << "Moved Target (slot 12) to team ";
+    QTest::newRow("team 0") << "actionSetTeam_0" << int(CLC_SetPlayerTeam::kType) << 0 << 0
+                            << "Moved Target (slot 12) to team ";
 }
 
 void TestPlayersWindow::actionsSendTheirMessage()
@@ -374,9 +384,14 @@ void TestPlayersWindow::actionsSendTheirMessage()
     QFETCH(int, type);
     QFETCH(int, banType);
     QFETCH(int, value);
+    QFETCH(QString, report);
+    globalSettings->confirmKick = false; // the question has a test of its own
     m_s->setPlayer(11, "Target", PlayersSession::steamIdOf(5));
     m_window->updatePlayerList();
+    QSignalSpy reported(m_window->actions(), &PlayerActions::actionReported);
     pressRow(11, entry);
+    QCOMPARE(reported.size(), 1);
+    QVERIFY2(reported[0][0].toString().startsWith(report), qPrintable(reported[0][0].toString()));
 
     switch (type) {
     case CLC_KickPlayer::kType: {
@@ -419,18 +434,31 @@ void TestPlayersWindow::customBanDurationAndReason()
     m_s->setPlayer(0, "Target", PlayersSession::steamIdOf(5));
     m_window->updatePlayerList();
 
-    // Zero is a permanent ban; the reason goes along.
-    answerNextModal<QInputDialog>([](QInputDialog* d) {
+    // The custom duration starts at an hour with Cancel as the default; zero is a permanent ban, and the
+    // reason's question says who and for how long.
+    int startValue = -1;
+    bool cancelIsDefault = false;
+    QString durationLabel, reasonLabel;
+    answerNextModal<QInputDialog>([&](QInputDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Enter ban duration."));
+        startValue = d->intValue();
+        durationLabel = d->labelText();
+        auto* buttons = d->findChild<QDialogButtonBox*>();
+        cancelIsDefault = buttons && buttons->button(QDialogButtonBox::Cancel)->isDefault() &&
+                          !buttons->button(QDialogButtonBox::Ok)->isDefault();
         d->setIntValue(0);
-        answerNextModal<QInputDialog>([](QInputDialog* reason) {
-            QCOMPARE(reason->labelText(), QStringLiteral("Ban reason:"));
+        answerNextModal<QInputDialog>([&](QInputDialog* reason) {
+            reasonLabel = reason->labelText();
             reason->setTextValue(QStringLiteral("wallhack"));
             reason->accept();
         });
         d->accept();
     });
     pressRow(0, QStringLiteral("actionBanIP_Custom"));
+    QCOMPARE(startValue, 60);
+    QVERIFY(cancelIsDefault);
+    QVERIFY2(durationLabel.contains(QLatin1String("Target")), qPrintable(durationLabel));
+    QCOMPARE(reasonLabel, QStringLiteral("Ban Target by address permanently.\nBan reason:"));
     CLC_BanPlayer ban;
     QVERIFY(m_channel.only(&ban));
     QCOMPARE(ban.duration, 0);
@@ -445,6 +473,42 @@ void TestPlayersWindow::customBanDurationAndReason()
     pressRow(0, QStringLiteral("actionBanID_60"));
     QTest::qWait(20);
     QCOMPARE(m_channel.sent.size(), 0);
+}
+
+void TestPlayersWindow::kickAsksUnlessToldNot()
+{
+    globalSettings->confirmKick = true;
+    m_s->setPlayer(4, "Alice", PlayersSession::steamIdOf(9));
+    m_window->updatePlayerList();
+    const auto kickAnswering = [this](QMessageBox::StandardButton button, bool dontAsk) {
+        auto question = std::make_shared<QString>();
+        answerNextModal<QMessageBox>([=](QMessageBox* box) {
+            *question = box->text();
+            if (dontAsk)
+                box->checkBox()->setChecked(true);
+            box->button(button)->click();
+        });
+        pressRow(4, QStringLiteral("actionKick"));
+        QTest::qWait(20);
+        return *question;
+    };
+
+    // No sends nothing; the question names the player and defaults to No.
+    QCOMPARE(kickAnswering(QMessageBox::No, false), QStringLiteral("Kick Alice?"));
+    QCOMPARE(m_channel.sent.size(), 0);
+    QVERIFY(globalSettings->confirmKick);
+    // Yes with "Don't ask again": sent, and the setting remembers.
+    QCOMPARE(kickAnswering(QMessageBox::Yes, true), QStringLiteral("Kick Alice?"));
+    CLC_KickPlayer kick;
+    QVERIFY(m_channel.only(&kick));
+    QVERIFY(!globalSettings->confirmKick);
+    // From now on Kick acts at once.
+    m_channel.sent.clear();
+    const auto asked = answerNextModal<QMessageBox>([](QMessageBox* box) { box->reject(); }, 300);
+    pressRow(4, QStringLiteral("actionKick"));
+    QTest::qWait(400);
+    QVERIFY(!*asked);
+    QVERIFY(m_channel.only(&kick));
 }
 
 void TestPlayersWindow::banReasonCutAtACharacter()
@@ -509,6 +573,7 @@ void TestPlayersWindow::gagWithoutConnectionLeavesTheMark()
 
 void TestPlayersWindow::keyboardOpensTheMenu()
 {
+    globalSettings->confirmKick = false;
     m_window->show();
     m_s->setPlayer(2, "First", PlayersSession::steamIdOf(5));
     m_s->setPlayer(8, "Second", PlayersSession::steamIdOf(6));

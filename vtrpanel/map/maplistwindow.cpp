@@ -116,8 +116,12 @@ void MapListWindow::changeMapClicked()
     CLC_Rcon msg;
     const QByteArray command = QByteArrayLiteral("changelevel ") + map.toLatin1();
     setUtf8Field(msg.command, command.constData(), command.size());
-    if (m_channel)
-        m_channel->SendNetMessage(msg, false);
+    if (!m_channel)
+        return;
+    const bool ready = m_channel->canSend();
+    m_channel->SendNetMessage(msg, false);
+    if (ready)
+        emit actionReported(tr("Changing the map to %1").arg(map));
 }
 
 void MapListWindow::saveState()

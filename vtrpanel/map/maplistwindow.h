@@ -30,6 +30,8 @@ public:
 signals:
     // A line for the status log (a map name that could not be used).
     void statusText(const QString& text);
+    // What the window asked of the server ("Changing the map to cp_badlands"), for the status bar too.
+    void actionReported(const QString& text);
 
 public slots:
     void saveState();

@@ -5,15 +5,29 @@
 #include "clc_gagplayer.h"
 #include "clc_kickplayer.h"
 #include "clc_setplayerteam.h"
+#include "chatline.h"
 #include "consolesettings.h"
+#include "globalsettings.h"
 #include "ivtrnetchannel.h"
 #include "sessionstate.h"
 #include "statslookup.h"
+#include "teamcatalogue.h"
 
+#include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
+
+namespace {
+
+// What a custom ban starts at: an hour, never a permanent ban by a hasty Enter.
+constexpr int kCustomBanStartMinutes = 60;
+
+} // namespace
 
 constexpr int PlayerActions::kBanMinutes[10];
 
@@ -50,6 +64,22 @@ bool PlayerActions::send(IVTRNetMessage& msg)
     return ready;
 }
 
+QString PlayerActions::playerName() const
+{
+    return chat::oneLine(m_session.playerNames[m_slot]);
+}
+
+QString PlayerActions::durationText(int minutes)
+{
+    if (minutes <= 0)
+        return tr("permanently");
+    if (minutes % 1440 == 0)
+        return minutes == 1440 ? tr("for 1 day") : tr("for %1 days").arg(minutes / 1440);
+    if (minutes % 60 == 0)
+        return minutes == 60 ? tr("for 1 hour") : tr("for %1 hours").arg(minutes / 60);
+    return minutes == 1 ? tr("for 1 minute") : tr("for %1 minutes").arg(minutes);
+}
+
 void PlayerActions::playerMenu_Gag()
 {
     if (!selectionValid())
@@ -62,35 +92,87 @@ void PlayerActions::playerMenu_Gag()
         return;
     Player& p = m_session.players[m_slot];
     p.gagged = !p.gagged;
+    emit actionReported(p.gagged ? tr("Gagged %1 (slot %2)").arg(playerName()).arg(userId())
+                                 : tr("Ungagged %1 (slot %2)").arg(playerName()).arg(userId()));
     emit playerChanged();
+}
+
+bool PlayerActions::confirmKick()
+{
+    if (!GlobalSettings::current().confirmKick)
+        return true;
+    QMessageBox box(QMessageBox::Question, tr("Kick Player"), tr("Kick %1?").arg(playerName()),
+                    QMessageBox::Yes | QMessageBox::No, m_dialogParent);
+    box.setObjectName(QStringLiteral("kickQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    auto* dontAsk = new QCheckBox(tr("Don't ask again"), &box);
+    dontAsk->setObjectName(QStringLiteral("chkDontAskAgain"));
+    box.setCheckBox(dontAsk);
+    if (box.exec() != QMessageBox::Yes)
+        return false;
+    // Shown again in the Settings dialog, where it can be switched back on.
+    if (dontAsk->isChecked() && globalSettings)
+        globalSettings->confirmKick = false;
+    return true;
 }
 
 void PlayerActions::playerMenu_Kick()
 {
+    if (!selectionValid() || !confirmKick())
+        return;
+    // The question ran an event loop: the slot may hold someone else by now.
     if (!selectionValid())
         return;
     CLC_KickPlayer msg;
     msg.userId = uint16_t(userId());
-    send(msg);
+    if (send(msg))
+        emit actionReported(tr("Kicked %1 (slot %2)").arg(playerName()).arg(userId()));
+}
+
+bool PlayerActions::askBanDuration(int* minutes)
+{
+    QInputDialog dialog(m_dialogParent);
+    dialog.setObjectName(QStringLiteral("banDurationDialog"));
+    dialog.setWindowTitle(tr("Enter ban duration."));
+    dialog.setLabelText(tr("Ban %1 for how many minutes? Enter zero for a permanent ban.").arg(playerName()));
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(0, 1000000000);
+    dialog.setIntStep(1);
+    dialog.setIntValue(kCustomBanStartMinutes);
+    // Enter alone does not ban: Cancel is the default button. The dialog makes its buttons when shown.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        if (!buttons)
+            return;
+        for (QAbstractButton* b : buttons->buttons())
+            if (auto* push = qobject_cast<QPushButton*>(b)) {
+                push->setAutoDefault(false);
+                push->setDefault(false);
+            }
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->setDefault(true);
+    });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *minutes = dialog.intValue();
+    return true;
 }
 
 void PlayerActions::playerMenu_Ban(int type, int duration)
 {
     if (!selectionValid())
         return;
-    if (duration == kAskDuration) {
-        bool ok = false;
-        duration = QInputDialog::getInt(m_dialogParent, tr("Enter ban duration."),
-                                        tr("Enter ban duration in minutes. Enter zero for a permanent ban."),
-                                        0, 0, 1000000000, 1, &ok);
-        if (!ok)
-            return;
-    }
+    if (duration == kAskDuration && !askBanDuration(&duration))
+        return;
+    const QString name = playerName();
+    const QString how = type == kBanByAddress ? tr("by address") : tr("by SteamID");
     QByteArray reason;
     if (m_session.acceptsBanReason) {
         bool ok = false;
-        const QString text = QInputDialog::getText(m_dialogParent, tr("Enter ban reason"), tr("Ban reason:"),
-                                                   QLineEdit::Normal, QString(), &ok);
+        const QString text = QInputDialog::getText(
+            m_dialogParent, tr("Enter ban reason"),
+            tr("Ban %1 %2 %3.\nBan reason:").arg(name, how, durationText(duration)), QLineEdit::Normal,
+            QString(), &ok);
         if (!ok)
             return;
         reason = text.toUtf8();
@@ -104,7 +186,9 @@ void PlayerActions::playerMenu_Ban(int type, int duration)
     msg.banType = uint8_t(type);
     msg.duration = duration;
     setUtf8Field(msg.reason, reason.constData(), int32_t(reason.size()));
-    send(msg);
+    if (send(msg))
+        emit actionReported(
+            tr("Banned %1 (slot %2) %3 %4").arg(name).arg(userId()).arg(how, durationText(duration)));
 }
 
 void PlayerActions::playerMenu_SetTeam(int team)
@@ -114,7 +198,11 @@ void PlayerActions::playerMenu_SetTeam(int team)
     CLC_SetPlayerTeam msg;
     msg.userId = uint16_t(userId());
     msg.team = uint16_t(team);
-    send(msg);
+    if (send(msg))
+        emit actionReported(tr("Moved %1 (slot %2) to team %3")
+                                .arg(playerName())
+                                .arg(userId())
+                                .arg(m_session.tables->displayTeamName(team)));
 }
 
 void PlayerActions::playerMenu_ShowOnMap()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 
@@ -44,8 +45,13 @@ public slots:
     void playerMenu_GoTo_TF2Backpack();
     void playerMenu_GoTo_StatsPage();
 
+    // How long a ban lasts, as a sentence part: "for 30 minutes", "for 2 hours", "permanently".
+    static QString durationText(int minutes);
+
 signals:
     void requestPlayerOnMap(int player);
+    // What an action did, in a line for the status log and the status bar ("Kicked Alice (slot 3)").
+    void actionReported(const QString& text);
     // The session's record of a player was changed here (the gag mark).
     void playerChanged();
 
@@ -53,6 +59,10 @@ private:
     // True when the channel could take it; otherwise the channel has said why in the status log.
     bool send(IVTRNetMessage& msg);
     int userId() const { return m_slot + 1; }
+    // The selected player's name, on one line, for questions and reports.
+    QString playerName() const;
+    bool confirmKick();
+    bool askBanDuration(int* minutes);
 
     IVTRNetChannel* m_channel; // not owned
     SessionState& m_session;

@@ -65,6 +65,7 @@ void PlayerMenu::rebuild()
     const QIcon* teamIcons = m_teamIcons;
     delete m_menu;
     m_muteVoice = nullptr;
+    m_saveClip = nullptr;
     m_volume = nullptr;
     m_volumeText = nullptr;
     m_menu = new QMenu(m_parent);
@@ -185,7 +186,8 @@ void PlayerMenu::addVoiceEntries()
     volume->setDefaultWidget(row);
     m_menu->addAction(volume);
 
-    connect(addAction(m_menu, "actionSaveVoiceClip", tr("Save Voice &Clip…")), &QAction::triggered, voice,
+    m_saveClip = addAction(m_menu, "actionSaveVoiceClip", tr("Save Voice &Clip…"));
+    connect(m_saveClip, &QAction::triggered, voice,
             [this, a, voice] {
                 if (a->selectionValid())
                     voice->saveClip(a->selectedSlot(), m_parent);
@@ -199,6 +201,8 @@ void PlayerMenu::prepareVoiceEntries()
         return;
     const uint64_t id = m_actions->selectedSteamId();
     m_muteVoice->setChecked(m_voice->isPlayerMuted(id));
+    // Nothing to save for a player who has not talked lately.
+    m_saveClip->setEnabled(m_voice->hasClip(m_actions->selectedSlot()));
     // Shown without applying it again.
     const QSignalBlocker block(m_volume);
     m_volume->setValue(m_voice->playerVolume(id));

@@ -52,6 +52,7 @@ private:
     QAction* m_gag = nullptr;
     ConsoleVoice* m_voice = nullptr; // not owned
     QAction* m_muteVoice = nullptr;
+    QAction* m_saveClip = nullptr;
     QSlider* m_volume = nullptr;
     QLabel* m_volumeText = nullptr;
     const SessionState* m_session = nullptr; // not owned

@@ -71,6 +71,7 @@ void GlobalSettings::load()
     showTeamIcon = readBool(s, "showTeamIcon", true);
     showClassIcon = readBool(s, "showClassIcon", false);
     showPlayerTooltips = readBool(s, "showPlayerTooltips", true);
+    confirmKick = readBool(s, "confirmKick", true);
     chatLineLimit = BoundedTextView::lineLimitFrom(s.value(QStringLiteral("chatLineLimit")));
     alertKeywords = s.value(QStringLiteral("alertKeywords")).toStringList();
     s.endGroup();
@@ -97,6 +98,7 @@ void GlobalSettings::save() const
     writeBool(s, "showTeamIcon", showTeamIcon);
     writeBool(s, "showClassIcon", showClassIcon);
     writeBool(s, "showPlayerTooltips", showPlayerTooltips);
+    writeBool(s, "confirmKick", confirmKick);
     s.setValue(QStringLiteral("chatLineLimit"), chatLineLimit);
     s.setValue(QStringLiteral("alertKeywords"), alertKeywords);
     s.endGroup();

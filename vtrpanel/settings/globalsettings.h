@@ -39,6 +39,8 @@ public:
     bool showClassIcon = false;
     bool showTeamColor = false;
     bool showPlayerTooltips = true;
+    // Kick asks first; its question's "Don't ask again" clears it.
+    bool confirmKick = true;
     // Lines each log view (status, chat, admin chat, rcon) keeps; a console runs for days.
     int chatLineLimit = 5000;
     // Words that highlight a chat line and, while the console is in the background, notify the desktop.

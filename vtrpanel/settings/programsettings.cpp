@@ -7,6 +7,8 @@
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 
 namespace {
 
@@ -31,6 +33,14 @@ ProgramSettings::ProgramSettings(IVTRNetChannel* channel, QWidget* parent)
     connect(ui->cmdAdminChatLogBrowse, &QPushButton::clicked, this, &ProgramSettings::browseForAdminChatLog);
     // After the connections, so that a stored volume other than 100 shows in the label at once.
     loadControls();
+}
+
+QSize ProgramSettings::sizeHint() const
+{
+    // A tab widget asks for no more than 200 pixels of tab bar; every tab title is to be seen whole.
+    const QMargins margins = layout()->contentsMargins();
+    const int tabs = ui->tabWidget->tabBar()->sizeHint().width() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    return QWidget::sizeHint().expandedTo(QSize(tabs + margins.left() + margins.right(), 0));
 }
 
 ProgramSettings::~ProgramSettings()
@@ -73,6 +83,7 @@ void ProgramSettings::loadControls()
     ui->optShowClassIcon->setChecked(g.showClassIcon);
     ui->optShowNoIcon->setChecked(!g.showTeamIcon && !g.showClassIcon);
     ui->chkPlayerTooltips->setChecked(g.showPlayerTooltips);
+    ui->chkConfirmKick->setChecked(g.confirmKick);
     ui->txtAlertWords->setText(KeywordAlert::join(g.alertKeywords));
     ui->spnLineLimit->setValue(g.chatLineLimit);
 }
@@ -99,6 +110,7 @@ void ProgramSettings::applyPressed()
     g.showTeamIcon = ui->optShowTeamIcon->isChecked();
     g.showClassIcon = ui->optShowClassIcon->isChecked();
     g.showPlayerTooltips = ui->chkPlayerTooltips->isChecked();
+    g.confirmKick = ui->chkConfirmKick->isChecked();
     g.alertKeywords = KeywordAlert::parse(ui->txtAlertWords->text());
     g.chatLineLimit = ui->spnLineLimit->value();
     // Written now: what the user confirmed survives a crash or a killed session.

@@ -25,6 +25,9 @@ public:
     explicit ProgramSettings(IVTRNetChannel* channel, QWidget* parent = nullptr);
     ~ProgramSettings() override;
 
+    // Room for every tab's title.
+    QSize sizeHint() const override;
+
 public slots:
     void saveState();
     void loadState();

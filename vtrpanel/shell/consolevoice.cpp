@@ -3,6 +3,7 @@
 #include "consolesettings.h"
 #include "mixeroutput.h"
 #include "sessionstate.h"
+#include "util.h"
 #include "voiceclipsaver.h"
 
 #include <QSettings>
@@ -67,6 +68,12 @@ void ConsoleVoice::saveClip(int slot, QWidget* dialogParent)
                        QLatin1String(ConsoleSettings::kApplication)};
     const voiceclipsaver::Result result =
         voiceclipsaver::saveWithDialog(dialogParent, settings, m_session, slot, m_session.hostname);
-    if (!result.text.isEmpty() && m_report)
-        m_report(result.text + QLatin1Char('\n'), !result.saved);
+    if (!result.text.isEmpty())
+        emit clipReported(result.text, result.saved);
+}
+
+bool ConsoleVoice::hasClip(int slot) const
+{
+    return slot >= 0 && slot < SessionState::MAX_PLAYERS &&
+           !m_session.voiceClips.messages(slot, getcurtime()).isEmpty();
 }

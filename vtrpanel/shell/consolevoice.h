@@ -39,8 +39,14 @@ public:
 
     // Gives every slot the gain of the player in it; run whenever the player list changes.
     void applyPlayerVolumes();
-    // "Save voice clip…" for a player slot; the outcome goes to the status log.
+    // "Save voice clip…" for a player slot; the outcome is reported by clipReported().
     void saveClip(int slot, QWidget* dialogParent);
+    // The slot's player said something within the clip's window.
+    bool hasClip(int slot) const;
+
+signals:
+    // The saved clip's files, or why nothing was saved.
+    void clipReported(const QString& text, bool saved);
 
 private:
     SessionState& m_session;

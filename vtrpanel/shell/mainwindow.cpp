@@ -15,6 +15,7 @@
 #include "ivoicesettings.h"
 #include "maplistwindow.h"
 #include "mapoverview.h"
+#include "playeractions.h"
 #include "playeravatarcache.h"
 #include "playermenu.h"
 #include "playerswindow.h"
@@ -25,7 +26,10 @@
 #include "statslookup.h"
 #include "statuswindow.h"
 #include "subwindowhost.h"
+#include "util.h"
 #include "voicedecoderpool.h"
+#include "windowfit.h"
+#include "windowmenu.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -41,6 +46,9 @@
 namespace {
 
 constexpr int kVoiceTickMs = 10;
+constexpr int kActionMessageMs = 6000;
+// A server answers a command at once or not at all (it reports only what failed).
+constexpr double kAnswerSeconds = 5.0;
 constexpr int kStatsTimeoutMs = 30000;
 // Volume and mute as the user last set them, read at each use.
 class ConsoleVoiceSettings : public IVoiceSettings
@@ -90,12 +98,16 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
         },
         this);
     connect(this, &MainWindow::playerDataUpdated, m_voice, &ConsoleVoice::applyPlayerVolumes);
+    connect(m_voice, &ConsoleVoice::clipReported, this,
+            [this](const QString& text, bool saved) { reportAction(text, !saved); });
     m_session.reset();
 
     buildForm();
     connect(this, &MainWindow::needReconnect, this, &MainWindow::reconnect, Qt::QueuedConnection);
 
     m_windows = new SubWindowHost(this, m_mdiArea);
+    m_windowMenu = new WindowMenu(m_mdiArea, m_windows, this);
+    menuBar()->insertMenu(m_menuHelp->menuAction(), m_windowMenu->menu());
     m_windows->add(QStringLiteral("status"), SubWindowHost::Life::LongLived, actionStatus, [this]() {
         auto* w = new StatusWindow(this, &m_session, this);
         w->setLineLimit(globalSettings ? globalSettings->chatLineLimit : BoundedTextView::kDefaultLineLimit);
@@ -260,6 +272,17 @@ void MainWindow::buildForm()
     updateConnectionMenus();
 }
 
+void MainWindow::reportAction(const QString& text, bool isError)
+{
+    const QString line = text.endsWith(QLatin1Char('\n')) ? text.chopped(1) : text;
+    if (isError)
+        m_statusWindow->addErrorText(line + QLatin1Char('\n'));
+    else
+        m_statusWindow->addStatusText(line + QLatin1Char('\n'));
+    statusBar()->showMessage(line, kActionMessageMs);
+    m_answerUntil = getcurtime() + kAnswerSeconds;
+}
+
 void MainWindow::wavOutError(const QString& err)
 {
     if (m_statusWindow)
@@ -281,21 +304,52 @@ void MainWindow::loadMainState()
     const int height = s.value(QStringLiteral("height"), 0).toInt();
     const int x = s.value(QStringLiteral("x"), 0).toInt();
     const int y = s.value(QStringLiteral("y"), 0).toInt();
-    if (width != 0 && height != 0)
-        resize(width, height);
-    if (x != 0 && y != 0)
-        move(x, y);
+    // A place saved on a larger or another screen is brought wholly onto the screen it is on now.
+    const bool haveSize = width != 0 && height != 0;
+    const bool havePosition = x != 0 && y != 0;
+    const QRect wanted(havePosition ? QPoint(x, y) : pos(), haveSize ? QSize(width, height) : size());
+    const QScreen* screen = QGuiApplication::screenAt(wanted.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (haveSize) {
+        resize(windowfit::within(wanted, available).size());
+    } else if (!available.isEmpty()) {
+        // First start: most of the screen, in its middle, so that the desk has room.
+        resize((available.size() * 9 / 10).boundedTo(QSize(1600, 1100)));
+        move(available.center() - rect().center());
+    }
+    if (havePosition)
+        move(windowfit::within(QRect(QPoint(x, y), size()), available).topLeft());
     restoreState(s.value(QStringLiteral("toolbars")).toByteArray());
     actionAuto_Reconnect->setChecked(s.value(QStringLiteral("autoReconnect"), true).toBool());
 
     s.beginGroup(QStringLiteral("openSubWindows"));
-    // A fresh profile has nothing to restore; its first login shows what the server is doing.
     const bool fresh = !s.contains(QStringLiteral("status"));
     m_windows->restoreOpen(s);
     s.endGroup();
     s.endGroup();
+    // A fresh profile has nothing to restore: its first login shows what the server is doing, and the desk
+    // is laid out as soon as the window is on the screen.
+    m_deskPending = fresh;
     if (fresh)
         showStatusWindow();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    // Only a shown window's MDI area has its final size, and the layout settles in the next pass.
+    QTimer::singleShot(0, this, [this] {
+        if (m_deskPending)
+            m_windows->arrangeDesk();
+        else
+            m_windows->fitAllOntoArea();
+        m_deskPending = false;
+    });
 }
 
 void MainWindow::saveMainState()
@@ -407,6 +461,7 @@ void MainWindow::addPlayerWindows()
         connect(this, &MainWindow::gameChanged, w, &PlayersWindow::gameChanged);
         connect(this, &MainWindow::playerDataUpdated, w, &PlayersWindow::updatePlayerList);
         connect(w, &PlayersWindow::requestPlayerOnMap, this, &MainWindow::showPlayerOnMap);
+        connect(w->actions(), &PlayerActions::actionReported, this, [this](const QString& t) { reportAction(t); });
         connect(w, &QObject::destroyed, this, &MainWindow::playersWindowDestroyed);
         return w;
     });
@@ -458,6 +513,7 @@ void MainWindow::addMapWindows()
             auto* w = new MapListWindow(this, this);
             connect(this, &MainWindow::gotMapListItem, w, &MapListWindow::addMapListItem);
             connect(w, &MapListWindow::statusText, m_statusWindow, &StatusWindow::addStatusText);
+            connect(w, &MapListWindow::actionReported, this, [this](const QString& t) { reportAction(t); });
             return w;
         },
         false);

@@ -31,6 +31,7 @@ class SessionState;
 class StatusWindow;
 class SubWindowHost;
 class VoiceDecoderPool;
+class WindowMenu;
 
 // The console's window after login. It owns the sub-windows, is the dispatcher and handler of every server
 // message (the handlers decode, hand the message to the session update functions, feed the status window
@@ -125,6 +126,9 @@ private slots:
     void voiceFrame();
     void playerVoiceFinished(int player);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildForm();
     void addPlayerWindows();
@@ -141,6 +145,9 @@ private:
     void startStatsLookup();
     void statsFinderLoaded(bool ok, const QByteArray& page);
     void cancelStatsLookup();
+    // What an action did: a line in the status log and, for a few seconds, in the status bar; the server's
+    // answer that follows shortly after is shown there too.
+    void reportAction(const QString& text, bool isError = false);
     void reportDispatchFailure(DispatchFailure failure, const IVTRNetMessage& msg);
 
     ILoginHandBack* m_login; // not owned
@@ -150,6 +157,10 @@ private:
     ConsoleVoice* m_voice = nullptr; // child; the session's voices play through it
 
     SubWindowHost* m_windows = nullptr;     // child
+    WindowMenu* m_windowMenu = nullptr;     // child
+    bool m_deskPending = false;             // a first start: the desk is laid out once the window is shown
+    bool m_shownOnce = false;
+    double m_answerUntil = 0; // getcurtime() until which a server's status message answers an action
     StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
     PlayerAvatarCache* m_avatars = nullptr; // child; outlives the players windows and their tooltips
 

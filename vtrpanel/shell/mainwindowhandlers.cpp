@@ -23,6 +23,7 @@
 #include "voicepath.h"
 
 #include <QMessageBox>
+#include <QStatusBar>
 
 // The dispatcher and the fourteen handlers: each decodes nothing itself, hands the message to the session
 // update function of its kind, feeds the status window and emits.
@@ -31,6 +32,7 @@ namespace {
 
 // Different unregistered types one session names in the status log.
 constexpr int kUnhandledShown = 9;
+constexpr int kServerAnswerMs = 8000;
 
 // Unregistered messages of the whole process.
 int g_unhandledCount = 0;
@@ -130,7 +132,11 @@ bool MainWindow::ProcessVoiceData(SVC_VoiceData* msg)
 
 bool MainWindow::ProcessStatusMessage(SVC_StatusMessage* msg)
 {
-    m_statusWindow->addStatusText(session::statusText(*msg));
+    const QString text = session::statusText(*msg);
+    m_statusWindow->addStatusText(text);
+    // Most likely the answer to what the user just did: shown where the action's own message is.
+    if (getcurtime() < m_answerUntil)
+        statusBar()->showMessage(tr("Server: %1").arg(text.trimmed()), kServerAnswerMs);
     return true;
 }
 
