@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -82,6 +83,8 @@ private slots:
     void chatSoundAndLog();
     void alertWordMarksTheLine();
     void adminChat();
+    void everyTalkViewHasItsFilter_data();
+    void everyTalkViewHasItsFilter();
     void rconLogText_data();
     void rconLogText();
     void rconRunEchoesAndRecalls();
@@ -350,6 +353,45 @@ void TestTalkWindows::adminChat()
     QVERIFY(m_channel.last(&sent));
     QCOMPARE(QString::fromUtf8(sent.text), QStringLiteral("anyone there?"));
     QVERIFY(field->text().isEmpty());
+}
+
+void TestTalkWindows::everyTalkViewHasItsFilter_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("chat") << "chat";
+    QTest::newRow("admin chat") << "adminchat";
+    QTest::newRow("rcon") << "rcon";
+}
+
+void TestTalkWindows::everyTalkViewHasItsFilter()
+{
+    QFETCH(QString, window);
+    std::unique_ptr<TalkWindow> w;
+    BoundedTextView* view = nullptr;
+    if (window == "chat") {
+        auto* chat = new ChatWindow(&m_channel, m_session.get());
+        view = chat->view();
+        w.reset(chat);
+    } else if (window == "adminchat") {
+        auto* admins = new AdminChatWindow(&m_channel);
+        view = admins->view();
+        w.reset(admins);
+    } else {
+        auto* rcon = new RconWindow(&m_channel);
+        view = rcon->view();
+        w.reset(rcon);
+    }
+    auto* field = w->findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+    QVERIFY(field);
+    QVERIFY(!field->accessibleName().isEmpty());
+    bool labelled = false;
+    for (const QLabel* label : w->findChildren<QLabel*>())
+        labelled = labelled || label->buddy() == field;
+    QVERIFY(labelled);
+    QTest::keyClicks(field, QStringLiteral("beta"));
+    QCOMPARE(view->filter(), QStringLiteral("beta"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(view->filter(), QString());
 }
 
 void TestTalkWindows::rconLogText_data()

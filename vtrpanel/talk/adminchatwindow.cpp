@@ -17,6 +17,7 @@ AdminChatWindow::AdminChatWindow(IVTRNetChannel* channel, QWidget* parent)
 {
     ui->setupUi(this);
     keepFormSize();
+    ui->txtChat->attachFilterField(ui->txtFilter);
     connect(ui->cmdSend, &QPushButton::clicked, this, &AdminChatWindow::sendClicked);
     m_textColor = m_defaultTextColor;
 }
