@@ -91,6 +91,7 @@ const TeamCatalogue& TeamCatalogue::defaultSet()
             QT_TRANSLATE_NOOP("TeamCatalogue", "Unknown9"),
             QT_TRANSLATE_NOOP("TeamCatalogue", "Unknown10"),
         },
+        4,
     };
     return set;
 }
@@ -120,6 +121,7 @@ const TeamCatalogue& TeamCatalogue::teamFortress2()
             QT_TRANSLATE_NOOP("TeamCatalogue", "Engineer"),
             QT_TRANSLATE_NOOP("TeamCatalogue", "Civilian"),
         },
+        4,
     };
     return set;
 }

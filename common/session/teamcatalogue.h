@@ -19,6 +19,8 @@ struct TeamCatalogue
 
     Team teams[kTeamCount];
     const char* classes[kClassCount];
+    // Teams 0..namedTeams-1 are the game's; the others are room the protocol has, named only as unknown.
+    int namedTeams;
 
     // Outside 0..5 (teams) or 0..10 (classes) these give the empty text or an invalid colour, so
     // numbers straight from the network can be passed in.

@@ -48,6 +48,8 @@ private slots:
     void refreshEmptiesUntilTheNextUpdate();
 
     void menuEntriesFollowTheGame();
+    void setTeamOffersTheGamesTeams_data();
+    void setTeamOffersTheGamesTeams();
     void reloginWhileAMenuDialogIsOpen();
     void actionsSendTheirMessage_data();
     void actionsSendTheirMessage();
@@ -329,6 +331,42 @@ void TestPlayersWindow::menuEntriesFollowTheGame()
             entries += a->isSeparator() ? 0 : 1;
         QCOMPARE(entries, 11);
     }
+}
+
+void TestPlayersWindow::setTeamOffersTheGamesTeams_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<int>("otherTeam"); // the team another player is on
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("two teams") << "" << 3 << "0 1 2 3";
+    QTest::newRow("two teams, tf") << "tf" << 2 << "0 1 2 3";
+    QTest::newRow("a player on a team the game does not name") << "" << 5 << "0 1 2 3 5";
+}
+
+void TestPlayersWindow::setTeamOffersTheGamesTeams()
+{
+    QFETCH(QString, game);
+    QFETCH(int, otherTeam);
+    QFETCH(QString, offered);
+    qstrcpy(m_s->session.gameDir, qPrintable(game));
+    m_s->session.selectGameTables();
+    m_window->gameChanged();
+    m_s->setPlayer(1, "Chosen", PlayersSession::steamIdOf(1), 2);
+    m_s->setPlayer(2, "Other", PlayersSession::steamIdOf(2), otherTeam);
+    m_window->updatePlayerList();
+
+    QStringList shown;
+    answerNextModal<QMenu>([&shown](QMenu* menu) {
+        for (QAction* a : menu->findChild<QMenu*>(QStringLiteral("menuSetTeam"))->actions()) {
+            if (a->isVisible())
+                shown << a->text().left(1);
+        }
+        menu->close();
+    });
+    const QRect cell = table()->visualItemRect(table()->item(rowOf(1), PlayerTableWriter::kFrags));
+    QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(shown.join(QLatin1Char(' ')), offered);
 }
 
 void TestPlayersWindow::reloginWhileAMenuDialogIsOpen()

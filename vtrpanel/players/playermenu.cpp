@@ -119,6 +119,7 @@ void PlayerMenu::rebuild()
                                   QString::number(t) + QStringLiteral(" (") +
                                       session.tables->displayTeamName(t) + QLatin1Char(')'));
         team->setIcon(teamIcons[t]);
+        m_teams[t] = team;
         connect(team, &QAction::triggered, a, [a, t]() { a->playerMenu_SetTeam(t); });
     }
 
@@ -216,4 +217,13 @@ void PlayerMenu::prepare(const QString& playerName, bool gagged)
     QString title = playerName;
     m_title->setText(title.replace(QLatin1Char('&'), QStringLiteral("&&")));
     m_gag->setChecked(gagged);
+    if (!m_session)
+        return;
+    const SessionState& session = *m_session;
+    for (int t = session.tables->namedTeams; t < TeamCatalogue::kTeamCount; ++t) {
+        bool used = false;
+        for (int slot = 0; slot < SessionState::MAX_PLAYERS && !used; ++slot)
+            used = session.players[slot].inUse && session.players[slot].team == t;
+        m_teams[t]->setVisible(used);
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "teamcatalogue.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -32,7 +34,8 @@ public:
     // Runs the menu at `globalPos`; returns when it and any dialog an entry opened are closed.
     void exec(const QPoint& globalPos);
     bool isRunning() const { return m_running; }
-    // Title = the player's name, the gag mark = their gag flag.
+    // Title = the player's name, the gag mark = their gag flag. Set Team offers the game's teams, and a
+    // team the game does not name only while a player is on it.
     void prepare(const QString& playerName, bool gagged);
     QMenu* menu() const { return m_menu; }
     // Adds the voice entries (mute, volume, voice clip) for the player the actions have selected.
@@ -50,7 +53,8 @@ private:
     QMenu* m_menu = nullptr;  // owned
     QAction* m_title = nullptr;
     QAction* m_gag = nullptr;
-    ConsoleVoice* m_voice = nullptr; // not owned
+    QAction* m_teams[TeamCatalogue::kTeamCount] = {}; // Set Team's entries, by team number
+    ConsoleVoice* m_voice = nullptr;                  // not owned
     QAction* m_muteVoice = nullptr;
     QAction* m_saveClip = nullptr;
     QSlider* m_volume = nullptr;
