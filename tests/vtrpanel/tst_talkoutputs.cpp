@@ -18,6 +18,7 @@ private slots:
     void logRoundTripAndReopen();
     void unwritableLogReportedOnce();
     void relativeLogGoesToTheDataDirectory();
+    void missingSoundReportedOnce_data();
     void missingSoundReportedOnce();
     void soundFoundInTheDataFiles();
 
@@ -85,18 +86,40 @@ void TestTalkOutputs::relativeLogGoesToTheDataDirectory()
     QVERIFY(!QFileInfo::exists(QStringLiteral("logs/chat.txt")));
 }
 
+void TestTalkOutputs::missingSoundReportedOnce_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<int>("heard"); // when the beep is asked for
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no sound file") << QStringList() << int(ChatSounds::Sound::None)
+                                   << "Sound file sound/talk_tfc.wav not found; chat plays no sound.\n";
+    QTest::newRow("only the click") << QStringList{"sound/talk_hl2.wav"} << int(ChatSounds::Sound::Click)
+                                    << "Sound file sound/talk_tfc.wav not found; chat plays "
+                                       "sound/talk_hl2.wav instead.\n";
+}
+
 void TestTalkOutputs::missingSoundReportedOnce()
 {
-    QTemporaryDir empty;
+    QFETCH(QStringList, present);
+    QFETCH(int, heard);
+    QFETCH(QString, said);
+    const QString data = qEnvironmentVariable("VTR_SOURCE_DIR") + QStringLiteral("/resources/data/");
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("sound"));
+    for (const QString& file : present)
+        QVERIFY2(QFile::copy(data + file, dir.filePath(file)), qPrintable(data + file));
     const QString before = QDir::currentPath();
-    QDir::setCurrent(empty.path());
+    QDir::setCurrent(dir.path());
     ChatSounds sounds;
     QSignalSpy problems(&sounds, &ChatSounds::problem);
     for (int i = 0; i < 3; ++i)
         sounds.play(ChatSounds::Sound::Beep);
+    QCOMPARE(problems.count(), 1);
+    QCOMPARE(problems.at(0).at(0).toString(), said);
+    QCOMPARE(int(sounds.lastHeard()), heard);
     sounds.play(ChatSounds::Sound::Click);
     QDir::setCurrent(before);
-    QCOMPARE(problems.count(), 2); // once for each sound
+    QCOMPARE(problems.count(), present.isEmpty() ? 2 : 1); // once for each sound missing
     QCOMPARE(sounds.lastPlayed(), ChatSounds::Sound::Click);
 }
 

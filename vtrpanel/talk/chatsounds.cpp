@@ -10,6 +10,7 @@ struct ChatSounds::Effect
 {
     std::unique_ptr<QSoundEffect> player; // made on first use
     bool missing = false;
+    bool reported = false;
 };
 
 ChatSounds::ChatSounds(QObject* parent)
@@ -44,23 +45,41 @@ ChatSounds::Effect& ChatSounds::effect(Sound sound)
     return sound == Sound::Beep ? *m_beep : *m_click;
 }
 
+bool ChatSounds::load(Sound sound)
+{
+    Effect& e = effect(sound);
+    if (e.player || e.missing)
+        return e.player != nullptr;
+    const QString path = DataFiles::locate(fileName(sound));
+    if (!QFileInfo(path).isFile()) {
+        e.missing = true;
+        return false;
+    }
+    e.player = std::make_unique<QSoundEffect>();
+    e.player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return true;
+}
+
 void ChatSounds::play(Sound sound)
 {
     if (sound == Sound::None)
         return;
     m_last = sound;
-    Effect& e = effect(sound);
-    if (e.missing)
-        return;
-    if (!e.player) {
-        const QString path = DataFiles::locate(fileName(sound));
-        if (!QFileInfo(path).isFile()) {
-            e.missing = true;
-            emit problem(tr("Sound file %1 not found; chat plays no sound.\n").arg(fileName(sound)));
-            return;
+    Sound heard = sound;
+    if (!load(sound)) {
+        const Sound other = sound == Sound::Beep ? Sound::Click : Sound::Beep;
+        heard = load(other) ? other : Sound::None;
+        Effect& e = effect(sound);
+        if (!e.reported) {
+            e.reported = true;
+            emit problem(heard == Sound::None
+                             ? tr("Sound file %1 not found; chat plays no sound.\n").arg(fileName(sound))
+                             : tr("Sound file %1 not found; chat plays %2 instead.\n")
+                                   .arg(fileName(sound), fileName(other)));
         }
-        e.player = std::make_unique<QSoundEffect>();
-        e.player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        if (heard == Sound::None)
+            return;
     }
-    e.player->play();
+    m_heard = heard;
+    effect(heard).player->play();
 }
