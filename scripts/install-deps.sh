@@ -30,7 +30,7 @@ purpose_packages() {
     build)
         echo cmake g++ make pkg-config \
             qtbase5-dev qtmultimedia5-dev qttools5-dev-tools qttools5-dev libqt5svg5-dev \
-            libspeex-dev libpulse-dev qt5keychain-dev libssl-dev
+            libspeex-dev libpulse-dev qt5keychain-dev libssl-dev zlib1g-dev
         ;;
     keyring) echo dbus gnome-keyring libsecret-tools ;;
     sound-server) echo pulseaudio pulseaudio-utils ;;

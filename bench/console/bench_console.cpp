@@ -11,7 +11,10 @@
 //   decode_mixed, ingest_mixed   one second of traffic per step, as one read into the receive buffer: a
 //                                64-player update, 20 map updates of 64 players, 5 chat lines. decode =
 //                                reassembly and ReadFields only; ingest = reassembly, then the main window's
-//                                findPacketHandler, handlers, session state and signals
+//                                findPacketHandler, handlers, session state and signals, with the rewind
+//                                ring not started (no login)
+//   ingest_recorded              ingest_mixed with the rewind ring recording, as after a login (its baseline
+//                                is ingest_mixed: the ratio is the recording's cost)
 //   update_info                  one updatedServerData(): the status window rewrites map, limits and
 //                                friendly fire
 //   ping_response                one status window pingResponse: round trip, ping history, two labels
@@ -29,6 +32,7 @@
 // Settings go to a temporary folder; the stats service is switched off, so nothing leaves the machine.
 
 #include "benchharness.h"
+#include "consolerecorder.h"
 #include "consolesettings.h"
 #include "framereassembler.h"
 #include "mainwindow.h"
@@ -171,7 +175,7 @@ struct Fixture
 };
 
 // The cases share one fixture, a main window and its session, over every measurement.
-std::vector<benchharness::Case> makeCases(Fixture& f, MapBenchHolder& map)
+std::vector<benchharness::Case> makeCases(Fixture& f, Fixture& recorded, MapBenchHolder& map)
 {
     using benchharness::same;
     std::vector<benchharness::Case> cases;
@@ -188,6 +192,11 @@ std::vector<benchharness::Case> makeCases(Fixture& f, MapBenchHolder& map)
         {"ingest_mixed", "decode_mixed", mixed, 0, same([&f] {
              f.feed([&f](int type, ByteBufRead& reader) { f.window->findPacketHandler(type, reader); });
          })});
+    cases.push_back({"ingest_recorded", "ingest_mixed", mixed, 0, same([&recorded] {
+                         recorded.feed([&recorded](int type, ByteBufRead& reader) {
+                             recorded.window->findPacketHandler(type, reader);
+                         });
+                     })});
     cases.push_back({"update_info", "", 1, 0, same([&f] {
                          f.session.timeLeft = f.session.timeLeft > 0 ? f.session.timeLeft - 1 : 1800;
                          emit f.window->updatedServerData();
@@ -224,8 +233,10 @@ int main(int argc, char** argv)
     }
 
     Fixture fixture;
+    Fixture recorded;
+    recorded.window->recorder()->sessionStarted(recorded.session);
     MapBenchHolder map;
-    const std::vector<benchharness::Case> cases = makeCases(fixture, map);
+    const std::vector<benchharness::Case> cases = makeCases(fixture, recorded, map);
     benchharness::Options options;
     options.item = "message";
     options.json = true;

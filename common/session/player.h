@@ -14,23 +14,10 @@ struct playerframe_s
     float vx = 0.0f, vy = 0.0f; // game units per second
 };
 
-// One player slot of the session: what the player updates say about the player, and a short movement
-// history from the map updates that the map views interpolate in.
-class Player
+// What a player update and the map updates say about the player in one slot, without the movement
+// history: plain values, copied as a whole (the rewind's keyframes keep these).
+struct PlayerRecord
 {
-public:
-    // Samples older than this behind the estimated server time are dropped.
-    static constexpr double kHistorySeconds = 0.2;
-    // Hard bounds whatever the clock estimate says (a paused server keeps sending the same game time, and the
-    // estimate re-anchors to it, so the rule above alone never drops anything): at most this many samples,
-    // none older than this behind the newest.
-    static constexpr size_t kMaxFrames = 64;
-    static constexpr double kMaxHistorySpan = 5.0;
-    // Never extrapolated further than this past the newest sample.
-    static constexpr double kMaxExtrapolation = 0.1;
-    // Faster than this between two samples is a teleport or respawn: snap, don't slide.
-    static constexpr float kTeleportSpeed = 2000.0f;
-
     int32_t index = 0;
     bool inUse = false;
     bool alive = false;
@@ -50,7 +37,26 @@ public:
     int32_t health = 0;
     int32_t maxHealth = 0;
     double newestFrameTime = 0.0;
-    double oldestFrameTime = 0.0;      // 0 = no sample since the last reset
+    double oldestFrameTime = 0.0; // 0 = no sample since the last reset
+};
+
+// One player slot of the session: what the player updates say about the player, and a short movement
+// history from the map updates that the map views interpolate in.
+class Player : public PlayerRecord
+{
+public:
+    // Samples older than this behind the estimated server time are dropped.
+    static constexpr double kHistorySeconds = 0.2;
+    // Hard bounds whatever the clock estimate says (a paused server keeps sending the same game time, and the
+    // estimate re-anchors to it, so the rule above alone never drops anything): at most this many samples,
+    // none older than this behind the newest.
+    static constexpr size_t kMaxFrames = 64;
+    static constexpr double kMaxHistorySpan = 5.0;
+    // Never extrapolated further than this past the newest sample.
+    static constexpr double kMaxExtrapolation = 0.1;
+    // Faster than this between two samples is a teleport or respawn: snap, don't slide.
+    static constexpr float kTeleportSpeed = 2000.0f;
+
     std::vector<playerframe_s> frames; // oldest first
 
     // The session whose clock estimate decides which samples are old; set by the session.

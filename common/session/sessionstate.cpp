@@ -185,7 +185,12 @@ void SessionState::addPingSample(double seconds)
 
 double SessionState::estimatedServerTime() const
 {
-    return getcurtime() - syncLocalTime + syncServerTime;
+    return localTime() - syncLocalTime + syncServerTime;
+}
+
+double SessionState::localTime() const
+{
+    return m_clockHeld ? m_heldTime : getcurtime();
 }
 
 QString SessionState::shortName(const QString& name)

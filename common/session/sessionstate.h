@@ -127,6 +127,16 @@ public:
     void addPingSample(double seconds);
     // The server's game time now, as the clock anchor puts it; meaningful once anchored.
     double estimatedServerTime() const;
+    // The local time the handlers and the map read: getcurtime(), unless the state is held at a moment
+    // of a recording (a rewind or a replay replays each message at its arrival time).
+    double localTime() const;
+    void holdClockAt(double localTime)
+    {
+        m_clockHeld = true;
+        m_heldTime = localTime;
+    }
+    void releaseClock() { m_clockHeld = false; }
+    bool isClockHeld() const { return m_clockHeld; }
 
     // The display form of a name: unchanged up to 15 UTF-16 units, else its first 12 and "...".
     static QString shortName(const QString& name);
@@ -140,4 +150,6 @@ private:
     IWavOutListener* m_wavOutListener = nullptr;   // not owned
     SoundDeviceFactory* m_deviceFactory = nullptr; // not owned
     VoiceStartQueue* m_startQueue = nullptr;       // not owned
+    bool m_clockHeld = false;
+    double m_heldTime = 0.0;
 };

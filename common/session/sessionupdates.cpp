@@ -229,7 +229,7 @@ MapChangeResult applyMapChange(SessionState& state, const SVC_MapChange& message
 MapPlayerUpdateResult applyMapPlayerUpdate(SessionState& state, const SVC_MapPlayerUpdate& message)
 {
     MapPlayerUpdateResult result;
-    const double now = getcurtime();
+    const double now = state.localTime();
     const double t = message.gameTime;
 
     result.clock = judgeClock(state, now, t, &result.correction);

@@ -22,6 +22,8 @@ private slots:
     void storedBooleansRead();
     void voiceVolumeClamped_data();
     void voiceVolumeClamped();
+    void rewindMinutesBounded_data();
+    void rewindMinutesBounded();
 
 private:
     static QSettings store() { return QSettings("Vantor", "Zodizi Rovav"); }
@@ -136,6 +138,25 @@ void TestGlobalSettings::voiceVolumeClamped()
     store().setValue("settings/voiceVolume", raw);
     GlobalSettings g;
     QCOMPARE(g.voiceVolume, expected);
+}
+
+void TestGlobalSettings::rewindMinutesBounded_data()
+{
+    QTest::addColumn<QString>("raw");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("in range") << "25" << 25;
+    QTest::newRow("below") << "0" << 1;
+    QTest::newRow("above") << "600" << 60;
+    QTest::newRow("not a number") << "long" << 10;
+}
+
+void TestGlobalSettings::rewindMinutesBounded()
+{
+    QFETCH(QString, raw);
+    QFETCH(int, expected);
+    store().setValue("settings/rewindMinutes", raw);
+    GlobalSettings g;
+    QCOMPARE(g.rewindMinutes, expected);
 }
 
 QTEST_GUILESS_MAIN(TestGlobalSettings)

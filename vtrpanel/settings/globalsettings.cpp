@@ -74,6 +74,9 @@ void GlobalSettings::load()
     confirmKick = readBool(s, "confirmKick", true);
     chatLineLimit = BoundedTextView::lineLimitFrom(s.value(QStringLiteral("chatLineLimit")));
     alertKeywords = s.value(QStringLiteral("alertKeywords")).toStringList();
+    bool minutesRead = false;
+    const int minutes = s.value(QStringLiteral("rewindMinutes"), 10).toInt(&minutesRead);
+    rewindMinutes = minutesRead ? qBound(1, minutes, 60) : 10;
     s.endGroup();
 }
 
@@ -101,5 +104,6 @@ void GlobalSettings::save() const
     writeBool(s, "confirmKick", confirmKick);
     s.setValue(QStringLiteral("chatLineLimit"), chatLineLimit);
     s.setValue(QStringLiteral("alertKeywords"), alertKeywords);
+    s.setValue(QStringLiteral("rewindMinutes"), rewindMinutes);
     s.endGroup();
 }

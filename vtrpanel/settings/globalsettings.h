@@ -43,6 +43,8 @@ public:
     bool confirmKick = true;
     // Lines each log view (status, chat, admin chat, rcon) keeps; a console runs for days.
     int chatLineLimit = 5000;
+    // Minutes of the server's stream the console keeps for rewinding the map, 1..60.
+    int rewindMinutes = 10;
     // Words that highlight a chat line and, while the console is in the background, notify the desktop.
     QStringList alertKeywords;
 

@@ -6,6 +6,7 @@
 #include "boundedtextview.h"
 #include "chatwindow.h"
 #include "clc_modeselection.h"
+#include "consolerecorder.h"
 #include "consolesettings.h"
 #include "consolevoice.h"
 #include "cwavout.h"
@@ -116,6 +117,10 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
         return w;
     });
     m_statusWindow = m_windows->windowAs<StatusWindow>(QStringLiteral("status"));
+    m_recorder = new ConsoleRecorder(this);
+    m_recorder->setSpanMinutes(GlobalSettings::current().rewindMinutes);
+    connect(m_recorder, &ConsoleRecorder::memoryTextChanged, m_statusWindow, &StatusWindow::setRewindText);
+    connect(m_recorder, &ConsoleRecorder::problem, m_statusWindow, &StatusWindow::addErrorText);
     addPlayerWindows();
     addTalkWindows();
     addMapWindows();
@@ -559,6 +564,9 @@ void MainWindow::startSession()
     cancelStatsLookup();
     m_session.reset();
     m_unhandledShown.reset();
+    if (m_connection)
+        m_recorder->setServerIdentity(m_connection->peerHost(), m_connection->peerHost());
+    m_recorder->sessionStarted(m_session);
 
     QCoreApplication::processEvents();
     m_statusWindow->setLive(true);
@@ -711,9 +719,10 @@ void MainWindow::SendFrame(ByteBufWrite& payload)
 
 void MainWindow::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
 {
-    if (m_connection)
+    if (m_connection) {
+        m_recorder->noteSent(m_session, msg);
         m_connection->SendNetMessage(msg, overUdp);
-    else if (m_statusWindow)
+    } else if (m_statusWindow)
         m_statusWindow->addErrorText(tr("Cannot send message %1 because socket is not connected.\n")
                                          .arg(QString::fromLatin1(msg.GetName())));
 }

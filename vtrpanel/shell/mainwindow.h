@@ -17,6 +17,7 @@
 
 class AdminsWindow;
 class ILoginHandBack;
+class ConsoleRecorder;
 class ConsoleVoice;
 class PlayerAvatarCache;
 class PlayersWindow;
@@ -65,6 +66,7 @@ public:
     PlayersWindow* playersWindow() const;
     AdminsWindow* adminsWindow() const;
     PlayerAvatarCache* avatars() const { return m_avatars; }
+    ConsoleRecorder* recorder() const { return m_recorder; }
 
     // Unregistered messages seen by this process (never reset); only the first ones are reported.
     static int unhandledMessageCount();
@@ -163,6 +165,7 @@ private:
     double m_answerUntil = 0; // getcurtime() until which a server's status message answers an action
     StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
     PlayerAvatarCache* m_avatars = nullptr; // child; outlives the players windows and their tooltips
+    ConsoleRecorder* m_recorder = nullptr;  // child; the rewind ring and the session's recording
 
     ServerConnection* m_connection = nullptr; // lent by the login window
     bool m_userClosing = false;

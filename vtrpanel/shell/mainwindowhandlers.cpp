@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "consolerecorder.h"
 #include "playerswindow.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
@@ -48,11 +49,15 @@ int MainWindow::unhandledMessageCount()
 
 void MainWindow::findPacketHandler(int type, ByteBufRead& buf)
 {
+    const int start = buf.pos;
     const int matched = dispatchMessage(
         registeredMessages, type, buf,
         [this](DispatchFailure failure, const IVTRNetMessage& msg) { reportDispatchFailure(failure, msg); });
-    if (matched != 0)
+    if (matched != 0) {
+        // The reader may have been moved with the receive buffer during the handlers; its offsets stay.
+        m_recorder->dispatched(type, buf.data + start, buf.size - start, m_session);
         return;
+    }
     ++g_unhandledCount;
     // A server that sends a type we don't know sends it again and again: each is named once a session.
     const size_t bit = size_t(type) & 0xFF;
@@ -93,6 +98,7 @@ void MainWindow::reportDispatchFailure(DispatchFailure failure, const IVTRNetMes
 
 bool MainWindow::ProcessPlayerUpdate(SVC_PlayerUpdate* msg)
 {
+    m_recorder->notePlayerUpdate(m_session, *msg);
     session::applyPlayerUpdate(m_session, *msg);
     emit playerDataUpdated();
     return true;
@@ -100,6 +106,7 @@ bool MainWindow::ProcessPlayerUpdate(SVC_PlayerUpdate* msg)
 
 bool MainWindow::ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg)
 {
+    m_recorder->notePlayerDisconnect(m_session, *msg);
     session::applyPlayerDisconnect(m_session, *msg);
     emit playerDataUpdated();
     return true;
@@ -148,6 +155,7 @@ bool MainWindow::ProcessPingResponse(SVC_PingResponse* msg)
 
 bool MainWindow::ProcessMapPlayerUpdate(SVC_MapPlayerUpdate* msg)
 {
+    m_recorder->noteMapUpdate(m_session, *msg);
     const session::MapPlayerUpdateResult result = session::applyMapPlayerUpdate(m_session, *msg);
     if (!result.statusText.isEmpty())
         m_statusWindow->addStatusText(result.statusText);
@@ -164,6 +172,7 @@ bool MainWindow::ProcessMapChange(SVC_MapChange* msg)
 
 bool MainWindow::ProcessPlayerChat(SVC_PlayerChat* msg)
 {
+    m_recorder->noteChat(m_session, *msg);
     session::keepChatForClip(m_session, *msg);
     emit chatArrived(msg);
     return true;

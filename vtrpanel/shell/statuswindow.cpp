@@ -10,6 +10,7 @@
 #include "util.h"
 
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -33,6 +34,18 @@ StatusWindow::StatusWindow(IVTRNetChannel* channel, SessionState* session, QWidg
     connect(&m_pingTimer, &QTimer::timeout, this, &StatusWindow::sendPing);
     m_pingTimer.setInterval(kPingIntervalMs);
     setLive(false);
+
+    m_rewind = new QLabel(this);
+    m_rewind->setObjectName(QStringLiteral("lblRewind"));
+    m_rewind->setAccessibleName(tr("Rewind"));
+    m_rewind->hide();
+    ui->verticalLayout_2->addWidget(m_rewind);
+}
+
+void StatusWindow::setRewindText(const QString& text)
+{
+    m_rewind->setText(text);
+    m_rewind->setVisible(!text.isEmpty());
 }
 
 BoundedTextView* StatusWindow::log() const

@@ -8,6 +8,7 @@
 #include <memory>
 
 class BoundedTextView;
+class QLabel;
 class IVTRNetChannel;
 class SessionState;
 
@@ -62,6 +63,8 @@ public slots:
     void addStatusText(const QString& text);
     void addErrorText(const QString& err);
     void wavOutError(const QString& err);
+    // The rewind ring's span and memory, under the figures.
+    void setRewindText(const QString& text);
 
 private slots:
     void updateInfo();
@@ -86,4 +89,5 @@ private:
     QString m_lastLine;
     int m_lastLineCount = 0;
     QColor m_lastLineColor;
+    QLabel* m_rewind = nullptr;
 };
