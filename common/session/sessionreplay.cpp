@@ -17,8 +17,7 @@
 #include "svc_statusmessage.h"
 #include "svc_voicedata.h"
 
-SessionReplay::SessionReplay(int mapPlayerUpdateType)
-    : m_messages(createRegisteredMessages(this, mapPlayerUpdateType))
+SessionReplay::SessionReplay() : m_messages(createRegisteredMessages(this))
 {
     m_state.holdClockAt(0.0);
 }

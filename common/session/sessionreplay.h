@@ -12,7 +12,7 @@
 class SessionReplay : public IRemoteServerMessageHandler
 {
 public:
-    explicit SessionReplay(int mapPlayerUpdateType = 'F');
+    SessionReplay();
     ~SessionReplay() override;
     SessionReplay(const SessionReplay&) = delete;
     SessionReplay& operator=(const SessionReplay&) = delete;
