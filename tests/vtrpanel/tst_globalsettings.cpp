@@ -72,7 +72,7 @@ void TestGlobalSettings::writtenAtDestructionBooleansAsZeroOrOne()
     }
     QSettings s = store();
     s.beginGroup("settings");
-    QCOMPARE(s.childKeys().size(), 20);
+    QCOMPARE(s.childKeys().size(), 21);
     QCOMPARE(s.value("chatTimestamps").toString(), QString("1"));
     QCOMPARE(s.value("chatTFC").toString(), QString("0"));
     QCOMPARE(s.value("showTeamIcon").toString(), QString("1"));
