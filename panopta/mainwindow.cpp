@@ -12,7 +12,6 @@
 #include "licencenotice.h"
 #include "limitstext.h"
 #include "qtablestyle.h"
-#include "readablecolor.h"
 #include "savedserverlist.h"
 #include "server.h"
 #include "serverdetails.h"
@@ -273,14 +272,11 @@ void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)
         // In the palette's text colour: a fixed black heading vanishes on a dark theme.
         view->append(chat::oneLine(name) + QLatin1Char('\n'), QColor());
     }
-    // The chat's colours are made for a dark console; on a light base the light ones are darkened until
-    // they read (the view itself lifts dark ones on a dark base).
-    const QColor base = view->palette().color(QPalette::Base);
-    const auto shown = [&base](const QColor& colour) { return readablecolor::onBase(colour, base); };
+    // The chat's fixed colours are made readable on the view's base, light or dark, by the view itself.
     const chat::Line line = chat::buildLine(*message, server->state, QDateTime::currentDateTime());
-    view->append(line.timeStamp, shown(chat::timeStampColor()), line.italic);
+    view->append(line.timeStamp, chat::timeStampColor(), line.italic);
     for (int i = 0; i < line.pieceCount; ++i)
-        view->append(line.pieces[i].text, shown(line.pieces[i].color), line.italic);
+        view->append(line.pieces[i].text, line.pieces[i].color, line.italic);
 }
 
 void MainWindow::voiceFrame()

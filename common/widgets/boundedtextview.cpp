@@ -218,8 +218,10 @@ QColor BoundedTextView::markBackground() const
 QColor BoundedTextView::readable(const QColor& color) const
 {
     const QColor base = palette().color(QPalette::Base);
-    if (!color.isValid() || !readablecolor::isDark(base))
+    if (!color.isValid())
         return color;
+    if (!readablecolor::isDark(base))
+        return readablecolor::fixedOn(color, base);
     // The log and chat colours are fixed: on a dark base the dark ones are lifted well clear of it, and any
     // that still reads poorly (a mid grey, a strong red) just to body-text contrast.
     QColor lifted = color;
@@ -227,5 +229,5 @@ QColor BoundedTextView::readable(const QColor& color) const
         const QColor hsl = color.toHsl();
         lifted = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), kLiftedLightness);
     }
-    return readablecolor::onBase(lifted, base, 4.5);
+    return readablecolor::fixedOn(lifted, base);
 }

@@ -50,7 +50,9 @@ bool isDark(const QColor& base)
 
 QColor fixedOn(const QColor& colour, const QColor& base)
 {
-    return isDark(base) ? onBase(colour, base, 4.5) : colour;
+    // A little above the line: smoothed glyph edges measure a shade paler than the colour itself.
+    constexpr double kSmoothingMargin = 0.2;
+    return onBase(colour, base, kBodyText + kSmoothingMargin);
 }
 
 } // namespace readablecolor

@@ -15,18 +15,28 @@
 #include <QTableWidget>
 #include <QtTest>
 
-// The monitor with a dark theme on a screen at scale 2, and as a screen reader walks it: one live server
+// The monitor with a dark and with a light theme on a screen at scale 2, and as a screen reader walks it: one live server
 // with chat, one that cannot be reached (its row on its warning background).
 class TestMonitorAccess : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void readableAndNamed_data();
     void readableAndNamed();
 };
 
+void TestMonitorAccess::readableAndNamed_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("dark") << darkPalette();
+    QTest::newRow("light") << lightPalette();
+}
+
 void TestMonitorAccess::readableAndNamed()
 {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
     QString error;
     auto sim = startSimulator({"--players", "6", "--voice", "off"}, &error);
     QVERIFY2(sim, qPrintable(error));
@@ -79,12 +89,11 @@ int main(int argc, char* argv[])
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    // A screen at scale 2, a dark desktop theme.
+    // A screen at scale 2; the test sets the desktop theme.
     qputenv("QT_SCALE_FACTOR", "2");
     enableHighDpi();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
     vtrInitResources();
     TestMixer sound;
     VoiceMixer::setShared(&sound);

@@ -196,7 +196,9 @@ void TestMonitorWindow::playersCell()
     QCOMPARE(cell->text(), maxplayers > 0 ? QStringLiteral("%1 / %2").arg(players).arg(maxplayers)
                                           : QStringLiteral("\u2014"));
     const QVariant foreground = cell->data(Qt::ForegroundRole);
-    QCOMPARE(foreground.isValid() ? foreground.value<QBrush>().color() : QColor(), colour);
+    // The design's red and green, darkened until they read on the row.
+    QCOMPARE(foreground.isValid() ? foreground.value<QBrush>().color() : QColor(),
+             colour.isValid() ? readablecolor::fixedOn(colour, cell->background().color()) : QColor());
     // Not connected: every cell light red and the status text in place of the ping.
     for (int c = 0; c < 7; ++c)
         QCOMPARE(f.cell(0, c)->background().color(), kDownBackground);
@@ -594,13 +596,14 @@ void TestMonitorWindow::chatHeadersWhenServersAlternate()
         else
             QCOMPARE(lines[i], expected[i]);
     }
-    // Headers in the palette's text colour (black here), time stamps in grey.
+    // Headers in the palette's text colour (black here), time stamps in a grey that reads.
     QTextCursor c(f.chat->document()->findBlockByNumber(0));
     c.movePosition(QTextCursor::NextCharacter);
     QCOMPARE(c.charFormat().foreground().color(), QColor(0, 0, 0));
     c = QTextCursor(f.chat->document()->findBlockByNumber(1));
     c.movePosition(QTextCursor::NextCharacter);
-    QCOMPARE(c.charFormat().foreground().color(), QColor(128, 128, 128));
+    QCOMPARE(c.charFormat().foreground().color(),
+             readablecolor::fixedOn(QColor(128, 128, 128), f.chat->palette().color(QPalette::Base)));
 }
 
 void TestMonitorWindow::chatReadsOnLightAndDarkBase_data()
@@ -682,7 +685,8 @@ void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
         QCOMPARE(cells.join(QLatin1Char(' ')), expected[row]);
         QCOMPARE(f.talking->item(row, 4)->text(), QStringLiteral("[U:1:2]"));
     }
-    QCOMPARE(f.talking->item(1, 3)->foreground().color(), QColor(255, 61, 61));
+    QCOMPARE(f.talking->item(1, 3)->foreground().color(),
+             readablecolor::fixedOn(QColor(255, 61, 61), f.talking->palette().color(QPalette::Base)));
 
     // When playback ends the rows go.
     QVERIFY(testMixer()->playAll() > 0);

@@ -10,12 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -156,6 +159,17 @@ QPalette darkPalette()
     p.setColor(QPalette::HighlightedText, Qt::black);
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+QPalette lightPalette()
+{
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p = fusion ? fusion->standardPalette() : QPalette();
+    // Fusion's own selection blue gives white text only 3.7; that is the theme's choice, not the program's,
+    // so the check uses a selection that reads, as accessible light themes have it.
+    p.setColor(QPalette::Highlight, QColor(31, 95, 168));
+    p.setColor(QPalette::HighlightedText, Qt::white);
     return p;
 }
 

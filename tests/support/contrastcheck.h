@@ -11,6 +11,9 @@ double contrastRatio(const QColor& a, const QColor& b);
 
 // Fusion's usual dark palette, as dark desktop themes give it.
 QPalette darkPalette();
+// Fusion's own light palette (white views on a light grey window, the default of most desktops) with a
+// selection that reads.
+QPalette lightPalette();
 
 // Every text a window shows, measured as drawn: the window is grabbed once and each text-bearing widget
 // (labels, buttons, edits, combo boxes, header sections, table cells) is cut out of the picture; its most

@@ -24,7 +24,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
-// The console as a person with a dark theme, a 2x screen, a keyboard or a screen reader meets it: the
+// The console as a person with a dark or a light theme, a 2x screen, a keyboard or a screen reader meets it: the
 // login window and the main window with its sub-windows, filled from the simulated server.
 class TestConsoleAccess : public QObject
 {
@@ -33,7 +33,9 @@ class TestConsoleAccess : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void loginWindow_data();
     void loginWindow();
+    void mainWindow_data();
     void mainWindow();
 
 private:
@@ -57,8 +59,28 @@ void TestConsoleAccess::cleanupTestCase()
     globalSettings = nullptr;
 }
 
+// Every text is measured on a dark and on a light desktop theme.
+static void addThemes()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("dark") << darkPalette();
+    QTest::newRow("light") << lightPalette();
+}
+
+void TestConsoleAccess::loginWindow_data()
+{
+    addThemes();
+}
+
+void TestConsoleAccess::mainWindow_data()
+{
+    addThemes();
+}
+
 void TestConsoleAccess::loginWindow()
 {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
     LoginFixture fixture;
     fixture.list->entries = {{QStringLiteral("Alpha"), QStringLiteral("alpha.example"), 0,
                               QStringLiteral("ann"), QStringLiteral("pw")}};
@@ -89,6 +111,8 @@ void TestConsoleAccess::loginWindow()
 
 void TestConsoleAccess::mainWindow()
 {
+    QFETCH(QPalette, palette);
+    QApplication::setPalette(palette);
     // The login fixture brings and takes its own program-wide records.
     if (!globalSettings)
         globalSettings = new GlobalSettings;
@@ -151,12 +175,11 @@ void TestConsoleAccess::mainWindow()
 
 int main(int argc, char* argv[])
 {
-    // A screen at scale 2, a dark desktop theme.
+    // A screen at scale 2; each test sets the desktop theme.
     qputenv("QT_SCALE_FACTOR", "2");
     enableHighDpi();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    QApplication::setPalette(darkPalette());
     TestConsoleAccess test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -318,6 +318,7 @@ void TestMapOverview::optionsAreKept()
     QVERIFY(map->findChild<QRadioButton*>(QStringLiteral("optRightClick"))->isChecked());
     QVERIFY(map->findChild<QCheckBox*>(QStringLiteral("chkHideDead"))->isChecked());
     QVERIFY(!map->findChild<QCheckBox*>(QStringLiteral("chkShowClasses"))->isChecked());
+    QVERIFY(!map->findChild<QCheckBox*>(QStringLiteral("chkNoNameBackground"))->isChecked()); // names on a plate
 
     map->findChild<QCheckBox*>(QStringLiteral("chkShowClasses"))->setChecked(true);
     map->findChild<QRadioButton*>(QStringLiteral("optHover"))->setChecked(true);

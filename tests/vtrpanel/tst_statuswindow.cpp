@@ -4,6 +4,7 @@
 #include "isolatedsettings.h"
 #include "ivtrnetchannel.h"
 #include "sessionstate.h"
+#include "readablecolor.h"
 #include "statuswindow.h"
 #include "subwindowgeometry.h"
 
@@ -202,7 +203,9 @@ void TestStatusWindow::errorLinesAreRed()
     const QTextBlock error = log()->document()->firstBlock();
     const QTextBlock status = error.next();
     QCOMPARE(error.text(), QStringLiteral("The sound output could not be opened: no device"));
-    QCOMPARE(error.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0));
+    // Red, as dark as the base needs to read it.
+    QCOMPARE(error.begin().fragment().charFormat().foreground().color(),
+             readablecolor::fixedOn(QColor(255, 0, 0), log()->palette().color(QPalette::Base)));
     QCOMPARE(status.text(), QStringLiteral("Connection established."));
     QCOMPARE(status.begin().fragment().charFormat().foreground().color(), normal);
 }
@@ -346,7 +349,7 @@ void TestStatusWindow::repeatedLinesAreCounted()
     // A counted error line stays red.
     if (pieces.first().startsWith(QLatin1Char('e')))
         QCOMPARE(log()->document()->firstBlock().begin().fragment().charFormat().foreground().color(),
-                 QColor(255, 0, 0));
+                 readablecolor::fixedOn(QColor(255, 0, 0), log()->palette().color(QPalette::Base)));
 }
 
 void TestStatusWindow::logKeepsItsLastLines()

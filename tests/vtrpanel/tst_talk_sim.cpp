@@ -4,6 +4,7 @@
 #include "globalsettings.h"
 #include "isolatedsettings.h"
 #include "rconwindow.h"
+#include "readablecolor.h"
 #include "simconsole.h"
 #include "subwindowhost.h"
 #include "svc_authcomplete.h"
@@ -108,12 +109,15 @@ void TestTalkSim::chatFromTheSimulator()
     // A player's name is in its team colour, and no line is broken by a cut letter.
     QVERIFY(!text(view).contains(QChar(QChar::ReplacementCharacter)));
     bool coloured = false;
+    const QColor base = view->palette().color(QPalette::Base);
+    const QColor red = readablecolor::fixedOn(QColor(255, 61, 61), base);
+    const QColor blue = readablecolor::fixedOn(QColor(154, 205, 255), base);
     for (QTextBlock b = view->document()->begin(); b.isValid() && !coloured; b = b.next()) {
         if (!b.text().contains(QLatin1String(":  ")) || b.text().startsWith(QLatin1String("Console")))
             continue;
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QColor c = it.fragment().charFormat().foreground().color();
-            coloured = coloured || c == QColor(255, 61, 61) || c == QColor(154, 205, 255);
+            coloured = coloured || c == red || c == blue;
         }
     }
     QVERIFY(coloured);

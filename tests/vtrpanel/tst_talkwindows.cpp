@@ -10,6 +10,7 @@
 #include "globalsettings.h"
 #include "isolatedsettings.h"
 #include "rconwindow.h"
+#include "readablecolor.h"
 #include "sessionstate.h"
 #include "talktestsupport.h"
 
@@ -31,14 +32,28 @@ namespace {
 
 // The view's text as "text{r,g,b}" runs (italic runs marked with a leading "/"), so a table can state
 // layout and colours at once. Grey, chat orange and red have short names.
+// The design's colour a fragment shows, as the view made it readable on its base.
+QColor designColour(const QColor& shown, const QColor& base)
+{
+    const QColor design[] = {QColor(128, 128, 128), QColor(255, 170, 0),   QColor(255, 0, 0),
+                             QColor(0, 96, 128),    QColor(128, 255, 128), QColor(154, 255, 154),
+                             QColor(255, 128, 65),  QColor(255, 61, 61),   QColor(62, 255, 62),
+                             QColor(154, 205, 255), QColor(205, 205, 205)};
+    for (const QColor& d : design)
+        if (shown == readablecolor::fixedOn(d, base))
+            return d;
+    return shown;
+}
+
 QString runs(BoundedTextView* view)
 {
     view->flush();
     QString out;
+    const QColor base = view->palette().color(QPalette::Base);
     for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
-            const QColor c = f.charFormat().foreground().color();
+            const QColor c = designColour(f.charFormat().foreground().color(), base);
             QString name = QStringLiteral("%1,%2,%3").arg(c.red()).arg(c.green()).arg(c.blue());
             if (c == QColor(128, 128, 128))
                 name = QStringLiteral("grey");

@@ -48,3 +48,20 @@ private slots:
     void coloursOnDarkBase_data();
     void coloursOnDarkBase();
 };
+
+class TestReadableColor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fixedColoursReadOnLightAndDark_data();
+    void fixedColoursReadOnLightAndDark();
+};
+
+class TestPlacement : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowFitsTheArea_data();
+    void windowFitsTheArea();
+    void stretchedColumnTakesTheRoomLeft();
+};

@@ -23,5 +23,13 @@ int main(int argc, char* argv[])
         TestBoundedTextView t;
         status |= QTest::qExec(&t, argc, argv);
     }
+    {
+        TestReadableColor t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
+    {
+        TestPlacement t;
+        status |= QTest::qExec(&t, argc, argv);
+    }
     return status;
 }

@@ -399,7 +399,8 @@ void MapOverview::loadState()
     ui->chkScalePlayerIcons->setChecked(flag("scalePlayerIcons", false));
     ui->spnMinIconSize->setValue(s.value(QStringLiteral("minIconSize"), 16).toInt());
     ui->chkHideDead->setChecked(flag("hideDeadPlayers", true));
-    ui->chkNoNameBackground->setChecked(flag("namesHaveNoBG", true));
+    // Names on a plate unless the user takes it away: bare names cannot be read over a light or busy map.
+    ui->chkNoNameBackground->setChecked(flag("namesHaveNoBG", false));
     ui->chkInterpolate->setChecked(flag("interpolateMovement", true));
     m_image->setZoomPercent(s.value(QStringLiteral("zoom"), 100).toInt());
     // The scroll area may not have its final size yet; a stored place must survive until it has.

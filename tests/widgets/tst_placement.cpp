@@ -1,0 +1,54 @@
+#include "tst_widgets.h"
+
+#include "columnstretcher.h"
+#include "windowfit.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTest>
+
+void TestPlacement::windowFitsTheArea_data()
+{
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<QRect>("expected");
+    const QRect screen(0, 0, 1280, 720);
+    QTest::newRow("inside stays") << QRect(100, 50, 400, 300) << screen << QRect(100, 50, 400, 300);
+    QTest::newRow("off the right and bottom") << QRect(1100, 600, 400, 300) << screen << QRect(880, 420, 400, 300);
+    QTest::newRow("off the left and top") << QRect(-50, -20, 400, 300) << screen << QRect(0, 0, 400, 300);
+    QTest::newRow("from a larger screen") << QRect(2400, 1500, 2000, 1400) << screen << screen;
+    QTest::newRow("second screen to the right")
+        << QRect(1500, 100, 400, 300) << QRect(1280, 0, 1920, 1080) << QRect(1500, 100, 400, 300);
+    QTest::newRow("empty area leaves it") << QRect(10, 10, 50, 50) << QRect() << QRect(10, 10, 50, 50);
+}
+
+void TestPlacement::windowFitsTheArea()
+{
+    QFETCH(QRect, window);
+    QFETCH(QRect, area);
+    QFETCH(QRect, expected);
+    QCOMPARE(windowfit::within(window, area), expected);
+}
+
+void TestPlacement::stretchedColumnTakesTheRoomLeft()
+{
+    QTableWidget table(3, 4);
+    for (int c = 0; c < 4; ++c)
+        table.horizontalHeader()->resizeSection(c, 80);
+    new ColumnStretcher(&table, 1);
+    table.resize(800, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* header = table.horizontalHeader();
+    QCOMPARE(header->sectionSize(1), table.viewport()->width() - 3 * 80);
+
+    // Narrower than the columns: the stretched one keeps its start width, the table scrolls.
+    table.resize(200, 200);
+    QTRY_COMPARE(header->sectionSize(1), 80);
+    // Another column resized by hand: the stretched one gives way.
+    table.resize(800, 200);
+    QTRY_VERIFY(header->sectionSize(1) > 80);
+    const int before = header->sectionSize(1);
+    header->resizeSection(3, 180);
+    QCOMPARE(header->sectionSize(1), before - 100);
+}
