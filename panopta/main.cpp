@@ -1,6 +1,7 @@
 #include "highdpi.h"
 #include "mainwindow.h"
 #include "programstart.h"
+#include "programstore.h"
 #include "savedserverlist.h"
 #include "vtrresources.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char* argv[])
 
     int result = 0;
     {
+        // Made before the servers, which write into it; closed after them.
+        const ProgramStore playerStore;
         MainWindow window(*savedServers);
         window.show();
         result = app.exec();

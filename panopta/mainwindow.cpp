@@ -4,6 +4,7 @@
 #include "monitorcore.h"
 #include "monitorstore.h"
 #include "monitorvoice.h"
+#include "playerstore.h"
 #include "talkingplayerstable.h"
 
 #include "boundedtextview.h"
@@ -95,6 +96,11 @@ void MainWindow::setupVoice()
     connect(m_voice, &MonitorVoice::changed, this, &MainWindow::updateServerList);
     connect(m_voice, &MonitorVoice::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
+    if (PlayerStore* store = PlayerStore::programStore()) {
+        connect(store, &PlayerStore::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
+        if (store->state() == PlayerStore::State::Unavailable || store->state() == PlayerStore::State::Refused)
+            statusBar()->showMessage(store->stateText());
+    }
     connect(m_talking, &TalkingPlayersTable::saveClipRequested, this,
             [this](Server* server, int slot, const QByteArray& steamId, const QString& name) {
                 m_voice->saveClip(server, slot, steamId, name, this);

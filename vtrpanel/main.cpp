@@ -3,6 +3,7 @@
 #include "highdpi.h"
 #include "loginwindow.h"
 #include "programstart.h"
+#include "programstore.h"
 #include "savedserverlist.h"
 #include "vtrresources.h"
 
@@ -58,6 +59,8 @@ int main(int argc, char* argv[])
 
     int result = 0;
     {
+        // Outlives the windows that write into it; closed (and what is queued written) after them.
+        const ProgramStore playerStore;
         // Gone (with the main window and the connection) before the two records are written back.
         LoginWindow login;
 #ifdef VTR_STARTUP_PROBE

@@ -129,6 +129,7 @@ public:
 public slots:
     void setIP(const QString& ip) { m_ip = ip; }
     void setPort(int port) { m_port = port; }
+    int port() const { return m_port; }
     void setUsername(const QString& user) { m_username = user; }
     void setPassword(const QString& pass) { m_password = pass; }
 

@@ -17,7 +17,7 @@ void registerTypes()
     static const bool done = [] {
         qRegisterMetaType<PlayerFlag>();
         qRegisterMetaType<PlayerSummaryList>("PlayerSummaryList");
-        qRegisterMetaType<PlayerRecord>();
+        qRegisterMetaType<PlayerHistory>();
         qRegisterMetaType<ChatRecordList>("ChatRecordList");
         qRegisterMetaType<BanRecordList>("BanRecordList");
         qRegisterMetaType<PlayerMarkMap>("PlayerMarkMap");

@@ -120,7 +120,7 @@ signals:
     void batchCommitted(int writes);
 
     void playersFound(quint64 request, const PlayerSummaryList& players);
-    void playerLoaded(quint64 request, const PlayerRecord& record);
+    void playerLoaded(quint64 request, const PlayerHistory& record);
     void chatFound(quint64 request, const ChatRecordList& lines);
     void marksLoaded(quint64 request, const PlayerMarkMap& marks);
     void bansLoaded(quint64 request, const BanRecordList& bans);

@@ -102,7 +102,7 @@ QJsonObject StoreJson::summaryJson(const PlayerSummary& s)
             {"flag", flagWord(s.flag)}};
 }
 
-QJsonObject StoreJson::recordJson(const PlayerRecord& r, const ChatRecordList& chat)
+QJsonObject StoreJson::recordJson(const PlayerHistory& r, const ChatRecordList& chat)
 {
     QJsonObject o = summaryJson(r.summary);
     o.insert("flag_by", r.flagBy);
@@ -138,7 +138,7 @@ QJsonObject StoreJson::recordJson(const PlayerRecord& r, const ChatRecordList& c
 
 bool StoreJson::exportDocument(QJsonObject* document, QString* error)
 {
-    QHash<quint64, PlayerRecord> records;
+    QHash<quint64, PlayerHistory> records;
     QHash<quint64, ChatRecordList> chat;
     QVector<quint64> order;
     QJsonArray serverActions, otherChat, addressBans;
@@ -154,7 +154,7 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
              " ORDER BY steamid"))
         return false;
     while (q.next()) {
-        PlayerRecord r;
+        PlayerHistory r;
         r.found = true;
         r.summary.steamId = quint64(q.value(0).toLongLong());
         r.summary.lastName = q.value(1).toString();
@@ -263,7 +263,7 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
     }
     QJsonArray players;
     for (quint64 id : order) {
-        PlayerRecord& r = records[id];
+        PlayerHistory& r = records[id];
         // The summary's other names, as a search would give them.
         for (const NameRecord& n : r.names)
             if (n.name != r.summary.lastName && !r.summary.otherNames.contains(n.name))

@@ -27,7 +27,7 @@ public:
     bool importFrom(const QString& fileName, QString* text);
 
     // One player's record with the field names of the file (the command line's --player --json).
-    static QJsonObject recordJson(const PlayerRecord& record, const ChatRecordList& chat = {});
+    static QJsonObject recordJson(const PlayerHistory& record, const ChatRecordList& chat = {});
     static QJsonObject summaryJson(const PlayerSummary& summary);
 
     // The document itself (the command line prints one player's record with the same fields).

@@ -206,7 +206,7 @@ bool StoreReader::summaries(const QVector<quint64>& steamIds, PlayerSummaryList*
     return true;
 }
 
-bool StoreReader::loadPlayer(quint64 steamId, PlayerRecord* out)
+bool StoreReader::loadPlayer(quint64 steamId, PlayerHistory* out)
 {
     PlayerSummaryList list;
     if (!summaries({steamId}, &list))

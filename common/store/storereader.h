@@ -16,7 +16,7 @@ public:
 
     bool findPlayers(const QString& text, int limit, PlayerSummaryList* out);
     bool findFlagged(PlayerFlag flag, int limit, PlayerSummaryList* out);
-    bool loadPlayer(quint64 steamId, PlayerRecord* out);
+    bool loadPlayer(quint64 steamId, PlayerHistory* out);
     bool searchChat(quint64 steamId, const QString& words, int limit, ChatRecordList* out);
     bool loadMarks(const QVector<quint64>& steamIds, PlayerMarkMap* out);
     bool loadBans(bool inForceOnly, BanRecordList* out);

@@ -132,7 +132,7 @@ struct PlayerSummary
 };
 
 // Everything the store holds about one player. found is false when the store has never seen them.
-struct PlayerRecord
+struct PlayerHistory
 {
     bool found = false;
     PlayerSummary summary;
@@ -168,7 +168,7 @@ using PlayerMarkMap = QHash<quint64, PlayerMark>;
 
 Q_DECLARE_METATYPE(PlayerFlag)
 Q_DECLARE_METATYPE(PlayerSummary)
-Q_DECLARE_METATYPE(PlayerRecord)
+Q_DECLARE_METATYPE(PlayerHistory)
 Q_DECLARE_METATYPE(ChatRecord)
 Q_DECLARE_METATYPE(BanRecord)
 Q_DECLARE_METATYPE(PlayerMark)

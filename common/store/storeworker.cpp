@@ -372,7 +372,7 @@ void StoreWorker::answer(const StoreOp& op, bool available)
         break;
     }
     case StoreOp::Kind::LoadPlayer: {
-        PlayerRecord record;
+        PlayerHistory record;
         if (available)
             ok = m_reader->loadPlayer(op.steamId, &record);
         QMetaObject::invokeMethod(

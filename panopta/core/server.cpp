@@ -3,6 +3,7 @@
 #include "clc_modeselection.h"
 #include "clc_ping.h"
 #include "cwavout.h"
+#include "playerstore.h"
 #include "sessionupdates.h"
 #include "svc_admindisconnect.h"
 #include "svc_adminupdate.h"
@@ -18,7 +19,8 @@
 
 Server::Server(const QString& host, quint16 port, const QString& user, const QString& password,
                QObject* parent)
-    : QObject(parent), m_host(host), m_port(port), m_username(user), m_password(password)
+    : QObject(parent), m_host(host), m_port(port), m_username(user), m_password(password),
+      m_storeFeed(PlayerStore::programStore(), state)
 {
     m_connection.setIP(host);
     m_connection.setPort(port);
@@ -208,6 +210,7 @@ void Server::authenticationSuccessful(SVC_AuthComplete*)
     m_retry.reset();
     setStatus(tr("Authenticated"));
     state.reset();
+    m_storeFeed.sessionStarted(m_host + QLatin1Char(':') + QString::number(m_port));
     m_pingTimer.start(m_pingPhaseMs);
     emit loggedIn(this);
 }
@@ -216,6 +219,7 @@ void Server::handleSocketStateChanged(QAbstractSocket::SocketState socketState)
 {
     if (socketState == QAbstractSocket::UnconnectedState) {
         m_pingTimer.stop();
+        m_storeFeed.sessionEnded();
         if (m_attemptOpen && !m_quietAbort)
             endAttempt();
     }
@@ -302,6 +306,7 @@ void Server::handlePlayerVoiceFinished(int player)
 bool Server::ProcessPlayerUpdate(SVC_PlayerUpdate* msg)
 {
     session::applyPlayerUpdate(state, *msg);
+    m_storeFeed.playersChanged();
     emit playerDataUpdated();
     return true;
 }
@@ -309,6 +314,7 @@ bool Server::ProcessPlayerUpdate(SVC_PlayerUpdate* msg)
 bool Server::ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg)
 {
     session::applyPlayerDisconnect(state, *msg);
+    m_storeFeed.playersChanged();
     emit playerDataUpdated();
     return true;
 }
@@ -365,12 +371,14 @@ bool Server::ProcessPlayerChat(SVC_PlayerChat* msg)
     ++m_chatLines;
     if (m_voiceEnabled)
         session::keepChatForClip(state, *msg);
+    m_storeFeed.chatLine(*msg);
     emit chatArrived(this, msg);
     return true;
 }
 
 bool Server::ProcessAdminChat(SVC_AdminChat* msg)
 {
+    m_storeFeed.adminChatLine(*msg);
     emit adminChatArrived(msg);
     return true;
 }

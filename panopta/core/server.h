@@ -8,6 +8,7 @@
 #include "retryschedule.h"
 #include "serverconnection.h"
 #include "sessionstate.h"
+#include "storefeed.h"
 #include "svc_adminchat.h"
 #include "svc_authcomplete.h"
 #include "svc_playerchat.h"
@@ -176,6 +177,9 @@ private:
     quint16 m_port;
     QString m_username;
     QString m_password;
+    // Joins, names and chat of this server into the program's player store: made after `state`, which it
+    // reads, and gone after the connection, whose end it writes.
+    StoreFeed m_storeFeed;
     ServerConnection m_connection;
     QTimer m_reconnectTimer;
     QTimer m_pingTimer;

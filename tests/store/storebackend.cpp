@@ -138,9 +138,9 @@ PlayerSummaryList findPlayers(PlayerStore& store, const QString& text)
     return out;
 }
 
-PlayerRecord loadPlayer(PlayerStore& store, quint64 steamId)
+PlayerHistory loadPlayer(PlayerStore& store, quint64 steamId)
 {
-    PlayerRecord out;
+    PlayerHistory out;
     awaitAnswer(store, &PlayerStore::playerLoaded, store.loadPlayer(steamId), &out);
     return out;
 }

@@ -48,7 +48,7 @@ bool awaitAnswer(PlayerStore& store, void (PlayerStore::*signal)(quint64, const 
 bool awaitBarrier(PlayerStore& store);
 
 PlayerSummaryList findPlayers(PlayerStore& store, const QString& text);
-PlayerRecord loadPlayer(PlayerStore& store, quint64 steamId);
+PlayerHistory loadPlayer(PlayerStore& store, quint64 steamId);
 ChatRecordList searchChat(PlayerStore& store, quint64 steamId, const QString& words);
 
 #include "storebackend_impl.h"

@@ -72,7 +72,7 @@ ChatRecord chat(quint64 id, const QString& name, const QString& text, const QDat
     return c;
 }
 
-QStringList names(const PlayerRecord& r)
+QStringList names(const PlayerHistory& r)
 {
     QStringList out;
     for (const NameRecord& n : r.names)
@@ -116,7 +116,7 @@ void TestPlayerStore::nameHistoryAcrossRenames()
     store->recordJoin(seen(kAlice, QStringLiteral("Gamma"), QStringLiteral("198.51.100.2"), 60));
     store->recordSeen(seen(kAlice, QStringLiteral("Alpha"), QStringLiteral("198.51.100.2"), 70));
 
-    const PlayerRecord r = loadPlayer(*store, kAlice);
+    const PlayerHistory r = loadPlayer(*store, kAlice);
     QVERIFY(r.found);
     QCOMPARE(r.summary.lastName, QStringLiteral("Alpha"));
     QCOMPARE(names(r), (QStringList{"Alpha", "Gamma", "Beta"})); // most recent first, each name once
@@ -135,7 +135,7 @@ void TestPlayerStore::nameHistoryAcrossRenames()
 
     // The server went away with the player on it: the open session ends there.
     store->recordServerGone(QStringLiteral("127.0.0.1:2375"), kStart.addSecs(90 * 60));
-    const PlayerRecord after = loadPlayer(*store, kAlice);
+    const PlayerHistory after = loadPlayer(*store, kAlice);
     QCOMPARE(after.sessions.at(0).to, kStart.addSecs(90 * 60));
     QCOMPARE(after.summary.lastSeen, kStart.addSecs(90 * 60));
 }
@@ -203,7 +203,7 @@ void TestPlayerStore::actionKeepsResultAndMasksPasswords()
     rcon.detail = QStringLiteral("rcon_password hunter2; sv_password \"two words\"; status");
     store->recordAction(rcon);
 
-    const PlayerRecord r = loadPlayer(*store, kAlice);
+    const PlayerHistory r = loadPlayer(*store, kAlice);
     QVERIFY(r.found); // an action alone makes a record
     QCOMPARE(r.actions.size(), 1); // the server-wide one is not his
     QCOMPARE(r.actions.first().result, QStringLiteral("Kicked Alpha"));
@@ -222,7 +222,7 @@ void TestPlayerStore::notesChangeOnlyByAuthor()
     QSignalSpy refused(store.get(), &PlayerStore::refused);
     store->addNote(kBob, QStringLiteral("alice"), QStringLiteral("first"));
     store->addNote(kBob, QStringLiteral("bob"), QStringLiteral("second"));
-    PlayerRecord r = loadPlayer(*store, kBob);
+    PlayerHistory r = loadPlayer(*store, kBob);
     QCOMPARE(r.notes.size(), 2);
     const qint64 aliceNote = r.notes.at(0).id;
     QCOMPARE(r.notes.at(0).author, QStringLiteral("alice"));
@@ -370,7 +370,7 @@ void TestPlayerStore::bansInForce()
     QCOMPARE(bans.size(), 2);
     QVERIFY(awaitAnswer(*store, &PlayerStore::bansLoaded, store->loadBans(false), &bans));
     QCOMPARE(bans.size(), 4);
-    const PlayerRecord r = loadPlayer(*store, kAlice);
+    const PlayerHistory r = loadPlayer(*store, kAlice);
     QCOMPARE(r.bans.size(), 1);
     QCOMPARE(r.bans.first().liftedBy, QStringLiteral("carol"));
     QVERIFY(r.bans.first().isPermanent());
@@ -403,7 +403,7 @@ void TestPlayerStore::retentionDropsOldChatAndAddresses()
     QCOMPARE(lines.size(), 1);
     QCOMPARE(lines.first().text, QStringLiteral("fresh words"));
     QVERIFY(searchChat(*store, 0, QStringLiteral("ancient")).isEmpty()); // gone from the word index too
-    const PlayerRecord r = loadPlayer(*store, kAlice);
+    const PlayerHistory r = loadPlayer(*store, kAlice);
     QCOMPARE(r.addresses.size(), 1);
     QCOMPARE(r.addresses.first().address, QStringLiteral("198.51.100.1"));
     QCOMPARE(r.names.size(), 1); // names and sessions are kept

@@ -1,6 +1,7 @@
 #include "consolecommandline.h"
 
 #include "datafiles.h"
+#include "storecommands.h"
 
 #include <cstdio>
 
@@ -18,10 +19,22 @@ ConsoleCommandLine::ConsoleCommandLine()
       m_server(QStringList{QStringLiteral("s"), QStringLiteral("server")},
                tr("Log in at once to the saved server called <name>."), tr("name")),
       m_dataFiles(QStringLiteral("data-files"),
-                  tr("Show where the pictures and sounds the console reads are found, and exit."))
+                  tr("Show where the pictures and sounds the console reads are found, and exit.")),
+      m_findPlayer(QStringLiteral("find-player"),
+                   tr("Print the players of the player store with a name, SteamID or address like <text>, and "
+                      "exit."),
+                   tr("text")),
+      m_player(QStringLiteral("player"), tr("Print what the player store holds about one player, and exit."),
+               tr("steamid")),
+      m_json(QStringLiteral("json"), tr("With --find-player or --player: print JSON.")),
+      m_exportHistory(QStringLiteral("export-history"),
+                      tr("Write the whole player store to a JSON file, and exit."), tr("file")),
+      m_importHistory(QStringLiteral("import-history"),
+                      tr("Add a JSON file written by --export-history to the player store, and exit."), tr("file"))
 {
     m_common.parser().addOption(m_server);
     m_common.addWindowlessOption(m_dataFiles, &ConsoleCommandLine::printDataFiles);
+    addStoreOptions();
     m_common.addPositionalArgument(
         QStringLiteral("link"), tr("A vtrpanel://host:port link: the login window opens for that address."),
         QStringLiteral("[vtrpanel://host:port]"));
@@ -72,6 +85,20 @@ ProgramCommandLine::Outcome ConsoleCommandLine::readLink(const QString& argument
     m_request.port = port;
     m_request.username = url.userName();
     return ProgramCommandLine::Outcome::Run;
+}
+
+void ConsoleCommandLine::addStoreOptions()
+{
+    m_common.parser().addOption(m_json);
+    const auto value = [this](const QCommandLineOption& option) { return m_common.parser().value(option); };
+    const auto json = [this] { return m_common.parser().isSet(m_json); };
+    m_common.addWindowlessOption(m_findPlayer,
+                                 [=] { return StoreCommands::findPlayer(value(m_findPlayer), json()); });
+    m_common.addWindowlessOption(m_player, [=] { return StoreCommands::showPlayer(value(m_player), json()); });
+    m_common.addWindowlessOption(m_exportHistory,
+                                 [=] { return StoreCommands::exportHistory(value(m_exportHistory)); });
+    m_common.addWindowlessOption(m_importHistory,
+                                 [=] { return StoreCommands::importHistory(value(m_importHistory)); });
 }
 
 bool ConsoleCommandLine::listsDataFiles() const

@@ -8,6 +8,8 @@
 
 // The console's command line:
 //   vtrpanel [--server NAME | vtrpanel://host[:port]]   and   --help, --version, --data-files
+// and the player store's windowless lookups: --find-player TEXT [--json], --player STEAMID [--json],
+// --export-history FILE, --import-history FILE.
 class ConsoleCommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(ConsoleCommandLine)
@@ -32,9 +34,17 @@ public:
 private:
     ProgramCommandLine::Outcome readLink(const QString& argument);
     static int printDataFiles();
+    // The windowless answers read the values of this object's parser: it is made in place (never copied)
+    // by both entry paths.
+    void addStoreOptions();
 
     ProgramCommandLine m_common;
     QCommandLineOption m_server;
     QCommandLineOption m_dataFiles;
+    QCommandLineOption m_findPlayer;
+    QCommandLineOption m_player;
+    QCommandLineOption m_json;
+    QCommandLineOption m_exportHistory;
+    QCommandLineOption m_importHistory;
     StartRequest m_request;
 };

@@ -19,6 +19,7 @@
 #include "playeractions.h"
 #include "playeravatarcache.h"
 #include "playermenu.h"
+#include "playerstore.h"
 #include "playerswindow.h"
 #include "programsettings.h"
 #include "rconwindow.h"
@@ -26,6 +27,7 @@
 #include "sessionstate.h"
 #include "statslookup.h"
 #include "statuswindow.h"
+#include "storefeed.h"
 #include "subwindowhost.h"
 #include "util.h"
 #include "voicedecoderpool.h"
@@ -102,6 +104,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     connect(m_voice, &ConsoleVoice::clipReported, this,
             [this](const QString& text, bool saved) { reportAction(text, !saved); });
     m_session.reset();
+    m_storeFeed = std::make_unique<StoreFeed>(PlayerStore::programStore(), m_session);
 
     buildForm();
     connect(this, &MainWindow::needReconnect, this, &MainWindow::reconnect, Qt::QueuedConnection);
@@ -121,6 +124,9 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_recorder->setSpanMinutes(GlobalSettings::current().rewindMinutes);
     connect(m_recorder, &ConsoleRecorder::memoryTextChanged, m_statusWindow, &StatusWindow::setRewindText);
     connect(m_recorder, &ConsoleRecorder::problem, m_statusWindow, &StatusWindow::addErrorText);
+    if (m_connection)
+        m_storeFeed->sessionStarted(m_connection->peerHost() + QLatin1Char(':') +
+                                    QString::number(m_connection->port()));
     addPlayerWindows();
     addTalkWindows();
     addMapWindows();
@@ -567,6 +573,9 @@ void MainWindow::startSession()
     if (m_connection)
         m_recorder->setServerIdentity(m_connection->peerHost(), m_connection->peerHost());
     m_recorder->sessionStarted(m_session);
+    if (m_connection)
+        m_storeFeed->sessionStarted(m_connection->peerHost() + QLatin1Char(':') +
+                                    QString::number(m_connection->port()));
 
     QCoreApplication::processEvents();
     m_statusWindow->setLive(true);
@@ -575,10 +584,23 @@ void MainWindow::startSession()
 
 void MainWindow::detachConnection()
 {
+    m_storeFeed->sessionEnded();
     disconnect(m_connection, nullptr, this, nullptr);
     disconnect(m_connection, nullptr, m_statusWindow, nullptr);
     m_connection = nullptr;
     m_statusWindow->setLive(false);
+}
+
+void MainWindow::showStoreStatus()
+{
+    PlayerStore* store = PlayerStore::programStore();
+    if (!store)
+        return;
+    const auto show = [this](const QString& text) { m_statusWindow->addErrorText(text + QLatin1Char('\n')); };
+    connect(store, &PlayerStore::statusMessage, this, show);
+    const PlayerStore::State state = store->state();
+    if (state == PlayerStore::State::Unavailable || state == PlayerStore::State::Refused)
+        show(store->stateText());
 }
 
 void MainWindow::updateConnectionMenus()
@@ -592,6 +614,7 @@ void MainWindow::socketStateChanged(QAbstractSocket::SocketState state)
 {
     updateConnectionMenus();
     if (state == QAbstractSocket::UnconnectedState) {
+        m_storeFeed->sessionEnded();
         m_statusWindow->setLive(false);
         m_statusWindow->addStatusText(tr("Connection closed.\n"));
         if (actionAuto_Reconnect->isChecked() && !m_userClosing)

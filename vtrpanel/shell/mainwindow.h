@@ -30,6 +30,7 @@ class QToolBar;
 class ServerConnection;
 class SessionState;
 class StatusWindow;
+class StoreFeed;
 class SubWindowHost;
 class VoiceDecoderPool;
 class WindowMenu;
@@ -144,6 +145,8 @@ private:
     void saveMainState();
     void handBackConnection(bool attemptReconnect);
     void detachConnection();
+    // The player store's lines go to the status log; what it said before this window existed too.
+    void showStoreStatus();
     void startStatsLookup();
     void statsFinderLoaded(bool ok, const QByteArray& page);
     void cancelStatsLookup();
@@ -157,6 +160,7 @@ private:
     std::unique_ptr<VoiceDecoderPool> m_voicePool;
     std::unique_ptr<IVoiceSettings> m_voiceSettings;
     ConsoleVoice* m_voice = nullptr; // child; the session's voices play through it
+    std::unique_ptr<StoreFeed> m_storeFeed; // joins, names and chat into the program's player store
 
     SubWindowHost* m_windows = nullptr;     // child
     WindowMenu* m_windowMenu = nullptr;     // child

@@ -6,6 +6,7 @@
 #include "sessionstate.h"
 #include "sessionupdates.h"
 #include "statuswindow.h"
+#include "storefeed.h"
 #include "svc_adminchat.h"
 #include "svc_admindisconnect.h"
 #include "svc_adminupdate.h"
@@ -100,6 +101,7 @@ bool MainWindow::ProcessPlayerUpdate(SVC_PlayerUpdate* msg)
 {
     m_recorder->notePlayerUpdate(m_session, *msg);
     session::applyPlayerUpdate(m_session, *msg);
+    m_storeFeed->playersChanged();
     emit playerDataUpdated();
     return true;
 }
@@ -108,6 +110,7 @@ bool MainWindow::ProcessPlayerDisconnect(SVC_PlayerDisconnect* msg)
 {
     m_recorder->notePlayerDisconnect(m_session, *msg);
     session::applyPlayerDisconnect(m_session, *msg);
+    m_storeFeed->playersChanged();
     emit playerDataUpdated();
     return true;
 }
@@ -174,12 +177,14 @@ bool MainWindow::ProcessPlayerChat(SVC_PlayerChat* msg)
 {
     m_recorder->noteChat(m_session, *msg);
     session::keepChatForClip(m_session, *msg);
+    m_storeFeed->chatLine(*msg);
     emit chatArrived(msg);
     return true;
 }
 
 bool MainWindow::ProcessAdminChat(SVC_AdminChat* msg)
 {
+    m_storeFeed->adminChatLine(*msg);
     emit adminChatArrived(msg);
     return true;
 }
