@@ -51,6 +51,7 @@ void TestGlobalSettings::emptyStoreGivesDefaults()
     QCOMPARE(g.showTeamColor, false);
     QCOMPARE(g.showPlayerTooltips, true);
     QCOMPARE(g.chatLineLimit, 5000);
+    QCOMPARE(g.avatarLookups, GlobalSettings::Consent::NotAsked);
     // Reading alone writes nothing.
     QVERIFY(store().childGroups().isEmpty());
 }
@@ -67,12 +68,14 @@ void TestGlobalSettings::writtenAtDestructionBooleansAsZeroOrOne()
         g.adminChatLog = true;
         g.showClassIcon = true;
         g.showPlayerTooltips = false;
+        g.avatarLookups = GlobalSettings::Consent::Refused;
         // Not in the store before the record is destroyed.
         QVERIFY(!store().contains("settings/chatTimestamps"));
     }
     QSettings s = store();
     s.beginGroup("settings");
-    QCOMPARE(s.childKeys().size(), 21);
+    QCOMPARE(s.childKeys().size(), 22);
+    QCOMPARE(s.value("avatarLookups").toString(), QString("0"));
     QCOMPARE(s.value("chatTimestamps").toString(), QString("1"));
     QCOMPARE(s.value("chatTFC").toString(), QString("0"));
     QCOMPARE(s.value("showTeamIcon").toString(), QString("1"));
@@ -90,6 +93,7 @@ void TestGlobalSettings::writtenAtDestructionBooleansAsZeroOrOne()
     QCOMPARE(next.showClassIcon, true);
     QCOMPARE(next.showTeamIcon, true);
     QCOMPARE(next.showPlayerTooltips, false);
+    QCOMPARE(next.avatarLookups, GlobalSettings::Consent::Refused);
 }
 
 void TestGlobalSettings::storedBooleansRead_data()

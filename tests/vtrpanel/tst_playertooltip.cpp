@@ -14,11 +14,14 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // Avatars and the tooltip against a web server of the test standing in for the profile site.
@@ -39,6 +42,8 @@ private slots:
     void profileWithoutPictureGivesOurOwn_data();
     void profileWithoutPictureGivesOurOwn();
     void hoverOpensAndClosesTheTooltip();
+    void firstLookupAsksOnce_data();
+    void firstLookupAsksOnce();
 
 private:
     // The profile of `steamId` names the picture at `picturePath`, which is a square of `colour`.
@@ -77,6 +82,8 @@ void TestPlayerTooltip::initTestCase()
     QVERIFY(m_settings.isValid());
     vtrInitResources();
     globalSettings = new GlobalSettings;
+    // The user said yes long ago; firstLookupAsksOnce asks.
+    globalSettings->avatarLookups = GlobalSettings::Consent::Given;
 }
 
 void TestPlayerTooltip::cleanupTestCase()
@@ -108,6 +115,7 @@ void TestPlayerTooltip::cleanup()
     m_cache.reset();
     m_s.reset();
     m_http.reset();
+    globalSettings->avatarLookups = GlobalSettings::Consent::Given;
 }
 
 void TestPlayerTooltip::serve(uint64_t steamId, const QString& picturePath, QColor colour)
@@ -320,6 +328,52 @@ void TestPlayerTooltip::hoverOpensAndClosesTheTooltip()
     area.setActiveSubWindow(other);
     QTRY_VERIFY_WITH_TIMEOUT(!tip, 2000);
     QVERIFY(!window->tooltip());
+}
+
+void TestPlayerTooltip::firstLookupAsksOnce_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestPlayerTooltip::firstLookupAsksOnce()
+{
+    QFETCH(bool, yes);
+    globalSettings->avatarLookups = GlobalSettings::Consent::NotAsked;
+    const uint64_t first = PlayersSession::steamIdOf(1), second = PlayersSession::steamIdOf(2);
+    serve(first, QStringLiteral("/pics/1.png"), Qt::red);
+    serve(second, QStringLiteral("/pics/2.png"), Qt::blue);
+
+    // Two hovers before the answer: one question, naming the site, and nothing sent meanwhile.
+    m_cache->request(first);
+    m_cache->request(second);
+    QMessageBox* question = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())),
+                             2000);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windows.begin(), windows.end(),
+                           [](QWidget* w) { return qobject_cast<QMessageBox*>(w) && w->isVisible(); }),
+             1);
+    QVERIFY2(question->text().contains(QUrl(m_http->baseUrl()).host()), qPrintable(question->text()));
+    QVERIFY(m_http->requestLines.isEmpty());
+
+    QSignalSpy ready(m_cache.get(), &PlayerAvatarCache::avatarReady);
+    question->button(yes ? QMessageBox::Yes : QMessageBox::No)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ready.count(), 2, 5000);
+    for (const QList<QVariant>& args : ready)
+        QCOMPARE(args.at(1).toBool(), !yes); // error
+    QCOMPARE(globalSettings->avatarLookups,
+             yes ? GlobalSettings::Consent::Given : GlobalSettings::Consent::Refused);
+    QCOMPARE(m_cache->lookupsStarted(), yes ? 2 : 0);
+    bool error = false;
+
+    // The answer holds: a later lookup neither asks nor, after a no, contacts the site.
+    m_cache->request(PlayersSession::steamIdOf(3));
+    QVERIFY(waitForAvatar(PlayersSession::steamIdOf(3), &error));
+    QVERIFY(!QApplication::activeModalWidget());
+    if (!yes)
+        QVERIFY(m_http->requestLines.isEmpty());
 }
 
 QTEST_MAIN(TestPlayerTooltip)

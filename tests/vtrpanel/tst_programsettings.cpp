@@ -72,6 +72,8 @@ const std::vector<ControlCase>& controlCases()
          true},
         {"chkPlayerTooltips", check("chkPlayerTooltips"), [](auto& g) { return g.showPlayerTooltips; },
          false},
+        {"chkFetchAvatars", check("chkFetchAvatars"), [](auto& g) { return int(g.avatarLookups); },
+         int(GlobalSettings::Consent::Given)},
         {"txtAlertWords", type("txtAlertWords", " hack ,, aimbot,Hack "),
          [](auto& g) { return g.alertKeywords; }, QStringList{"hack", "aimbot"}},
         {"spnLineLimit", [](QWidget& w) { child<QSpinBox>(w, "spnLineLimit")->setValue(20000); },
@@ -112,6 +114,7 @@ private slots:
     void eachControlWritesItsMember();
     void bothFlagsStoredShowOneChoice();
     void applyThenCancel();
+    void avatarQuestionStaysOpenUntilChosen();
     void okWritesTheStoreAtOnce();
     void chosenLogFile_data();
     void chosenLogFile();
@@ -198,6 +201,26 @@ void TestProgramSettings::applyThenCancel()
     }
     QCOMPARE(globalSettings->chatTimestamps, true);
     QCOMPARE(globalSettings->muteVoice, false);
+}
+
+void TestProgramSettings::avatarQuestionStaysOpenUntilChosen()
+{
+    using Consent = GlobalSettings::Consent;
+    ProgramSettings w(nullptr);
+    QPushButton* apply = child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Apply);
+    QCheckBox* box = child<QCheckBox>(w, "chkFetchAvatars");
+    QVERIFY(!box->isChecked());
+    // Applying other settings is no answer; nor does it undo an answer given meanwhile.
+    apply->click();
+    QCOMPARE(globalSettings->avatarLookups, Consent::NotAsked);
+    globalSettings->avatarLookups = Consent::Given;
+    apply->click();
+    QCOMPARE(globalSettings->avatarLookups, Consent::Given);
+    // Unchecking, even back to the box's first state, is a no.
+    box->setChecked(true);
+    box->setChecked(false);
+    apply->click();
+    QCOMPARE(globalSettings->avatarLookups, Consent::Refused);
 }
 
 void TestProgramSettings::okWritesTheStoreAtOnce()

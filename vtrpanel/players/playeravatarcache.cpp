@@ -5,10 +5,15 @@
 
 #include <QDateTime>
 #include <QTimer>
+#include <QWidget>
+
+#include <utility>
 
 PlayerAvatarCache::PlayerAvatarCache(QObject* parent)
-    : QObject(parent), m_fetch(new GuardedFetch(kConcurrentLookups, this))
+    : QObject(parent), m_fetch(new GuardedFetch(kConcurrentLookups, this)),
+      m_consent(new PlayerAvatarConsent(qobject_cast<QWidget*>(parent), this))
 {
+    connect(m_consent, &PlayerAvatarConsent::answered, this, &PlayerAvatarCache::consentAnswered);
 }
 
 PlayerAvatarCache::~PlayerAvatarCache() = default;
@@ -30,13 +35,39 @@ void PlayerAvatarCache::request(quint64 steamId)
         QTimer::singleShot(0, this, [this, steamId]() { emit avatarReady(steamId, false); });
         return;
     }
-    if (m_loading.contains(steamId))
+    if (m_loading.contains(steamId) || m_awaitingConsent.contains(steamId))
         return;
     const auto failed = m_failedAt.constFind(steamId);
     if (failed != m_failedAt.constEnd() && QDateTime::currentMSecsSinceEpoch() - *failed < kRetryAfterMs) {
         QTimer::singleShot(0, this, [this, steamId]() { emit avatarReady(steamId, true); });
         return;
     }
+    switch (m_consent->ask()) {
+    case PlayerAvatarConsent::Answer::Yes:
+        start(steamId);
+        break;
+    case PlayerAvatarConsent::Answer::No:
+        QTimer::singleShot(0, this, [this, steamId]() { emit avatarReady(steamId, true); });
+        break;
+    case PlayerAvatarConsent::Answer::Pending:
+        m_awaitingConsent.insert(steamId);
+        break;
+    }
+}
+
+void PlayerAvatarCache::consentAnswered(bool yes)
+{
+    const QSet<quint64> waiting = std::exchange(m_awaitingConsent, {});
+    for (const quint64 steamId : waiting) {
+        if (yes)
+            start(steamId);
+        else
+            emit avatarReady(steamId, true);
+    }
+}
+
+void PlayerAvatarCache::start(quint64 steamId)
+{
     m_loading.insert(steamId);
     ++m_lookupsStarted;
     auto* loader = new PlayerAvatarLoader(steamId, m_fetch, m_limits, this);

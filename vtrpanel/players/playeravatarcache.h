@@ -1,6 +1,7 @@
 #pragma once
 
 #include "guardedfetch.h"
+#include "playeravatarconsent.h"
 
 #include <QHash>
 #include <QObject>
@@ -10,7 +11,8 @@
 // The players' avatar pictures, kept by SteamID: a slot freed by one player is taken by the next, who must
 // not wear the face of the one before. One lookup per player at a time, a few at once in all, and a lookup
 // that failed is not tried again for a while, however often the pointer passes over the name. Lives with the
-// main window, so pictures outlast the players window and its tooltips.
+// main window, so pictures outlast the players window and its tooltips. Nothing is fetched before the user
+// said yes (PlayerAvatarConsent): lookups asked for meanwhile wait for the answer, a no ends them as failed.
 class PlayerAvatarCache : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
         GuardedFetch::Limits picture{kMaxPictureBytes, kTimeoutMs};
     };
 
+    // A widget parent (the main window) is also the parent of the consent question.
     explicit PlayerAvatarCache(QObject* parent = nullptr);
     ~PlayerAvatarCache() override;
 
@@ -50,9 +53,13 @@ signals:
     void avatarReady(quint64 steamId, bool error);
 
 private:
+    void start(quint64 steamId);
+    void consentAnswered(bool yes);
     void loaded(quint64 steamId, bool error, const QPixmap& picture);
 
-    GuardedFetch* m_fetch; // child
+    GuardedFetch* m_fetch;          // child
+    PlayerAvatarConsent* m_consent; // child
+    QSet<quint64> m_awaitingConsent;
     Limits m_limits;
     QHash<quint64, QPixmap> m_pictures;
     QHash<quint64, qint64> m_failedAt; // ms since the epoch

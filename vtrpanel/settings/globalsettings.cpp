@@ -77,6 +77,9 @@ void GlobalSettings::load()
     bool minutesRead = false;
     const int minutes = s.value(QStringLiteral("rewindMinutes"), 10).toInt(&minutesRead);
     rewindMinutes = minutesRead ? qBound(1, minutes, 60) : 10;
+    avatarLookups = !s.contains(QStringLiteral("avatarLookups")) ? Consent::NotAsked
+                    : readBool(s, "avatarLookups", false)        ? Consent::Given
+                                                                 : Consent::Refused;
     s.endGroup();
 }
 
@@ -105,5 +108,10 @@ void GlobalSettings::save() const
     s.setValue(QStringLiteral("chatLineLimit"), chatLineLimit);
     s.setValue(QStringLiteral("alertKeywords"), alertKeywords);
     s.setValue(QStringLiteral("rewindMinutes"), rewindMinutes);
+    // No key until the user has answered, so that the question comes.
+    if (avatarLookups == Consent::NotAsked)
+        s.remove(QStringLiteral("avatarLookups"));
+    else
+        writeBool(s, "avatarLookups", avatarLookups == Consent::Given);
     s.endGroup();
 }

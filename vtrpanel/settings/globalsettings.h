@@ -47,6 +47,14 @@ public:
     int rewindMinutes = 10;
     // Words that highlight a chat line and, while the console is in the background, notify the desktop.
     QStringList alertKeywords;
+    // Whether avatars and profiles may be fetched from the player-page site; asked at the first lookup.
+    enum class Consent
+    {
+        NotAsked,
+        Given,
+        Refused,
+    };
+    Consent avatarLookups = Consent::NotAsked;
 
 private:
     struct DefaultsOnly

@@ -1,6 +1,7 @@
 #include "programsettings.h"
 #include "ui_programsettings.h"
 
+#include "consolesettings.h"
 #include "globalsettings.h"
 #include "keywordalert.h"
 #include "subwindowgeometry.h"
@@ -31,6 +32,7 @@ ProgramSettings::ProgramSettings(IVTRNetChannel* channel, QWidget* parent)
     connect(ui->sliderVolume, &QSlider::valueChanged, this, &ProgramSettings::voiceVolumeChanged);
     connect(ui->cmdChatLogBrowse, &QPushButton::clicked, this, &ProgramSettings::browseForChatLog);
     connect(ui->cmdAdminChatLogBrowse, &QPushButton::clicked, this, &ProgramSettings::browseForAdminChatLog);
+    connect(ui->chkFetchAvatars, &QCheckBox::toggled, this, [this] { m_avatarChoiceMade = true; });
     // After the connections, so that a stored volume other than 100 shows in the label at once.
     loadControls();
 }
@@ -84,6 +86,12 @@ void ProgramSettings::loadControls()
     ui->optShowNoIcon->setChecked(!g.showTeamIcon && !g.showClassIcon);
     ui->chkPlayerTooltips->setChecked(g.showPlayerTooltips);
     ui->chkConfirmKick->setChecked(g.confirmKick);
+    ui->chkFetchAvatars->setChecked(g.avatarLookups == GlobalSettings::Consent::Given);
+    ui->chkFetchAvatars->setToolTip(
+        tr("Players' profiles are read from %1, and the avatar pictures they name "
+           "from wherever the profiles say.")
+            .arg(ConsoleSettings::steamCommunityBase().host()));
+    m_avatarChoiceMade = false;
     ui->txtAlertWords->setText(KeywordAlert::join(g.alertKeywords));
     ui->spnLineLimit->setValue(g.chatLineLimit);
 }
@@ -111,6 +119,11 @@ void ProgramSettings::applyPressed()
     g.showClassIcon = ui->optShowClassIcon->isChecked();
     g.showPlayerTooltips = ui->chkPlayerTooltips->isChecked();
     g.confirmKick = ui->chkConfirmKick->isChecked();
+    // Only a choice made here changes the answer: an untouched box answers no question (and the user may
+    // have answered it meanwhile).
+    if (m_avatarChoiceMade)
+        g.avatarLookups = ui->chkFetchAvatars->isChecked() ? GlobalSettings::Consent::Given
+                                                           : GlobalSettings::Consent::Refused;
     g.alertKeywords = KeywordAlert::parse(ui->txtAlertWords->text());
     g.chatLineLimit = ui->spnLineLimit->value();
     // Written now: what the user confirmed survives a crash or a killed session.

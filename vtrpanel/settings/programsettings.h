@@ -55,4 +55,5 @@ private:
     IVTRNetChannel* m_channel; // not owned, not used
     std::unique_ptr<QFileDialog> m_chatLogDialog;
     std::unique_ptr<QFileDialog> m_adminChatLogDialog;
+    bool m_avatarChoiceMade = false; // the user toggled "Fetch avatars and profiles"
 };
