@@ -27,19 +27,20 @@ class FakeNotificationService : public QObject, protected QDBusContext
 public:
     struct Call
     {
-        QString app, summary, body;
+        QString app, icon, summary, body;
+        QVariantMap hints;
         int timeout;
     };
     QList<Call> calls;
     QString acceptedSender; // the unique bus name of the connection under test
 
 public slots:
-    uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int timeout)
+    uint Notify(const QString& app, uint, const QString& icon, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap& hints, int timeout)
     {
         if (calledFromDBus() && message().service() != acceptedSender)
             return 0;
-        calls.push_back({app, summary, body, timeout});
+        calls.push_back({app, icon, summary, body, hints, timeout});
         return uint(calls.size());
     }
 };
@@ -78,6 +79,8 @@ void TestChatAlerts::initTestCase()
     QVERIFY(m_serviceBus->registerObject(QLatin1String(DesktopNotifier::kPath), &m_service,
                                          QDBusConnection::ExportAllSlots));
     m_service.acceptedSender = QDBusConnection::sessionBus().baseService();
+    // As the entry function sets it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.vtrpanel"));
     m_session.hostname = QStringLiteral("Vantor Demo Server");
     m_session.players[4].inUse = true;
     m_session.playerNames[4] = QStringLiteral("Bob\n<b>Admin</b>");
@@ -132,6 +135,10 @@ void TestChatAlerts::alertWordNotifiesWhileInTheBackground()
     QCOMPARE(call.body, QString::fromUtf8("Bob\xe2\x86\xb5&lt;b&gt;Admin&lt;/b&gt;: red has an AIMBOT "
                                           "&lt;i&gt;for sure&lt;/i&gt;"));
     QCOMPARE(call.app, QStringLiteral("vtrpanel"));
+    // The desktop shows it as the console's, with its icon.
+    QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(),
+             QStringLiteral("example.vantor.vtrpanel"));
+    QCOMPARE(call.icon, QStringLiteral("example.vantor.vtrpanel"));
 }
 
 void TestChatAlerts::noNotificationInFrontOrWithoutAWord()

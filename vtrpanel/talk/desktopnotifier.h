@@ -5,7 +5,8 @@
 
 // Desktop notifications through the freedesktop notification service on the session bus. The call is
 // asynchronous and its answer ignored: with no session bus or no service nothing happens, and the console
-// never waits for a desktop that does not answer.
+// never waits for a desktop that does not answer. Each notification carries the program's desktop entry
+// (QGuiApplication::desktopFileName()) as its "desktop-entry" hint and the entry's icon.
 class DesktopNotifier : public QObject
 {
     Q_OBJECT
