@@ -1,17 +1,26 @@
+#include "consolesettings.h"
 #include "consolevoice.h"
 #include "cwavout.h"
 #include "isolatedsettings.h"
 #include "playeractions.h"
 #include "playermenu.h"
 #include "sessionstate.h"
+#include "sessionupdates.h"
+#include "speextestvoice.h"
+#include "svc_playerupdate.h"
+#include "svc_voicedata.h"
 #include "testmixer.h"
 #include "voicedecoderpool.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QIcon>
 #include <QMenu>
+#include <QSettings>
 #include <QSlider>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // The console's voice volumes: per player (SteamID) for the run, through the player menu, heard in the mix.
@@ -24,6 +33,7 @@ private slots:
     void cleanup();
     void volumeAndMuteFollowThePlayerFromSlotToSlot();
     void playerMenuEntriesActOnTheSelectedPlayer();
+    void clipSavedIsThePlayersChosenThoughTheSlotChangesHands();
 
 private:
     void seat(int slot, uint64_t steamId);
@@ -152,6 +162,48 @@ void TstConsoleVoice::playerMenuEntriesActOnTheSelectedPlayer()
     // A new game rebuilds the menu; the entries come back.
     menu.build(*m_session, icons);
     QVERIFY(menu.menu()->findChild<QAction*>(QStringLiteral("actionMuteVoice")));
+}
+
+void TstConsoleVoice::clipSavedIsThePlayersChosenThoughTheSlotChangesHands()
+{
+    const auto joins = [this](const char* name, uint32_t account, int messages) {
+        SVC_PlayerUpdate update;
+        update.count = 1;
+        update.entries[0].index = 3;
+        qstrncpy(update.entries[0].name, name, sizeof update.entries[0].name);
+        update.entries[0].steamId = 0x0110000100000000ULL | account;
+        session::applyPlayerUpdate(*m_session, update);
+        const QByteArray voice = speextest::voiceFrames(8 * messages);
+        for (int i = 0; i < messages; ++i) {
+            SVC_VoiceData msg;
+            msg.index = 3;
+            msg.length = 8 * 28;
+            memcpy(msg.data, voice.constData() + i * msg.length, msg.length);
+            QVERIFY(session::applyVoiceData(*m_session, msg));
+        }
+    };
+    joins("Bob", 4, 5);
+    QTemporaryDir dir;
+    QSettings(QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication))
+        .setValue(QStringLiteral("voice/clipFolder"), dir.path());
+
+    // Bob leaves and Eve takes his slot while the file dialog is open.
+    QString savedAs;
+    QTimer::singleShot(100, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        joins("Eve", 5, 2);
+        savedAs = dialog->selectedFiles().value(0);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    m_voice->saveClip(3, nullptr);
+    QVERIFY2(QFileInfo(savedAs).fileName().startsWith(QStringLiteral("Bob__U_1_4_")), qPrintable(savedAs));
+    QCOMPARE(QFileInfo(savedAs).size(), 44 + 5 * 8 * 320);
+    QFile text(savedAs.left(savedAs.size() - 4) + QStringLiteral(".txt"));
+    QVERIFY(text.open(QIODevice::ReadOnly));
+    const QByteArray notes = text.readAll();
+    QVERIFY2(notes.contains("Player: Bob") && !notes.contains("Eve"), notes.constData());
+    m_mixer->playAll();
 }
 
 QTEST_MAIN(TstConsoleVoice)
