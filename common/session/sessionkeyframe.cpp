@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-static_assert(SessionState::MAX_PLAYERS == 128 && SessionState::MAX_ADMINS == 32,
+static_assert(SessionState::MAX_PLAYERS == 128 && SessionState::MAX_ADMINS == 32 &&
+                  SessionState::kMaxPingSamples == 10,
               "a keyframe holds every slot of the session");
 
 void SessionKeyframe::capture(const SessionState& state)
@@ -37,6 +38,8 @@ void SessionKeyframe::capture(const SessionState& state)
     m_syncServerTime = state.syncServerTime;
     m_syncLocalTime = state.syncLocalTime;
     m_averagePing = state.averagePing;
+    std::memcpy(m_pingSamples, state.pingSamples, sizeof m_pingSamples);
+    m_pingSampleCount = state.pingSampleCount;
 }
 
 void SessionKeyframe::restore(SessionState& state) const
@@ -69,6 +72,8 @@ void SessionKeyframe::restore(SessionState& state) const
     state.syncServerTime = m_syncServerTime;
     state.syncLocalTime = m_syncLocalTime;
     state.averagePing = m_averagePing;
+    std::memcpy(state.pingSamples, m_pingSamples, sizeof m_pingSamples);
+    state.pingSampleCount = m_pingSampleCount;
 }
 
 size_t SessionKeyframe::memoryBytes() const

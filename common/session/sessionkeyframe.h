@@ -47,4 +47,6 @@ private:
     double m_syncServerTime = 0.0;
     double m_syncLocalTime = 0.0;
     double m_averagePing = 0.0;
+    double m_pingSamples[10] = {};
+    int m_pingSampleCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "sessionstate.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 SessionRecording::SessionRecording() = default;
@@ -18,13 +19,29 @@ void SessionRecording::setSpanSeconds(double seconds)
 
 void SessionRecording::clear()
 {
+    m_wallBaseUtc = QDateTime();
     m_stretches.clear();
     m_marks.clear();
     m_records = 0;
 }
 
+void SessionRecording::setWallClockBase(double localTime, const QDateTime& utc)
+{
+    m_wallBaseLocal = localTime;
+    m_wallBaseUtc = utc;
+}
+
+QDateTime SessionRecording::wallClock(double localTime) const
+{
+    if (!m_wallBaseUtc.isValid())
+        return QDateTime();
+    return m_wallBaseUtc.addMSecs(qint64(std::llround((localTime - m_wallBaseLocal) * 1000.0)));
+}
+
 void SessionRecording::begin(const SessionState& state, double time)
 {
+    if (!m_wallBaseUtc.isValid())
+        setWallClockBase(time, QDateTime::currentDateTimeUtc());
     startStretch(state, time);
     dropOld(time);
 }
@@ -51,13 +68,23 @@ void SessionRecording::record(double time, int type, const uint8_t* body, int bo
     s.entries.push_back({time, uint32_t(s.bytes.size()), uint32_t(bodyLength + 1)});
     s.bytes.push_back(uint8_t(type));
     s.bytes.insert(s.bytes.end(), body, body + bodyLength);
-    ++m_records;
+    if (type != kPingSampleType) {
+        ++s.messages;
+        ++m_records;
+    }
     if (time - s.keyTime >= kKeyframeSeconds) {
         m_lastEntries = s.entries.size();
         m_lastBytes = s.bytes.size();
         startStretch(liveAfter, time);
         dropOld(time);
     }
+}
+
+void SessionRecording::recordPingSample(double time, double seconds, const SessionState& liveAfter)
+{
+    uint8_t body[sizeof seconds];
+    std::memcpy(body, &seconds, sizeof seconds);
+    record(time, kPingSampleType, body, int(sizeof body), liveAfter);
 }
 
 void SessionRecording::addMark(const RecordingMark& mark)
@@ -73,7 +100,7 @@ void SessionRecording::dropOld(double now)
         return;
     // Keep the stretch that holds now - span: drop the first while the second still starts before it.
     while (m_stretches.size() >= 2 && m_stretches[1]->keyTime <= now - m_span) {
-        m_records -= m_stretches.front()->entries.size();
+        m_records -= m_stretches.front()->messages;
         m_stretches.pop_front();
     }
     const double first = m_stretches.front()->keyTime;

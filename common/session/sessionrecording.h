@@ -2,6 +2,7 @@
 
 #include "sessionkeyframe.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstddef>
@@ -70,9 +71,19 @@ public:
     // The same for a payload whose type byte was already taken off (as the dispatcher has it).
     void record(double time, int type, const uint8_t* body, int bodyLength, const SessionState& liveAfter);
     void addMark(const RecordingMark& mark);
+    // The console measured a round trip (it steers the game clock's tolerance). Kept in the ring so that a
+    // rewind judges the clock as the live session did; never written to a replay file.
+    void recordPingSample(double time, double seconds, const SessionState& liveAfter);
+    // The type byte of such a record: no server message has it.
+    static constexpr uint8_t kPingSampleType = 0;
+
+    // The wall-clock moment of a local time of the recording (set by begin(), or by an opened file).
+    QDateTime wallClock(double localTime) const;
+    void setWallClockBase(double localTime, const QDateTime& utc);
 
     double firstTime() const;
     double lastTime() const;
+    // Server messages kept (the console's own ping records not counted).
     size_t recordCount() const;
     size_t memoryBytes() const;
     const std::deque<RecordingMark>& marks() const { return m_marks; }
@@ -83,12 +94,13 @@ public:
     // between when they are in the same stretch, else a seek.
     void advance(SessionReplay& replay, double from, double to) const;
 
-    // Every kept record in order, oldest first.
+    // Every kept server message in order, oldest first.
     template <typename F> void forEachRecord(F&& f) const
     {
         for (const auto& s : m_stretches)
             for (const Entry& e : s->entries)
-                f(Record{e.time, s->bytes.data() + e.offset, int(e.length)});
+                if (s->bytes[e.offset] != kPingSampleType)
+                    f(Record{e.time, s->bytes.data() + e.offset, int(e.length)});
     }
 
 private:
@@ -104,6 +116,7 @@ private:
         SessionKeyframe key;
         std::vector<Entry> entries;
         std::vector<uint8_t> bytes;
+        size_t messages = 0; // entries that are server messages
     };
 
     void startStretch(const SessionState& state, double time);
@@ -113,6 +126,8 @@ private:
     void applyRange(SessionReplay& replay, const Stretch& s, double after, double upTo, bool all) const;
 
     double m_span = kDefaultSpanSeconds;
+    double m_wallBaseLocal = 0.0;
+    QDateTime m_wallBaseUtc;
     std::deque<std::unique_ptr<Stretch>> m_stretches;
     std::deque<RecordingMark> m_marks;
     size_t m_records = 0;

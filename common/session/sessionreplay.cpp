@@ -1,6 +1,7 @@
 #include "sessionreplay.h"
 
 #include "bytebuf.h"
+#include "sessionrecording.h"
 #include "sessionupdates.h"
 #include "svc_adminchat.h"
 #include "svc_admindisconnect.h"
@@ -17,6 +18,8 @@
 #include "svc_statusmessage.h"
 #include "svc_voicedata.h"
 
+#include <cstring>
+
 SessionReplay::SessionReplay() : m_messages(createRegisteredMessages(this))
 {
     m_state.holdClockAt(0.0);
@@ -29,6 +32,14 @@ bool SessionReplay::apply(double localTime, const uint8_t* payload, int length)
     if (length < 1)
         return false;
     m_state.holdClockAt(localTime);
+    if (payload[0] == SessionRecording::kPingSampleType) {
+        double seconds = 0.0;
+        if (length != 1 + int(sizeof seconds))
+            return false;
+        std::memcpy(&seconds, payload + 1, sizeof seconds);
+        m_state.addPingSample(seconds);
+        return true;
+    }
     ByteBufRead buf(payload + 1, length - 1);
     bool ok = true;
     const int matched = dispatchMessage(m_messages, payload[0], buf,

@@ -7,7 +7,9 @@
 
 // A text of everything a session shows of its players at one render time, so that two sessions compare
 // with a readable difference.
-inline QString sessionPicture(const SessionState& s)
+// Without `interpolated` only what the messages said (positions of the newest samples, the table) counts:
+// a replay from a file has its times to the millisecond, so what is drawn between samples moves by a hair.
+inline QString sessionPicture(const SessionState& s, bool interpolated = true)
 {
     QStringList lines;
     lines << QString::fromLatin1(s.mapName) + QLatin1Char('|') + s.hostname;
@@ -17,7 +19,7 @@ inline QString sessionPicture(const SessionState& s)
         if (!p.inUse)
             continue;
         const playerframe_s last = p.GetLastFrame();
-        const playerframe_s shown = p.GetFrameForTime(render);
+        const playerframe_s shown = interpolated ? p.GetFrameForTime(render) : playerframe_s();
         lines << QStringLiteral("%1 %2 f%3 d%4 t%5 c%6 a%7 h%8 last(%9,%10 @%11) shown(%12,%13) %14")
                      .arg(i)
                      .arg(s.playerNames[i])
@@ -36,3 +38,22 @@ inline QString sessionPicture(const SessionState& s)
     }
     return lines.join(QLatin1Char('\n'));
 }
+
+// The first line where two pictures differ, both versions, or empty when they are the same.
+inline QString pictureDifference(const QString& actual, const QString& expected)
+{
+    const QStringList a = actual.split(QLatin1Char('\n'));
+    const QStringList e = expected.split(QLatin1Char('\n'));
+    for (int i = 0; i < qMax(a.size(), e.size()); ++i) {
+        const QString x = a.value(i), y = e.value(i);
+        if (x != y)
+            return QStringLiteral("line %1:\n  actual   %2\n  expected %3").arg(i).arg(x, y);
+    }
+    return QString();
+}
+
+#define COMPARE_PICTURES(actual, expected)                                                                   \
+    do {                                                                                                     \
+        const QString difference = pictureDifference((actual), (expected));                                  \
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));                                              \
+    } while (false)

@@ -2,6 +2,7 @@
 
 #include "mapfiles.h"
 #include "mapimage.h"
+#include "rewindtimeline.h"
 #include "sessionstate.h"
 #include "subwindowgeometry.h"
 #include "teamcatalogue.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSettings>
+#include <QShortcut>
 
 #include "consolesettings.h"
 
@@ -30,7 +32,7 @@ QSettings consoleStore()
 } // namespace
 
 MapOverview::MapOverview(SessionState& session, QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::MapOverview>()), m_session(session)
+    : QWidget(parent), ui(std::make_unique<Ui::MapOverview>()), m_live(session), m_session(&session)
 {
     ui->setupUi(this);
     ui->grpSelectedPlayer->hide();
@@ -38,7 +40,8 @@ MapOverview::MapOverview(SessionState& session, QWidget* parent)
     m_image = new MapImage(ui->mapScrollAreaWidgetContents);
     m_image->setMarkers(&m_markers);
     m_markers.setFont(m_image->font());
-    m_image->mapChanged(QString::fromLatin1(m_session.mapName));
+    m_shownMap = QString::fromLatin1(m_session->mapName);
+    m_image->mapChanged(m_shownMap);
     m_image->show();
 
     m_skullImage.load(QStringLiteral(":/images/images/skull.gif"));
@@ -65,7 +68,7 @@ MapOverview::MapOverview(SessionState& session, QWidget* parent)
     ui->spnMinIconSize->setAccessibleName(tr("Min. icon size:"));
 
     loadTeamIcons();
-    loadMapInfo(QString::fromLatin1(m_session.mapName));
+    loadMapInfo(QString::fromLatin1(m_session->mapName));
     m_selectedPlayer = -1;
 
     m_timer.setInterval(kTickMs);
@@ -96,13 +99,63 @@ void MapOverview::loadMapInfo(const QString& map)
 void MapOverview::mapChanged(const QString& oldMap, const QString& newMap)
 {
     Q_UNUSED(oldMap);
+    // While rewound the past's map stays; going live again loads the live one.
+    if (m_session != &m_live)
+        return;
+    m_shownMap = newMap;
     m_image->mapChanged(newMap);
     loadMapInfo(newMap);
 }
 
+void MapOverview::setRecording(const SessionRecording* recording)
+{
+    if (m_timeline || !recording)
+        return;
+    m_timeline = new RewindTimeline(*recording, this);
+    ui->gridLayout->addWidget(m_timeline, 1, 0);
+    connect(m_timeline, &RewindTimeline::shownSessionChanged, this, &MapOverview::showSession);
+    connect(m_timeline, &RewindTimeline::momentChanged, this, [this] {
+        const QString map = QString::fromLatin1(m_session->mapName);
+        if (map != m_shownMap) {
+            m_shownMap = map;
+            m_image->mapChanged(map);
+            loadMapInfo(map);
+        }
+        setTicking(true);
+        update();
+    });
+    const auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, m_timeline, slot);
+    };
+    shortcut(QKeySequence(Qt::Key_End), &RewindTimeline::goLive);
+    shortcut(QKeySequence(Qt::Key_Escape), &RewindTimeline::goLive);
+    shortcut(QKeySequence(Qt::Key_Space), &RewindTimeline::togglePlay);
+}
+
+void MapOverview::showSession(SessionState* shown)
+{
+    SessionState* next = shown ? shown : &m_live;
+    if (next == m_session)
+        return;
+    const bool tablesChanged = next->tables != m_session->tables;
+    m_session = next;
+    if (tablesChanged)
+        loadTeamIcons();
+    const QString map = QString::fromLatin1(m_session->mapName);
+    if (map != m_shownMap) {
+        m_shownMap = map;
+        m_image->mapChanged(map);
+        loadMapInfo(map);
+    }
+    m_markers.forgetPictures();
+    setTicking(true);
+}
+
 void MapOverview::loadTeamIcons()
 {
-    const TeamCatalogue& tables = *m_session.tables;
+    const TeamCatalogue& tables = *m_session->tables;
     for (int t = 0; t < TeamCatalogue::kTeamCount; ++t) {
         if (tables.teamName(t) == QLatin1String("Spectator"))
             m_teamImages[t].load(QStringLiteral(":/images/images/camera.gif"));
@@ -128,7 +181,7 @@ void MapOverview::loadTeamIcons()
 
 const QImage* MapOverview::markerImage(int slot, bool selected) const
 {
-    const Player& p = m_session.players[slot];
+    const Player& p = m_session->players[slot];
     const int t = qBound(0, p.team, 5);
     const int c = qBound(0, p.playerClass, 10);
     const QImage& classImage = m_classImages[t][c];
@@ -156,7 +209,7 @@ int MapOverview::markerSide() const
 
 void MapOverview::update()
 {
-    const double renderTime = m_session.estimatedServerTime() - kRenderDelay;
+    const double renderTime = m_session->estimatedServerTime() - kRenderDelay;
     const bool interpolate = ui->chkInterpolate->isChecked();
     const bool hideDead = ui->chkHideDead->isChecked();
     const bool showNames = ui->chkShowNames->isChecked();
@@ -166,7 +219,7 @@ void MapOverview::update()
     int side = -1;
 
     for (int s = 0; s < SessionState::MAX_PLAYERS; ++s) {
-        const Player& p = m_session.players[s];
+        const Player& p = m_session->players[s];
         if (!p.inUse) {
             m_markers.remove(s);
             continue;
@@ -185,7 +238,8 @@ void MapOverview::update()
         }
         m_markers.showMarker(s, m_description.toPixel(frame.x, frame.y, zoom));
         if (showNames)
-            m_markers.showName(s, m_session.playerShortNames[s], m_session.teamColor(p.team), nameBackground);
+            m_markers.showName(s, m_session->playerShortNames[s], m_session->teamColor(p.team),
+                               nameBackground);
         else
             m_markers.hideName(s);
         const MarkerRules::HealthFill fill =
@@ -209,14 +263,14 @@ void MapOverview::refreshSelectedPanel(double renderTime)
 {
     if (m_selectedPlayer < 0)
         return;
-    const Player& p = m_session.players[m_selectedPlayer];
+    const Player& p = m_session->players[m_selectedPlayer];
     if (!p.inUse) {
         deselectClicked();
         return;
     }
     const playerframe_s frame =
         ui->chkInterpolate->isChecked() ? p.GetFrameForTime(renderTime) : p.GetLastFrame();
-    ui->lblPlayerName->setText(m_session.playerNames[m_selectedPlayer]);
+    ui->lblPlayerName->setText(m_session->playerNames[m_selectedPlayer]);
     ui->lblPlayerLocation->setText(QString::number(frame.x, 'g', 6) + QStringLiteral(", ") +
                                    QString::number(frame.y, 'g', 6));
     const int t = qBound(0, p.team, 5);
@@ -224,7 +278,7 @@ void MapOverview::refreshSelectedPanel(double renderTime)
         ui->lblPlayerTeamIcon->setPixmap(QPixmap::fromImage(m_teamImages[t]));
         m_panelTeam = t;
     }
-    ui->lblPlayerTeam->setText(m_session.tables->displayTeamName(p.team) + QStringLiteral(" (") +
+    ui->lblPlayerTeam->setText(m_session->tables->displayTeamName(p.team) + QStringLiteral(" (") +
                                QString::number(p.team) + QLatin1Char(')'));
     ui->lblPlayerAlive->setText(p.alive ? tr("Yes") + QLatin1Char(' ') + QString::number(p.health) +
                                               QLatin1Char('/') + QString::number(p.maxHealth)

@@ -11,6 +11,8 @@
 #include <memory>
 
 class MapImage;
+class RewindTimeline;
+class SessionRecording;
 class QMouseEvent;
 class SessionState;
 namespace Ui {
@@ -39,6 +41,11 @@ public:
     const MarkerPainter& markers() const { return m_markers; }
     const MapDescription& description() const { return m_description; }
     int selectedPlayer() const { return m_selectedPlayer; }
+    // The timeline under the map over this recording (not owned; it outlives the window).
+    void setRecording(const SessionRecording* recording);
+    RewindTimeline* timeline() const { return m_timeline; }
+    // The session the map draws: the live one, or the timeline's rewound one.
+    const SessionState& shownSession() const { return *m_session; }
     bool isTicking() const { return m_timer.isActive(); }
     int tickInterval() const { return m_timer.interval(); }
 
@@ -55,6 +62,8 @@ public slots:
     void update();
     void mapChanged(const QString& oldMap, const QString& newMap);
     void loadTeamIcons();
+    // Draws `shown` (nullptr: the live session again).
+    void showSession(SessionState* shown);
 
 private slots:
     void loadMapInfo(const QString& map);
@@ -80,7 +89,10 @@ private:
 
     bool m_placed = false; // in an MDI frame (loadState ran there)
     std::unique_ptr<Ui::MapOverview> ui;
-    SessionState& m_session;
+    SessionState& m_live;
+    SessionState* m_session; // the one drawn: m_live or the timeline's
+    QString m_shownMap;      // the map whose picture is loaded
+    RewindTimeline* m_timeline = nullptr;
     MapImage* m_image = nullptr; // child of the scroll area's widget
     MarkerPainter m_markers;
     MapDescription m_description;

@@ -63,19 +63,6 @@ void ConsoleRecorder::setSpanMinutes(int minutes)
     m_recording.setSpanSeconds(m_minutes * 60.0);
 }
 
-void ConsoleRecorder::setWallClockBase(double localTime, const QDateTime& utc)
-{
-    m_wallBaseLocal = localTime;
-    m_wallBaseUtc = utc;
-}
-
-QDateTime ConsoleRecorder::wallClock(double localTime) const
-{
-    if (!m_wallBaseUtc.isValid())
-        return QDateTime();
-    return m_wallBaseUtc.addMSecs(qint64(std::llround((localTime - m_wallBaseLocal) * 1000.0)));
-}
-
 void ConsoleRecorder::setServerIdentity(const QString& name, const QString& address)
 {
     m_serverName = name;
@@ -85,8 +72,6 @@ void ConsoleRecorder::setServerIdentity(const QString& name, const QString& addr
 void ConsoleRecorder::sessionStarted(const SessionState& state)
 {
     const double now = state.localTime();
-    if (!m_recording.isStarted() || !m_wallBaseUtc.isValid())
-        setWallClockBase(now, QDateTime::currentDateTimeUtc());
     m_recording.begin(state, now);
     if (!m_filePath.isEmpty() && !m_file) {
         m_file = std::make_unique<QFile>(m_filePath);
@@ -104,11 +89,11 @@ void ConsoleRecorder::sessionStarted(const SessionState& state)
     m_notify.start();
 }
 
-void ConsoleRecorder::dispatched(int type, const uint8_t* body, int bodyLength, const SessionState& state)
+void ConsoleRecorder::dispatched(double now, int type, const uint8_t* body, int bodyLength,
+                                 const SessionState& state)
 {
     if (type == SVC_VoiceData::kType)
         return;
-    const double now = state.localTime();
     m_recording.record(now, type, body, bodyLength, state);
     if (m_writer)
         writeToFile(now, type, body, bodyLength, state);
@@ -169,7 +154,7 @@ replayfile::Header ConsoleRecorder::headerFor(const SessionState& state, double 
     h.serverName = state.hostname.isEmpty() ? m_serverName : state.hostname;
     h.address = m_address;
     h.game = QString::fromLatin1(state.gameDir);
-    const QDateTime start = wallClock(startTime);
+    const QDateTime start = m_recording.wallClock(startTime);
     h.startUtc = (start.isValid() ? start : QDateTime::currentDateTimeUtc()).toString(Qt::ISODate);
     return h;
 }
@@ -218,6 +203,12 @@ QString ConsoleRecorder::memoryText() const
     return tr("rewind: %1, %2 MB")
         .arg(minutes)
         .arg(mb < 10 ? QString::number(mb, 'f', 1) : QString::number(int(std::lround(mb))));
+}
+
+void ConsoleRecorder::notePingSample(const SessionState& state)
+{
+    if (state.pingSampleCount > 0)
+        m_recording.recordPingSample(state.localTime(), state.pingSamples[state.pingSampleCount - 1], state);
 }
 
 // --- marks -----------------------------------------------------------------------------------------------

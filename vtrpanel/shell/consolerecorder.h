@@ -37,6 +37,7 @@ public:
     ~ConsoleRecorder() override;
 
     const SessionRecording& recording() const { return m_recording; }
+    SessionRecording& recording() { return m_recording; }
     // Minutes kept, bounded to 1..60; 0 keeps everything (an opened replay).
     void setSpanMinutes(int minutes);
     int spanMinutes() const { return m_minutes; }
@@ -45,7 +46,7 @@ public:
     void sessionStarted(const SessionState& state);
     // A payload was handled into `state` (type byte already taken off). Voice is not kept: replays play no
     // sound, and the ring would grow with the talkers instead of the minutes.
-    void dispatched(int type, const uint8_t* body, int bodyLength, const SessionState& state);
+    void dispatched(double time, int type, const uint8_t* body, int bodyLength, const SessionState& state);
 
     // Marks, noted before the message changes the state.
     void notePlayerUpdate(const SessionState& state, const SVC_PlayerUpdate& message);
@@ -53,10 +54,9 @@ public:
     void noteMapUpdate(const SessionState& state, const SVC_MapPlayerUpdate& message);
     void noteChat(const SessionState& state, const SVC_PlayerChat& message);
     void noteSent(const SessionState& state, const IVTRNetMessage& message);
+    // The status window has just added a round trip to the session's ping history.
+    void notePingSample(const SessionState& state);
 
-    // The wall-clock moment of a local time of the recording.
-    QDateTime wallClock(double localTime) const;
-    void setWallClockBase(double localTime, const QDateTime& utc);
     // "rewind: 10 min, 23 MB"
     QString memoryText() const;
 
@@ -81,8 +81,6 @@ private:
 
     SessionRecording m_recording;
     int m_minutes = kDefaultMinutes;
-    double m_wallBaseLocal = 0.0;
-    QDateTime m_wallBaseUtc;
     QString m_serverName;
     QString m_address;
     QTimer m_notify;

@@ -513,6 +513,7 @@ void MainWindow::addMapWindows()
 {
     m_windows->add(QStringLiteral("map"), SubWindowHost::Life::OnDemand, actionShow_Map, [this]() {
         auto* w = new MapOverview(m_session, this);
+        w->setRecording(&m_recorder->recording());
         connect(this, &MainWindow::mapChanged, w, &MapOverview::mapChanged);
         connect(this, &MainWindow::gameChanged, w, &MapOverview::loadTeamIcons);
         connect(w, &MapOverview::statusText, m_statusWindow, &StatusWindow::addStatusText);

@@ -51,12 +51,18 @@ int MainWindow::unhandledMessageCount()
 void MainWindow::findPacketHandler(int type, ByteBufRead& buf)
 {
     const int start = buf.pos;
+    // The handlers see the one moment the message is recorded with, so a rewind replays it exactly.
+    const bool held = m_session.isClockHeld();
+    const double arrived = m_session.localTime();
+    m_session.holdClockAt(arrived);
     const int matched = dispatchMessage(
         registeredMessages, type, buf,
         [this](DispatchFailure failure, const IVTRNetMessage& msg) { reportDispatchFailure(failure, msg); });
+    if (!held)
+        m_session.releaseClock();
     if (matched != 0) {
         // The reader may have been moved with the receive buffer during the handlers; its offsets stay.
-        m_recorder->dispatched(type, buf.data + start, buf.size - start, m_session);
+        m_recorder->dispatched(arrived, type, buf.data + start, buf.size - start, m_session);
         return;
     }
     ++g_unhandledCount;
@@ -152,7 +158,11 @@ bool MainWindow::ProcessStatusMessage(SVC_StatusMessage* msg)
 
 bool MainWindow::ProcessPingResponse(SVC_PingResponse* msg)
 {
+    const int samples = m_session.pingSampleCount;
+    const double average = m_session.averagePing;
     m_statusWindow->pingResponse(msg->players, msg->maxplayers);
+    if (m_session.pingSampleCount != samples || m_session.averagePing != average)
+        m_recorder->notePingSample(m_session);
     return true;
 }
 

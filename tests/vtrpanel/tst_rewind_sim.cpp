@@ -1,0 +1,207 @@
+#include "consolerecorder.h"
+#include "consolesettings.h"
+#include "isolatedsettings.h"
+#include "mapoverview.h"
+#include "markedslider.h"
+#include "replayfilereader.h"
+#include "rewindtimeline.h"
+#include "sessionpicture.h"
+#include "sessionrecording.h"
+#include "sessionreplay.h"
+#include "simconsole.h"
+#include "subwindowhost.h"
+#include "svc_authcomplete.h"
+#include "vtrresources.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A session of the simulated server recorded by the console and shown again: from the ring (the rewound
+// map) and from a saved replay file, each gives the picture the live session had at the chosen moments.
+class TestRewindSim : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void ringAndFileReplayTheLiveSession();
+    void mapTimelineShowsThePast();
+
+private:
+    struct Moment
+    {
+        double time;
+        size_t records;
+        QString picture;      // with the drawn (interpolated) places
+        QString plainPicture; // what the messages said
+    };
+    // Pictures of the live session at a few moments, each right where it stands.
+    std::vector<Moment> takeMoments(int count, int gapMs);
+
+    IsolatedSettings m_settings;
+    QTemporaryDir m_dir;
+    std::unique_ptr<SimulatorProcess> m_sim;
+    std::unique_ptr<SimConsole> m_console;
+};
+
+void TestRewindSim::initTestCase()
+{
+    QVERIFY(m_settings.isValid());
+    vtrInitResources();
+    QSettings{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)}
+        .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+}
+
+void TestRewindSim::init()
+{
+    m_sim = std::make_unique<SimulatorProcess>(
+        QStringList{"--players", "24", "--voice", "off", "--seed", "5", "--event-rate", "10", "--quiet"});
+    m_console = std::make_unique<SimConsole>();
+    QVERIFY(m_console->logIn(*m_sim));
+    QTRY_VERIFY_WITH_TIMEOUT(m_console->state.syncLocalTime != 0.0 && m_console->state.countPlayers() >= 20,
+                             10000);
+}
+
+void TestRewindSim::cleanup()
+{
+    m_console.reset();
+    m_sim.reset();
+}
+
+std::vector<TestRewindSim::Moment> TestRewindSim::takeMoments(int count, int gapMs)
+{
+    std::vector<Moment> moments;
+    SessionState& live = m_console->state;
+    const SessionRecording& rec = m_console->window->recorder()->recording();
+    for (int i = 0; i < count; ++i) {
+        QTest::qWait(gapMs);
+        const double now = live.localTime();
+        live.holdClockAt(now);
+        moments.push_back({now, rec.recordCount(), sessionPicture(live), sessionPicture(live, false)});
+        live.releaseClock();
+    }
+    return moments;
+}
+
+void TestRewindSim::ringAndFileReplayTheLiveSession()
+{
+    const std::vector<Moment> moments = takeMoments(6, 700);
+    ConsoleRecorder& recorder = *m_console->window->recorder();
+    const SessionRecording& rec = recorder.recording();
+
+    // The ring, jumping backwards through the moments and then playing forwards through them.
+    SessionReplay rewound;
+    for (auto m = moments.rbegin(); m != moments.rend(); ++m) {
+        rec.seek(rewound, m->time);
+        COMPARE_PICTURES(sessionPicture(rewound.state()), m->picture);
+    }
+    for (size_t i = 1; i < moments.size(); ++i) {
+        rec.advance(rewound, moments[i - 1].time, moments[i].time);
+        COMPARE_PICTURES(sessionPicture(rewound.state()), moments[i].picture);
+    }
+
+    // The saved file, read back and handled record by record, with and without the players' addresses.
+    for (bool leaveOut : {false, true}) {
+        const QString path = m_dir.filePath(leaveOut ? "without.vtrreplay" : "with.vtrreplay");
+        QString error;
+        QVERIFY2(recorder.saveKept(path, m_console->state, leaveOut, &error), qPrintable(error));
+        replayfile::Contents file;
+        QVERIFY2(ReplayFileReader::readFile(path, &file, &error), qPrintable(error));
+        QVERIFY(!file.damaged);
+        QCOMPARE(file.header.game, QString::fromLatin1(m_console->state.gameDir));
+        QVERIFY(!file.header.serverName.isEmpty());
+        QVERIFY(QDateTime::fromString(file.header.startUtc, Qt::ISODate).isValid());
+
+        SessionReplay replayed;
+        size_t next = 0;
+        for (const Moment& m : moments) {
+            for (; next < m.records && next < file.records.size(); ++next) {
+                const replayfile::Record& r = file.records[next];
+                replayed.apply(r.ms / 1000.0, file.payload(r), r.length);
+            }
+            if (!leaveOut) {
+                COMPARE_PICTURES(sessionPicture(replayed.state(), false), m.plainPicture);
+                continue;
+            }
+            int players = 0;
+            for (const Player& p : replayed.state().players) {
+                if (!p.inUse)
+                    continue;
+                ++players;
+                QCOMPARE(QByteArray(p.ipAddress), QByteArray("0.0.0.0"));
+            }
+            QVERIFY(players >= 20);
+        }
+    }
+    bool anyAddress = false;
+    for (const Player& p : m_console->state.players)
+        anyAddress = anyAddress || (p.inUse && QByteArray(p.ipAddress) != "0.0.0.0");
+    QVERIFY(anyAddress);
+}
+
+void TestRewindSim::mapTimelineShowsThePast()
+{
+    MainWindow& w = *m_console->window;
+    w.show();
+    auto* map = qobject_cast<MapOverview*>(w.subWindows()->show(QStringLiteral("map")));
+    QVERIFY(map && map->timeline());
+    RewindTimeline& timeline = *map->timeline();
+    const std::vector<Moment> moments = takeMoments(3, 1500);
+    timeline.refresh();
+    QVERIFY(timeline.isEnabled());
+    QCOMPARE(&map->shownSession(), &m_console->state);
+
+    timeline.rewindTo(moments[1].time);
+    QVERIFY(timeline.isRewound());
+    QVERIFY(&map->shownSession() != &m_console->state);
+    COMPARE_PICTURES(sessionPicture(map->shownSession()), moments[1].picture);
+    auto* banner = timeline.findChild<QLabel*>(QStringLiteral("lblRewound"));
+    QVERIFY(banner->isVisible());
+    QVERIFY2(QRegularExpression(QStringLiteral("^\u2212\\d\\d:\\d\\d, \\d\\d:\\d\\d:\\d\\d$"))
+                 .match(banner->text())
+                 .hasMatch(),
+             qPrintable(banner->text()));
+
+    // The map draws the shown session: every marker on its newest sample's pixel with interpolation off.
+    map->findChild<QCheckBox*>(QStringLiteral("chkInterpolate"))->setChecked(false);
+    map->update();
+    const SessionState& past = map->shownSession();
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+        const QRect r = map->markers().markerRect(slot);
+        if (!past.players[slot].inUse || r.isNull())
+            continue;
+        const playerframe_s f = past.players[slot].GetLastFrame();
+        QCOMPARE(r.topLeft(), map->description().toPixel(f.x, f.y, 100) - QPoint(8, 8));
+    }
+
+    // Playing moves on at the chosen speed; a step goes one second on; End is live again.
+    timeline.rewindTo(moments[0].time);
+    timeline.setSpeed(4.0);
+    const double before = timeline.position();
+    timeline.play();
+    QTest::qWait(300);
+    timeline.pause();
+    QVERIFY2(timeline.position() - before > 0.6, qPrintable(QString::number(timeline.position() - before)));
+    const double paused = timeline.position();
+    timeline.step(1);
+    QCOMPARE(timeline.position(), paused + RewindTimeline::kStepSeconds);
+    map->setFocus();
+    QTest::keyClick(map, Qt::Key_End);
+    QVERIFY(!timeline.isRewound());
+    QCOMPARE(&map->shownSession(), &m_console->state);
+    QVERIFY(!banner->isVisible());
+
+    // Chat and the server's players leaving and joining are marked with what happened.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_console->window->recorder()->recording().marks().empty(), 10000);
+    timeline.refresh();
+    QVERIFY(!timeline.slider()->marks().isEmpty());
+    QVERIFY(!timeline.slider()->marks().first().text.isEmpty());
+}
+
+QTEST_MAIN(TestRewindSim)
+#include "tst_rewind_sim.moc"
