@@ -1,4 +1,5 @@
 #include "monitortestsupport.h"
+#include "monitorwindowfixture.h"
 
 #include "cwavout.h"
 #include "mainwindow.h"
@@ -43,37 +44,12 @@ private slots:
 
 namespace {
 
+using Fixture = MonitorWindowFixture;
+
 SavedServer entry(const QString& name)
 {
-    SavedServer s;
-    s.name = name;
-    s.ip = QStringLiteral("127.0.0.1");
-    s.port = closedPort();
-    s.username = QStringLiteral("demo");
-    s.password = QStringLiteral("demo");
-    return s;
+    return monitorEntry(name, closedPort());
 }
-
-struct Fixture
-{
-    explicit Fixture(const QVector<SavedServer>& entries) : list(&store)
-    {
-        list.entries = entries;
-        window = std::make_unique<MainWindow>(list);
-        talking = window->findChild<QTableWidget*>(QStringLiteral("tblTalkingPlayers"));
-    }
-    ~Fixture()
-    {
-        window.reset();
-        list.entries.clear(); // as loaded: nothing for the destructor to save
-        list.load();
-    }
-
-    MemoryCredentialStore store;
-    SavedServerList list;
-    std::unique_ptr<MainWindow> window;
-    QTableWidget* talking = nullptr;
-};
 
 // Slot `slot` is taken by a player of that name, SteamID account and voice (messages of eight frames).
 void joins(Server* server, int slot, const char* name, uint32_t account, int messages)

@@ -1,4 +1,5 @@
 #include "monitortestsupport.h"
+#include "monitorwindowfixture.h"
 
 #include "boundedtextview.h"
 #include "chatline.h"
@@ -86,56 +87,12 @@ namespace {
 const QRegularExpression kPingText(QStringLiteral("^\\d+\\.\\dms, Avg: \\d+\\.\\d$"));
 const QColor kDownBackground(255, 229, 229);
 
+using Fixture = MonitorWindowFixture;
+
 SavedServer entry(const QString& name, quint16 port)
 {
-    SavedServer s;
-    s.name = name;
-    s.ip = QStringLiteral("127.0.0.1");
-    s.port = port;
-    s.username = QStringLiteral("demo");
-    s.password = QStringLiteral("demo");
-    return s;
+    return monitorEntry(name, port);
 }
-
-// The saved list the window reads; nothing in these tests writes it back unless it says so.
-struct Fixture
-{
-    explicit Fixture(const QVector<SavedServer>& entries) : list(&store)
-    {
-        list.entries = entries;
-        window = std::make_unique<MainWindow>(list);
-        servers = window->findChild<QTableWidget*>(QStringLiteral("tblServers"));
-        talking = window->findChild<QTableWidget*>(QStringLiteral("tblTalkingPlayers"));
-        players = window->findChild<QTableWidget*>(QStringLiteral("tblServerPlayers"));
-        chat = window->findChild<BoundedTextView*>(QStringLiteral("txtChat"));
-    }
-    ~Fixture()
-    {
-        window.reset();
-        list.entries.clear(); // as loaded: nothing for the destructor to save
-        list.load();
-    }
-
-    QString label(const char* name) const { return window->findChild<QLabel*>(QLatin1String(name))->text(); }
-    // The row showing saved entry `index`, wherever sorting put it.
-    int rowOf(int index) const
-    {
-        for (int row = 0; row < servers->rowCount(); ++row) {
-            if (servers->item(row, 0) && servers->item(row, 0)->data(Qt::DisplayRole).toInt() == index)
-                return row;
-        }
-        return -1;
-    }
-    QTableWidgetItem* cell(int index, int column) const { return servers->item(rowOf(index), column); }
-
-    MemoryCredentialStore store;
-    SavedServerList list;
-    std::unique_ptr<MainWindow> window;
-    QTableWidget* servers = nullptr;
-    QTableWidget* talking = nullptr;
-    QTableWidget* players = nullptr;
-    BoundedTextView* chat = nullptr;
-};
 
 void feedChat(MainWindow& window, Server* server, const char* text)
 {
