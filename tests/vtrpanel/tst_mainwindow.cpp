@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -95,6 +96,7 @@ private slots:
     void play();
     void onlineHelp_data();
     void onlineHelp();
+    void actionsAndTheServersAnswerInTheStatusBar();
     void everyWindowsActionIsEnabled();
     void toolBarIconsAreOneSize();
     void statusOpensOnlyForAFreshProfile();
@@ -495,6 +497,25 @@ void TestMainWindow::onlineHelp()
         QCOMPARE(m_urls.urls.size(), 0);
     else
         QCOMPARE(m_urls.urls, QList<QUrl>({QUrl(opened)}));
+}
+
+void TestMainWindow::actionsAndTheServersAnswerInTheStatusBar()
+{
+    QStatusBar* bar = m_window->statusBar();
+    // A status message of its own (no action before it) stays in the log.
+    SVC_StatusMessage status;
+    std::strcpy(status.text, "Map cycle reloaded.\n");
+    feed(*m_window, status);
+    QCOMPARE(bar->currentMessage(), QString());
+
+    m_window->findChild<QAction*>(QStringLiteral("actionPlayers"))->trigger();
+    emit m_window->playersWindow()->actions()->actionReported(QStringLiteral("Kicked Alice (slot 3)"));
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Kicked Alice (slot 3)"));
+    QVERIFY(statusLog(*m_window).contains(QLatin1String("Kicked Alice (slot 3)")));
+    // The server's answer right after takes the action's place there.
+    std::strcpy(status.text, "Player not found.\n");
+    feed(*m_window, status);
+    QCOMPARE(bar->currentMessage(), QStringLiteral("Server: Player not found."));
 }
 
 void TestMainWindow::everyWindowsActionIsEnabled()

@@ -14,8 +14,10 @@
 #include "vtrresources.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -55,6 +57,8 @@ private slots:
     void actionsSendTheirMessage();
     void customBanDurationAndReason();
     void kickAsksUnlessToldNot();
+    void copyEntries_data();
+    void copyEntries();
     void banReasonCutAtACharacter();
     void playerGoneSendsNothing();
     void gagWithoutConnectionLeavesTheMark();
@@ -547,6 +551,29 @@ void TestPlayersWindow::kickAsksUnlessToldNot()
     QTest::qWait(400);
     QVERIFY(!*asked);
     QVERIFY(m_channel.only(&kick));
+}
+
+void TestPlayersWindow::copyEntries_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("copied");
+    // SteamID 5 is account 5: Y = 1, Z = 2.
+    QTest::newRow("name") << "actionCopyName" << QStringLiteral("J\u00f6rg");
+    QTest::newRow("SteamID [U:1:…]") << "actionCopySteamId3" << "[U:1:5]";
+    QTest::newRow("SteamID STEAM_0:…") << "actionCopySteamId" << "STEAM_0:1:2";
+    QTest::newRow("address") << "actionCopyAddress" << "127.0.0.1";
+}
+
+void TestPlayersWindow::copyEntries()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, copied);
+    m_s->setPlayer(6, "J\xc3\xb6rg", PlayersSession::steamIdOf(5));
+    m_window->updatePlayerList();
+    QGuiApplication::clipboard()->clear();
+    pressRow(6, entry);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    QVERIFY(m_channel.sent.isEmpty());
 }
 
 void TestPlayersWindow::banReasonCutAtACharacter()

@@ -14,8 +14,10 @@
 #include "teamcatalogue.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -209,6 +211,30 @@ void PlayerActions::playerMenu_ShowOnMap()
 {
     if (selectionValid())
         emit requestPlayerOnMap(m_slot);
+}
+
+void PlayerActions::playerMenu_Copy(Copied what)
+{
+    if (!selectionValid())
+        return;
+    const Player& p = m_session.players[m_slot];
+    QString text;
+    switch (what) {
+    case Copied::Name:
+        text = m_session.playerNames[m_slot];
+        break;
+    case Copied::SteamId3:
+        text = QString::fromLatin1(p.steamId3Text);
+        break;
+    case Copied::SteamId:
+        text = QString::fromLatin1(p.steamIdText);
+        break;
+    case Copied::Address:
+        text = QString::fromLatin1(p.ipAddress);
+        break;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    emit actionReported(tr("Copied %1").arg(chat::oneLine(text)));
 }
 
 void PlayerActions::playerMenu_GoTo_SteamCommunityProfile()

@@ -24,6 +24,8 @@ public:
     static constexpr int kAskDuration = -1;
     static constexpr int kBanById = 0;
     static constexpr int kBanByAddress = 1;
+    // What "Copy" puts on the clipboard.
+    enum class Copied { Name, SteamId3, SteamId, Address };
 
     // The channel and the session are not owned; `dialogParent` carries the dialogs.
     PlayerActions(IVTRNetChannel* channel, SessionState& session, QWidget* dialogParent);
@@ -41,6 +43,7 @@ public slots:
     void playerMenu_Ban(int type, int duration = kAskDuration);
     void playerMenu_SetTeam(int team);
     void playerMenu_ShowOnMap();
+    void playerMenu_Copy(PlayerActions::Copied what);
     void playerMenu_GoTo_SteamCommunityProfile();
     void playerMenu_GoTo_TF2Backpack();
     void playerMenu_GoTo_StatsPage();

@@ -126,6 +126,22 @@ void PlayerMenu::rebuild()
     m_menu->addSeparator();
     connect(addAction(m_menu, "actionShowOnMap", tr("Show on Map")), &QAction::triggered, a,
             &PlayerActions::playerMenu_ShowOnMap);
+    QMenu* copy = m_menu->addMenu(tr("C&opy"));
+    copy->setObjectName(QStringLiteral("menuCopy"));
+    const struct
+    {
+        const char* name;
+        QString text;
+        PlayerActions::Copied what;
+    } copies[] = {{"actionCopyName", tr("&Name"), PlayerActions::Copied::Name},
+                  {"actionCopySteamId3", tr("&SteamID [U:1:…]"), PlayerActions::Copied::SteamId3},
+                  {"actionCopySteamId", tr("SteamID STEAM_&0:…"), PlayerActions::Copied::SteamId},
+                  {"actionCopyAddress", tr("&Address"), PlayerActions::Copied::Address}};
+    for (const auto& entry : copies) {
+        const PlayerActions::Copied what = entry.what;
+        connect(addAction(copy, entry.name, entry.text), &QAction::triggered, a,
+                [a, what] { a->playerMenu_Copy(what); });
+    }
     m_menu->addSeparator();
 
     connect(addAction(m_menu, "actionSteamCommunityProfile", tr("Steam Community Profile")),
