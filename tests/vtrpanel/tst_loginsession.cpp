@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
     void reconnectsAfterTheServerDropsTheLink();
     void closeDoesNotReconnect();
     void logoutReturnsToTheLoginWindow();
+    void tryNowAndStopReconnecting();
     void retriesWaitLongerEachTime_data();
     void retriesWaitLongerEachTime();
 
@@ -457,6 +459,44 @@ void TestLoginSession::logoutReturnsToTheLoginWindow()
     // And the form logs in again, into a new main window.
     QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
     QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+}
+
+void TestLoginSession::tryNowAndStopReconnecting()
+{
+    QVERIFY(startSimulator());
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    LoginWindow& login = *m_fixture->window;
+    auto* tryNow = part<QPushButton>(login, "cmdTryNow");
+    auto* stop = part<QPushButton>(login, "cmdStopReconnect");
+    QVERIFY(!tryNow->isVisible());
+    QList<int> waits;
+    QElapsedTimer sinceLast;
+    connect(&login, &LoginWindow::retryScheduled, this, [&](int seconds) {
+        waits << seconds;
+        sinceLast.start();
+    });
+
+    // The server goes away: the loop counts down to its second attempt (2 s).
+    m_sim->stop();
+    QVERIFY(waitUntil([&] { return waits.size() >= 2; }, kLoginTimeoutMs));
+    QVERIFY(tryNow->isVisible() && tryNow->isEnabled() && stop->isVisible());
+    QVERIFY2(m_fixture->status().contains(QLatin1String("Next attempt in")), qPrintable(m_fixture->status()));
+    // Try Now does not wait the rest of the 2 s.
+    sinceLast.restart();
+    tryNow->click();
+    QVERIFY(waitUntil([&] { return waits.size() >= 3; }, kLoginTimeoutMs));
+    QVERIFY2(sinceLast.elapsed() < 1500, qPrintable(QString::number(sinceLast.elapsed())));
+
+    // Stop: no further attempt, the buttons go, the form is the user's and Login tries again.
+    stop->click();
+    QVERIFY(!tryNow->isVisible() && !stop->isVisible());
+    QVERIFY(m_fixture->loginButton()->isEnabled());
+    QVERIFY(part<QLineEdit>(login, "txtIP")->isEnabled());
+    QCOMPARE(m_fixture->status(), QStringLiteral("Reconnecting stopped. Press Login to try again."));
+    QTest::qWait(2500);
+    QCOMPARE(waits.size(), 3);
 }
 
 void TestLoginSession::retriesWaitLongerEachTime_data()

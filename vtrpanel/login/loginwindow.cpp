@@ -22,6 +22,25 @@ QString certificateKey(const QString& host, int port, const QString& fingerprint
     return KnownHosts::key(host, port) + QLatin1Char('|') + fingerprint;
 }
 
+// A label wraps only at spaces: a fingerprint or an address in one piece would be cut off at the window's
+// edge. Long runs get invisible break chances.
+QString breakable(const QString& text)
+{
+    constexpr int kLongestRun = 24;
+    QString out;
+    out.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun) {
+            out += QChar(0x200B);
+            run = 1;
+        }
+        out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::frmLogin), m_list(list)
@@ -40,6 +59,10 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     connect(ui->cmdExit, &QPushButton::clicked, this, &LoginWindow::exitClicked);
     connect(ui->cmdLogin, &QPushButton::clicked, this, &LoginWindow::login);
     connect(ui->cmdServerEdit, &QPushButton::clicked, this, &LoginWindow::serverEditClicked);
+    connect(ui->cmdTryNow, &QPushButton::clicked, this, &LoginWindow::tryNow);
+    connect(ui->cmdStopReconnect, &QPushButton::clicked, this, &LoginWindow::stopReconnecting);
+    ui->cmdTryNow->hide();
+    ui->cmdStopReconnect->hide();
     connect(this, &LoginWindow::needReconnect, this, &LoginWindow::reconnect, Qt::QueuedConnection);
     connect(&m_retryTimer, &QTimer::timeout, this, &LoginWindow::retryTick);
     m_connection.setCertificateDecider(
@@ -122,12 +145,44 @@ void LoginWindow::updateControls()
         ui->cmdLogin->setText(QCoreApplication::translate("frmLogin", "Login"));
         ui->progressBar->hide();
     }
+    updateReconnectButtons();
     keepShape();
+}
+
+void LoginWindow::updateReconnectButtons()
+{
+    const bool looping = m_attemptingReconnect && !m_loopHeld;
+    ui->cmdTryNow->setVisible(looping);
+    ui->cmdStopReconnect->setVisible(looping);
+    // An attempt under way is "now" already.
+    ui->cmdTryNow->setEnabled(m_retryTimer.isActive());
+}
+
+void LoginWindow::tryNow()
+{
+    if (!m_attemptingReconnect || m_loopHeld)
+        return;
+    stopRetryWait();
+    m_waitBeforeFirstAttempt = false;
+    login();
+}
+
+void LoginWindow::stopReconnecting()
+{
+    if (!m_attemptingReconnect)
+        return;
+    stopRetryWait();
+    // Held as after a refused login: the form is the user's, and Login tries again with the same window.
+    m_loopHeld = true;
+    if (m_connection.socketState() != QAbstractSocket::UnconnectedState)
+        m_connection.abortConnection();
+    setStatusText(tr("Reconnecting stopped. Press Login to try again."));
+    updateControls();
 }
 
 void LoginWindow::setStatusText(const QString& text)
 {
-    ui->lblStatus->setText(text);
+    ui->lblStatus->setText(breakable(text));
     // A fingerprint does not wrap; the whole text stays at hand.
     ui->lblStatus->setToolTip(text);
     keepShape();
@@ -353,8 +408,9 @@ void LoginWindow::startRetryWait()
         return;
     m_retryWaitSeconds = m_backoff.nextWaitSeconds();
     m_retryRemaining = m_retryWaitSeconds;
-    showRetryWait();
     m_retryTimer.start(m_retrySecondMs);
+    showRetryWait();
+    updateReconnectButtons();
     emit retryScheduled(m_retryWaitSeconds);
 }
 
@@ -363,6 +419,7 @@ void LoginWindow::stopRetryWait()
     m_retryTimer.stop();
     m_retryWaitSeconds = 0;
     m_retryRemaining = 0;
+    updateReconnectButtons();
 }
 
 void LoginWindow::showRetryWait()

@@ -90,6 +90,10 @@ private:
     // Grows the window to what its layout needs at its present width, so that a status text that wraps
     // onto more lines never squashes the fields.
     void keepShape();
+    // "Try Now" and "Stop Reconnecting" are there while the reconnect loop runs.
+    void updateReconnectButtons();
+    void tryNow();
+    void stopReconnecting();
     void setStatusText(const QString& text);
     int savedServerNamed(const QString& name) const;
     int savedServerAt(const StartRequest& address) const;
