@@ -21,13 +21,18 @@ QString formatTimeLeft(int s)
 
 QString limitsText(const SessionState& session)
 {
+    return limitsText(session, session.timeLeft);
+}
+
+QString limitsText(const SessionState& session, int timeLeft)
+{
     const QString sep = QStringLiteral(", ");
     const QChar space(QLatin1Char(' '));
     QString text;
     if (session.timeLimit != 0) {
         text = QString::number(session.timeLimit) + space +
                QCoreApplication::translate("StatusWindow", "min") + QStringLiteral(" (") +
-               formatTimeLeft(session.timeLeft) + space +
+               formatTimeLeft(timeLeft) + space +
                QCoreApplication::translate("StatusWindow", "left") + QLatin1Char(')');
     } else {
         text = QCoreApplication::translate("StatusWindow", "No time limit");

@@ -8,3 +8,5 @@ class SessionState;
 // information alike (translated in the status window's context).
 QString formatTimeLeft(int seconds);
 QString limitsText(const SessionState& session);
+// The same with the time left as counted down since the server's last figure.
+QString limitsText(const SessionState& session, int timeLeft);

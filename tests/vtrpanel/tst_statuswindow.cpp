@@ -6,6 +6,7 @@
 #include "sessionstate.h"
 #include "readablecolor.h"
 #include "statuswindow.h"
+#include "steppedclock.h"
 #include "subwindowgeometry.h"
 
 #include <QLabel>
@@ -65,6 +66,7 @@ private slots:
     void logKeepsItsLastLines();
     void closedSessionIsNotPingedAndLooksStale();
     void defaultSizeShowsTheLimits();
+    void timeLeftCountsDownBetweenUpdates();
 
 private:
     QLabel* label(const char* name) { return m_window->findChild<QLabel*>(QLatin1String(name)); }
@@ -380,6 +382,27 @@ void TestStatusWindow::closedSessionIsNotPingedAndLooksStale()
     QCOMPARE(label("lblPlayers")->text(), QStringLiteral("Players: 12/32"));
     m_window->setLive(true);
     QVERIFY(label("lblPlayers")->isEnabled());
+}
+
+void TestStatusWindow::timeLeftCountsDownBetweenUpdates()
+{
+    SteppedClock::install();
+    m_session.timeLimit = 30;
+    m_session.timeLeft = 725;
+    m_window->setLive(true);
+    QMetaObject::invokeMethod(m_window.get(), "updateInfo");
+    QCOMPARE(label("lblLimits")->text(), QStringLiteral("Limits: 30 min (12m:05s left)"));
+    // Every second on its own, until the server's next figure.
+    SteppedClock::advance(3.2);
+    QTRY_COMPARE_WITH_TIMEOUT(label("lblLimits")->text(), QStringLiteral("Limits: 30 min (12m:02s left)"), 3000);
+    m_session.timeLeft = 700;
+    QMetaObject::invokeMethod(m_window.get(), "updateInfo");
+    QCOMPARE(label("lblLimits")->text(), QStringLiteral("Limits: 30 min (11m:40s left)"));
+    // Never below zero while the server is late with the next map.
+    SteppedClock::advance(800);
+    QTRY_COMPARE_WITH_TIMEOUT(label("lblLimits")->text(), QStringLiteral("Limits: 30 min (00m:00s left)"), 3000);
+    m_window->setLive(false);
+    SteppedClock::restore();
 }
 
 void TestStatusWindow::defaultSizeShowsTheLimits()

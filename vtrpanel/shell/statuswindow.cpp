@@ -33,6 +33,8 @@ StatusWindow::StatusWindow(IVTRNetChannel* channel, SessionState* session, QWidg
 
     connect(&m_pingTimer, &QTimer::timeout, this, &StatusWindow::sendPing);
     m_pingTimer.setInterval(kPingIntervalMs);
+    connect(&m_clockTimer, &QTimer::timeout, this, &StatusWindow::showLimits);
+    m_clockTimer.setInterval(1000);
     setLive(false);
 
     m_rewind = new QLabel(this);
@@ -61,10 +63,13 @@ void StatusWindow::setLineLimit(int lines)
 void StatusWindow::setLive(bool live)
 {
     m_live = live;
-    if (live)
+    if (live) {
         m_pingTimer.start();
-    else
+        m_clockTimer.start();
+    } else {
         m_pingTimer.stop();
+        m_clockTimer.stop();
+    }
     const QString stale = live ? QString() : tr("Not live: the connection is closed");
     for (QLabel* figure : {ui->lblPing, ui->lblPlayers, ui->lblMap, ui->lblLimits, ui->lblFriendlyFire}) {
         figure->setEnabled(live);
@@ -110,9 +115,19 @@ void StatusWindow::updateInfo()
 {
     const QChar space(QLatin1Char(' '));
     ui->lblMap->setText(tr("Map:") + space + QString::fromLatin1(m_session->mapName));
-    ui->lblLimits->setText(tr("Limits:") + space + limitsText(*m_session));
+    m_timeLeftSince = getcurtime();
+    showLimits();
     ui->lblFriendlyFire->setText(tr("Friendly Fire:") + space +
                                  (m_session->friendlyFire ? tr("Yes") : tr("No")));
+}
+
+void StatusWindow::showLimits()
+{
+    const int passed = int(getcurtime() - m_timeLeftSince);
+    const int timeLeft = m_session->timeLeft > 0 ? qMax(0, m_session->timeLeft - passed) : m_session->timeLeft;
+    const QString text = tr("Limits:") + QLatin1Char(' ') + ::limitsText(*m_session, timeLeft);
+    if (text != ui->lblLimits->text())
+        ui->lblLimits->setText(text);
 }
 
 void StatusWindow::addStatusText(const QString& text)

@@ -76,6 +76,8 @@ private:
     friend class MainWindow; // connects the private slots to the outputs and the server data signal
 
     void appendLine(const QString& text, const QColor& color);
+    // The limits line, with the time left counted down from the server's last figure.
+    void showLimits();
 
     std::unique_ptr<Ui::StatusWindow> ui;
     IVTRNetChannel* m_channel; // not owned
@@ -83,6 +85,9 @@ private:
     QColor m_defaultTextColor;
     QColor m_textColor;
     QTimer m_pingTimer;
+    // The server sends the time left every 30 s or so; between its figures the line counts down itself.
+    QTimer m_clockTimer;
+    double m_timeLeftSince = 0.0; // getcurtime() of the server's last figure
     double m_pingSentTime = 0.0;
     bool m_live = false;
     // The last whole line of the log, how often it came in a row, and its colour.
