@@ -27,6 +27,9 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +38,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
 
@@ -479,24 +483,52 @@ void TestMainWindow::play()
 void TestMainWindow::onlineHelp_data()
 {
     QTest::addColumn<QString>("site");
-    QTest::addColumn<QString>("opened");
-    QTest::newRow("default") << QString() << "https://vantor.example.org/wiki/Remote_Client";
-    QTest::newRow("plain http") << "http://127.0.0.1:8080"
-                                << "http://127.0.0.1:8080/wiki/Remote_Client";
-    QTest::newRow("not a web address") << "file:///etc" << QString();
+    QTest::addColumn<bool>("pageInstalled");
+    QTest::addColumn<QString>("opened"); // "page": the installed help page
+    QTest::addColumn<QString>("said");
+    QTest::newRow("installed help page") << QString() << true << "page" << QString();
+    QTest::newRow("no help page installed") << QString() << false << QString() << "is not installed";
+    QTest::newRow("a site of one's own") << "https://help.example.net" << true
+                                         << "https://help.example.net/wiki/Remote_Client" << QString();
+    QTest::newRow("plain http") << "http://127.0.0.1:8080" << false << "http://127.0.0.1:8080/wiki/Remote_Client"
+                                << QString();
+    QTest::newRow("not a web address") << "file:///etc" << true << QString() << QString();
 }
 
 void TestMainWindow::onlineHelp()
 {
     QFETCH(QString, site);
+    QFETCH(bool, pageInstalled);
     QFETCH(QString, opened);
+    QFETCH(QString, said);
     if (!site.isEmpty())
         store().setValue(QStringLiteral("settings/productSiteHost"), site);
+    // The data files of the working directory, with or without the help page.
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    if (pageInstalled) {
+        QVERIFY(QDir(data.path()).mkpath(QStringLiteral("help")));
+        QFile page(data.filePath(QStringLiteral("help/index.html")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(data.path());
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
     m_window->findChild<QAction*>(QStringLiteral("actionOnline_Help"))->trigger();
-    if (opened.isEmpty())
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir::setCurrent(before);
+    if (opened == QLatin1String("page"))
+        QCOMPARE(m_urls.urls,
+                 QList<QUrl>({QUrl::fromLocalFile(QFileInfo(data.filePath(QStringLiteral("help/index.html")))
+                                                      .absoluteFilePath())}));
+    else if (opened.isEmpty())
         QCOMPARE(m_urls.urls.size(), 0);
     else
         QCOMPARE(m_urls.urls, QList<QUrl>({QUrl(opened)}));
+    if (!said.isEmpty()) {
+        QVERIFY2(statusLog(*m_window).contains(said), qPrintable(statusLog(*m_window)));
+        QVERIFY(m_window->statusBar()->currentMessage().contains(said));
+    }
 }
 
 void TestMainWindow::actionsAndTheServersAnswerInTheStatusBar()
@@ -588,6 +620,8 @@ void TestMainWindow::linksNobodyOpensAreSaid()
     m_window->attachConnection(&connection);
     feed(*m_window, makeServerInfo("host", "tf", 27016));
 
+    // Online Help goes to the web only for a site of one's own.
+    store().setValue(QStringLiteral("settings/productSiteHost"), QStringLiteral("https://help.example.net"));
     QDesktopServices::unsetUrlHandler(scheme);
     m_window->findChild<QAction*>(action)->trigger();
     QDesktopServices::setUrlHandler(scheme, &m_urls, "open");

@@ -10,6 +10,7 @@
 #include "consolesettings.h"
 #include "consolevoice.h"
 #include "cwavout.h"
+#include "datafiles.h"
 #include "globalsettings.h"
 #include "guardedfetch.h"
 #include "iloginhandback.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -720,13 +722,26 @@ void MainWindow::connectMenu_Play()
 
 void MainWindow::helpMenu_OnlineHelp()
 {
-    QUrl url = ConsoleSettings::productSiteBase();
-    if (!url.isValid())
-        return;
-    url.setPath(QStringLiteral("/wiki/Remote_Client"));
+    // A product site of one's own, when set, has the design's page; otherwise the help page installed
+    // with the pictures and sounds.
+    QUrl url;
+    if (consoleStore().contains(QStringLiteral("settings/") + QLatin1String(ConsoleSettings::kProductSiteHostKey))) {
+        url = ConsoleSettings::productSiteBase();
+        if (!url.isValid())
+            return;
+        url.setPath(QStringLiteral("/wiki/Remote_Client"));
+    } else {
+        const QFileInfo page(DataFiles::locate(QStringLiteral("help/index.html")));
+        if (!page.isFile()) {
+            reportAction(tr("The help page (help/index.html) is not installed; the README beside the program "
+                            "says the same."),
+                         true);
+            return;
+        }
+        url = QUrl::fromLocalFile(page.absoluteFilePath());
+    }
     if (!QDesktopServices::openUrl(url))
-        m_statusWindow->addErrorText(
-            tr("No web browser could be started for %1; open it by hand.\n").arg(url.toString()));
+        reportAction(tr("No web browser could be started for %1; open it by hand.").arg(url.toString()), true);
 }
 
 void MainWindow::SendDatagram(ByteBufWrite& payload)
