@@ -126,6 +126,9 @@ public:
     // Bytes of the TLS stream received and not yet taken as frames.
     int bufferedBytes() const { return receiveBuffer.buffered(); }
 
+    // The login name of the next or current login.
+    QString username() const { return m_username; }
+
 public slots:
     void setIP(const QString& ip) { m_ip = ip; }
     void setPort(int port) { m_port = port; }

@@ -155,9 +155,9 @@ void TestConsoleAccess::mainWindow()
     QTableWidget* players = window.playersWindow()->table();
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(players);
     QVERIFY(table && table->tableInterface());
-    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, 1);
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(0, PlayerTableWriter::kName);
     QVERIFY(cell);
-    QCOMPARE(cell->text(QAccessible::Name), players->item(0, 1)->text());
+    QCOMPARE(cell->text(QAccessible::Name), players->item(0, PlayerTableWriter::kName)->text());
     QAccessibleInterface* log =
         QAccessible::queryAccessibleInterface(window.statusWindow()->findChild<QPlainTextEdit*>());
     QVERIFY(log && log->textInterface());

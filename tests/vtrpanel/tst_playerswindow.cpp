@@ -149,13 +149,13 @@ void TestPlayersWindow::rowsTitleAndColumns()
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Players: 2/24"));
     // Sorted by the slot number, which sorts as a number.
     const QStringList expected[2] = {
-        {"3", "Pickle Baron", "[U:1:8]", "4", "0", "Blue", "Unknown1", "127.0.0.1", "0", "00d:00h:01m:05s"},
-        {"7", "Zo\u00eb", "[U:1:7]", "12", "0", "Red", "Unknown9", "127.0.0.1", "0", "00d:00h:01m:05s"}};
+        {"3", "", "Pickle Baron", "[U:1:8]", "4", "0", "Blue", "Unknown1", "127.0.0.1", "0", "00d:00h:01m:05s"},
+        {"7", "", "Zo\u00eb", "[U:1:7]", "12", "0", "Red", "Unknown9", "127.0.0.1", "0", "00d:00h:01m:05s"}};
     for (int row = 0; row < 2; ++row)
         for (int c = 0; c < PlayerTableWriter::kColumnCount; ++c)
             QCOMPARE(table()->item(row, c)->text(), expected[row][c]);
     QCOMPARE(table()->item(0, PlayerTableWriter::kFrags)->data(Qt::DisplayRole).type(), QVariant::Int);
-    QCOMPARE(table()->horizontalHeaderItem(9)->text(), QStringLiteral("Time on Server"));
+    QCOMPARE(table()->horizontalHeaderItem(PlayerTableWriter::kTimeOnServer)->text(), QStringLiteral("Time on Server"));
 }
 
 void TestPlayersWindow::nameCellLook_data()

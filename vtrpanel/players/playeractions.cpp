@@ -1,5 +1,7 @@
 #include "playeractions.h"
 
+#include "actionjournal.h"
+#include "playerstore.h"
 #include "bytebuf.h"
 #include "clc_banplayer.h"
 #include "clc_gagplayer.h"
@@ -271,4 +273,35 @@ void PlayerActions::playerMenu_GoTo_StatsPage()
         QMessageBox::information(m_dialogParent, tr("Player Stats"),
                                  tr("Still checking to see if this server has gameME stats."));
     }
+}
+
+PlayerStore* PlayerActions::store() const
+{
+    return m_journal ? m_journal->store() : PlayerStore::programStore();
+}
+
+void PlayerActions::playerMenu_History()
+{
+    if (selectionValid())
+        emit requestPlayerHistory(m_steamId);
+}
+
+void PlayerActions::playerMenu_AddNote()
+{
+    if (!selectionValid() || !store())
+        return;
+    const quint64 steamId = m_steamId;
+    const QString name = m_session.playerNames[m_slot];
+    bool ok = false;
+    const QString text = QInputDialog::getMultiLineText(m_dialogParent, tr("Add Note"),
+                                                        tr("Note about %1:").arg(name), QString(), &ok);
+    // The note belongs to the SteamID asked about, even when the player left while the dialog was open.
+    if (ok && !text.trimmed().isEmpty() && store())
+        store()->addNote(steamId, m_journal ? m_journal->admin() : QString(), text.trimmed());
+}
+
+void PlayerActions::playerMenu_Flag(PlayerFlag flag)
+{
+    if (selectionValid() && store())
+        store()->setFlag(m_steamId, flag, m_journal ? m_journal->admin() : QString());
 }

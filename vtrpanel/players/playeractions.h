@@ -1,11 +1,15 @@
 #pragma once
 
+#include "storerecords.h"
+
 #include <QObject>
 #include <QString>
 
 #include <cstdint>
 
+class ActionJournal;
 class IVTRNetChannel;
+class PlayerStore;
 class IVTRNetMessage;
 class QWidget;
 class SessionState;
@@ -35,6 +39,10 @@ public:
     uint64_t selectedSteamId() const { return m_steamId; }
     // The selected slot still holds the selected player.
     bool selectionValid() const;
+    // Notes and flags go to the player store as written by the journal's admin (none: the program's
+    // store, no author).
+    void setJournal(ActionJournal* journal) { m_journal = journal; }
+    PlayerStore* store() const;
 
 public slots:
     void playerMenu_Gag();
@@ -47,6 +55,9 @@ public slots:
     void playerMenu_GoTo_SteamCommunityProfile();
     void playerMenu_GoTo_TF2Backpack();
     void playerMenu_GoTo_StatsPage();
+    void playerMenu_History();
+    void playerMenu_AddNote();
+    void playerMenu_Flag(PlayerFlag flag);
 
     // How long a ban lasts, as a sentence part: "for 30 minutes", "for 2 hours", "permanently".
     static QString durationText(int minutes);
@@ -55,6 +66,7 @@ signals:
     void requestPlayerOnMap(int player);
     // What an action did, in a line for the status log and the status bar ("Kicked Alice (slot 3)").
     void actionReported(const QString& text);
+    void requestPlayerHistory(quint64 steamId);
     // The session's record of a player was changed here (the gag mark).
     void playerChanged();
 
@@ -70,6 +82,7 @@ private:
     IVTRNetChannel* m_channel; // not owned
     SessionState& m_session;
     QWidget* m_dialogParent; // not owned
+    ActionJournal* m_journal = nullptr; // not owned
     int m_slot = -1;
     uint64_t m_steamId = 0;
 };

@@ -1,10 +1,12 @@
 #include "playermenu.h"
 
 #include "consolevoice.h"
+#include "flagmark.h"
 #include "playeractions.h"
 #include "sessionstate.h"
 #include "teamcatalogue.h"
 
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -142,6 +144,7 @@ void PlayerMenu::rebuild()
         connect(addAction(copy, entry.name, entry.text), &QAction::triggered, a,
                 [a, what] { a->playerMenu_Copy(what); });
     }
+    addMemoryEntries();
     m_menu->addSeparator();
 
     connect(addAction(m_menu, "actionSteamCommunityProfile", tr("Steam Community Profile")),
@@ -154,6 +157,37 @@ void PlayerMenu::rebuild()
 
     if (m_voice)
         addVoiceEntries();
+}
+
+void PlayerMenu::addMemoryEntries()
+{
+    PlayerActions* a = m_actions;
+    QAction* history = addAction(m_menu, "actionHistory", tr("&History…"));
+    connect(history, &QAction::triggered, a, &PlayerActions::playerMenu_History);
+    QAction* note = addAction(m_menu, "actionAddNote", tr("Add &Note…"));
+    connect(note, &QAction::triggered, a, &PlayerActions::playerMenu_AddNote);
+    QMenu* flags = m_menu->addMenu(tr("&Flag"));
+    flags->setObjectName(QStringLiteral("menuFlag"));
+    auto* group = new QActionGroup(flags);
+    for (PlayerFlag flag : flagmark::kChoices) {
+        const QByteArray name = "actionFlag_" + flagWord(flag).toLatin1();
+        QAction* entry = addAction(flags, name.constData(), flagmark::name(flag));
+        entry->setIcon(flagmark::icon(flag));
+        entry->setCheckable(true);
+        group->addAction(entry);
+        m_flags[int(flag)] = entry;
+        connect(entry, &QAction::triggered, a, [a, flag]() { a->playerMenu_Flag(flag); });
+    }
+    m_memoryEntries = {history, note, flags->menuAction()};
+}
+
+void PlayerMenu::prepareMemory(bool storeThere, PlayerFlag flag)
+{
+    for (QAction* entry : qAsConst(m_memoryEntries))
+        entry->setEnabled(storeThere);
+    const int f = int(flag);
+    if (f >= 0 && f < 4 && m_flags[f])
+        m_flags[f]->setChecked(true);
 }
 
 void PlayerMenu::setVoice(ConsoleVoice* voice)

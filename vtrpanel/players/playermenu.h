@@ -1,7 +1,9 @@
 #pragma once
 
+#include "storerecords.h"
 #include "teamcatalogue.h"
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -37,6 +39,8 @@ public:
     // Title = the player's name, the gag mark = their gag flag. Set Team offers the game's teams, and a
     // team the game does not name only while a player is on it.
     void prepare(const QString& playerName, bool gagged);
+    // The player memory entries: enabled with a store, the player's flag checked.
+    void prepareMemory(bool storeThere, PlayerFlag flag);
     QMenu* menu() const { return m_menu; }
     // Adds the voice entries (mute, volume, voice clip) for the player the actions have selected.
     void setVoice(ConsoleVoice* voice);
@@ -44,6 +48,7 @@ public:
 private:
     QAction* addAction(QMenu* menu, const char* name, const QString& text);
     void addVoiceEntries();
+    void addMemoryEntries();
     void prepareVoiceEntries();
 
     void rebuild();
@@ -55,6 +60,8 @@ private:
     QAction* m_gag = nullptr;
     QAction* m_teams[TeamCatalogue::kTeamCount] = {}; // Set Team's entries, by team number
     ConsoleVoice* m_voice = nullptr;                  // not owned
+    QList<QAction*> m_memoryEntries;
+    QAction* m_flags[4] = {};
     QAction* m_muteVoice = nullptr;
     QAction* m_saveClip = nullptr;
     QSlider* m_volume = nullptr;

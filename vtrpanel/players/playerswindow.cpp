@@ -1,9 +1,11 @@
 #include "playerswindow.h"
 
 #include "columnstretcher.h"
+#include "actionjournal.h"
 #include "globalsettings.h"
 #include "playeractions.h"
 #include "playermenu.h"
+#include "playerstore.h"
 #include "playertooltip.h"
 #include "qtablestyle.h"
 #include "sessionstate.h"
@@ -33,8 +35,9 @@ const char kGeometryName[] = "players";
 // machine's fonts (a translated header is often longer, and "Spectator" or a full address always is).
 std::vector<int> columnWidths(const QStringList& headers)
 {
-    static const int design[PlayerTableWriter::kColumnCount] = {20, 130, 120, 43, 43, 50, 50, 90, 44, 95};
+    static const int design[PlayerTableWriter::kColumnCount] = {20, 24, 130, 120, 43, 43, 50, 50, 90, 44, 95};
     static const char* const longest[PlayerTableWriter::kColumnCount] = {"128",
+                                                                         "",
                                                                          "",
                                                                          "[U:1:1234567890]",
                                                                          "999",
@@ -77,12 +80,14 @@ PlayersWindow::PlayersWindow(IVTRNetChannel* channel, SessionState& session, Pla
     connect(table, &QTableWidget::cellEntered, this, &PlayersWindow::playerListCellEntered);
     connect(m_actions, &PlayerActions::requestPlayerOnMap, this, &PlayersWindow::requestPlayerOnMap);
     connect(m_actions, &PlayerActions::playerChanged, this, &PlayersWindow::updatePlayerList);
+    connect(m_actions, &PlayerActions::requestPlayerHistory, this, &PlayersWindow::requestPlayerHistory);
     table->setMouseTracking(true);
     // The menu key and Shift+F10 open the player menu of the selected row.
     table->installEventFilter(this);
 
-    const QStringList headers = {tr("#"),    tr("Name"),  tr("ID"), tr("Frags"),   tr("Deaths"),
-                                 tr("Team"), tr("Class"), tr("IP"), tr("Credits"), tr("Time on Server")};
+    const QStringList headers = {tr("#"),     tr("Flag"),    tr("Name"),          tr("ID"),
+                                 tr("Frags"), tr("Deaths"),  tr("Team"),          tr("Class"),
+                                 tr("IP"),    tr("Credits"), tr("Time on Server")};
     const std::vector<int> widths = columnWidths(headers);
     tablecells::setColumns(table, headers, widths.data());
     for (int w : widths)
@@ -93,9 +98,71 @@ PlayersWindow::PlayersWindow(IVTRNetChannel* channel, SessionState& session, Pla
     tablecells::setupRowHeader(table, tablecells::kCellPointSize, fontMetrics().height());
     QTableStyle::install(table);
 
+    connectStore();
     gameChanged();
     loadState();
     updatePlayerList();
+}
+
+void PlayersWindow::setJournal(ActionJournal* journal)
+{
+    m_actions->setJournal(journal);
+    connectStore();
+    requestMarks(true);
+}
+
+void PlayersWindow::connectStore()
+{
+    for (QMetaObject::Connection& c : m_storeLinks)
+        disconnect(c);
+    PlayerStore* store = m_actions->store();
+    if (!store)
+        return;
+    m_storeLinks[0] = connect(store, &PlayerStore::marksLoaded, this, &PlayersWindow::marksLoaded);
+    m_storeLinks[1] = connect(store, &PlayerStore::playerChanged, this, &PlayersWindow::storePlayerChanged);
+}
+
+void PlayersWindow::requestMarks(bool evenIfSame)
+{
+    PlayerStore* store = m_actions->store();
+    if (!store)
+        return;
+    // A digest over the slots costs next to nothing on every update; the store is asked only when the
+    // players are others.
+    quint64 digest = 0;
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+        const Player& p = m_session.players[slot];
+        if (p.inUse)
+            digest = (digest ^ p.steamId) * 0x100000001B3ull + quint64(slot);
+    }
+    if (!evenIfSame && digest == m_markedPlayers)
+        return;
+    m_markedPlayers = digest;
+    QVector<quint64> ids;
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+        if (m_session.players[slot].inUse)
+            ids.append(m_session.players[slot].steamId);
+    }
+    m_marksRequest = ids.isEmpty() ? 0 : store->loadMarks(ids);
+}
+
+void PlayersWindow::marksLoaded(quint64 request, const PlayerMarkMap& marks)
+{
+    if (request != m_marksRequest || request == 0)
+        return;
+    m_marks = marks;
+    ++m_marksVersion;
+    updatePlayerList();
+}
+
+void PlayersWindow::storePlayerChanged(quint64 steamId)
+{
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+        if (m_session.players[slot].inUse && m_session.players[slot].steamId == steamId) {
+            requestMarks(true);
+            return;
+        }
+    }
 }
 
 PlayersWindow::~PlayersWindow()
@@ -158,7 +225,10 @@ void PlayersWindow::updatePlayerList()
     }
     look.teamIcons = m_teamIcons;
     look.classIcons = m_classIcons;
+    look.marks = &m_marks;
+    look.marksVersion = m_marksVersion;
     setTitle(m_writer.update(m_session, look));
+    requestMarks(false);
 }
 
 void PlayersWindow::loadTeamIcons()
@@ -205,6 +275,7 @@ void PlayersWindow::openPlayerMenu(int row, const QPoint& globalPos)
         return;
     m_actions->select(slot);
     m_menu->prepare(m_session.playerNames[slot], m_session.players[slot].gagged);
+    m_menu->prepareMemory(m_actions->store() != nullptr, m_marks.value(m_session.players[slot].steamId).flag);
     m_menu->exec(globalPos);
 }
 
@@ -263,6 +334,9 @@ void PlayersWindow::playerListCellEntered(int row, int column)
         closeTooltip();
     }
     m_tooltip = new PlayerTooltip(slot, m_session, m_avatars, frame());
+    const auto mark = m_marks.constFind(m_session.players[slot].steamId);
+    if (mark != m_marks.constEnd())
+        m_tooltip->setMark(mark.value());
     connect(m_tooltip, &QObject::destroyed, this, &PlayersWindow::tooltipDestroyed);
     m_tooltip->setWindowFlags(Qt::ToolTip);
     m_tooltip->updatePosition();

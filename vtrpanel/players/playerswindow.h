@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class ActionJournal;
 class IVTRNetChannel;
 class PlayerActions;
 class PlayerAvatarCache;
@@ -44,9 +45,14 @@ public:
     PlayerTooltip* tooltip() const { return m_tooltip; }
     // The slot a row shows, -1 for none.
     int slotOfRow(int row) const { return m_writer.slotOfRow(row); }
+    // Actions, notes and flags are written as the journal's admin; its store (or the program's) gives
+    // the marks of the flag column and the tooltip.
+    void setJournal(ActionJournal* journal);
+    const PlayerMarkMap& marks() const { return m_marks; }
 
 signals:
     void requestPlayerOnMap(int player);
+    void requestPlayerHistory(quint64 steamId);
 
 public slots:
     void saveState();
@@ -71,6 +77,11 @@ private:
     QMdiSubWindow* frame() const;
     bool isActiveSubWindow() const;
     void setTitle(int count);
+    // Asks the store for the marks when the players on the server are others than last asked for.
+    void requestMarks(bool evenIfSame);
+    void marksLoaded(quint64 request, const PlayerMarkMap& marks);
+    void storePlayerChanged(quint64 steamId);
+    void connectStore();
 
     std::unique_ptr<Ui::PlayersWindow> ui;
     SessionState& m_session;
@@ -83,4 +94,9 @@ private:
     PlayerTooltip* m_tooltip = nullptr; // a top-level window of its own; cleared by tooltipDestroyed
     QString m_title;
     int m_columnsWidth = 0; // the columns at their start widths
+    PlayerMarkMap m_marks;
+    int m_marksVersion = 0;
+    quint64 m_marksRequest = 0;
+    quint64 m_markedPlayers = 0; // a digest of the SteamIDs the marks were asked for
+    QMetaObject::Connection m_storeLinks[2];
 };

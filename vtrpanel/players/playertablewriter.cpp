@@ -1,11 +1,13 @@
 #include "playertablewriter.h"
 
 #include "cwavout.h"
+#include "flagmark.h"
 #include "readablecolor.h"
 #include "sessionstate.h"
 #include "tablecells.h"
 #include "teamcatalogue.h"
 
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QTableWidget>
 
@@ -102,9 +104,16 @@ void PlayerTableWriter::write(int slot, const SessionState& session, const Look&
         r.name = name;
         cell[kName]->setText(name);
     }
-    if (fresh || p.steamId != r.steamId) {
+    const bool newPlayer = fresh || p.steamId != r.steamId;
+    if (newPlayer) {
         r.steamId = p.steamId;
         cell[kSteamId]->setText(QString::fromLatin1(p.steamId3Text));
+    }
+    // Marks change rarely (a note, a flag, a newcomer's record arriving): the cells follow the version.
+    if (newPlayer || look.marksVersion != r.marksVersion) {
+        r.marksVersion = look.marksVersion;
+        const auto mark = look.marks ? look.marks->constFind(p.steamId) : PlayerMarkMap::const_iterator();
+        writeMark(cell[kMark], look.marks && mark != look.marks->constEnd() ? &mark.value() : nullptr);
     }
     if (fresh || p.frags != r.frags)
         setInt(cell[kFrags], r.frags = p.frags);
@@ -166,4 +175,24 @@ void PlayerTableWriter::write(int slot, const SessionState& session, const Look&
         }
     }
     r.lookKnown = true;
+}
+
+void PlayerTableWriter::writeMark(QTableWidgetItem* cell, const PlayerMark* mark)
+{
+    const PlayerFlag flag = mark ? mark->flag : PlayerFlag::None;
+    const bool noted = mark && !mark->lastNote.isEmpty();
+    cell->setIcon(flagmark::icon(flag));
+    // The pencil says there are notes; sorting by the column puts flagged players together.
+    cell->setText(noted ? QStringLiteral("\u270E") : QString());
+    cell->setData(Qt::UserRole, int(flag));
+    QStringList tip;
+    if (flag != PlayerFlag::None)
+        tip << QCoreApplication::translate("PlayerTableWriter", "Flag: %1").arg(flagmark::name(flag));
+    if (noted)
+        tip << QCoreApplication::translate("PlayerTableWriter", "Last note (%1): %2")
+                   .arg(mark->lastNoteAuthor, mark->lastNote);
+    cell->setToolTip(tip.join(QLatin1Char('\n')));
+    cell->setData(Qt::AccessibleTextRole,
+                  tip.isEmpty() ? QCoreApplication::translate("PlayerTableWriter", "No flag or note")
+                                : tip.join(QStringLiteral(". ")));
 }

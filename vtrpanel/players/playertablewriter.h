@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storerecords.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -20,6 +22,7 @@ public:
     enum Column
     {
         kNumber,
+        kMark, // flag and notes from the player store
         kName,
         kSteamId,
         kFrags,
@@ -42,6 +45,8 @@ public:
         bool showClassIcon = false;
         const QIcon* teamIcons = nullptr;                 // [kTeamIcons]
         const QIcon (*classIcons)[kClassIcons] = nullptr; // [kTeamIcons][kClassIcons], null = no picture
+        const PlayerMarkMap* marks = nullptr;             // by SteamID; null = no store
+        int marksVersion = 0;                             // changes whenever the marks do
     };
 
     explicit PlayerTableWriter(QTableWidget* table);
@@ -66,10 +71,12 @@ private:
         QRgb background = 0;
         bool hasBackground = false;
         bool lookKnown = false;
+        int marksVersion = -1;
     };
 
     void addRow(int slot);
     void write(int slot, const SessionState& session, const Look& look);
+    static void writeMark(QTableWidgetItem* cell, const PlayerMark* mark);
 
     QTableWidget* m_table; // not owned
     Row m_rows[128];

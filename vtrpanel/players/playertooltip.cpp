@@ -1,10 +1,13 @@
 #include "playertooltip.h"
 
+#include "flagmark.h"
+#include "historytext.h"
 #include "playeravatarcache.h"
 #include "sessionstate.h"
 #include "ui_playertooltip.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -71,6 +74,48 @@ PlayerTooltip::PlayerTooltip(int player, SessionState& session, PlayerAvatarCach
 }
 
 PlayerTooltip::~PlayerTooltip() = default;
+
+void PlayerTooltip::setMark(const PlayerMark& mark)
+{
+    QStringList lines;
+    if (mark.seenCount > 0) {
+        const QString since = historytext::date(mark.firstSeen);
+        lines << (mark.seenCount == 1 ? tr("Seen once, on %1").arg(since)
+                                      : tr("Seen %1 times since %2").arg(mark.seenCount).arg(since));
+    }
+    if (!mark.lastActionKind.isEmpty())
+        lines << tr("Last action: %1")
+                     .arg(historytext::lastAction(mark.lastActionKind, mark.lastActionAdmin,
+                                                  mark.lastActionAt));
+    if (!mark.otherNames.isEmpty()) {
+        // A long history would make the window wider than the screen.
+        constexpr int kNamesShown = 5;
+        QString names = QStringList(mark.otherNames.mid(0, kNamesShown)).join(QStringLiteral(", "));
+        if (mark.otherNames.size() > kNamesShown)
+            names += tr(" and %1 more").arg(mark.otherNames.size() - kNamesShown);
+        lines << tr("Other names: %1").arg(names);
+    }
+    if (mark.flag != PlayerFlag::None)
+        lines << tr("Flag: %1").arg(flagmark::name(mark.flag));
+    if (lines.isEmpty())
+        return;
+    if (!m_memory) {
+        m_memory = new QLabel(ui->frame);
+        m_memory->setObjectName(QStringLiteral("lblMemory"));
+        m_memory->setFont(ui->lblSteamID->font());
+        m_memory->setWordWrap(true);
+        m_memory->setMaximumWidth(360);
+        m_memory->setTextFormat(Qt::PlainText);
+        ui->verticalLayout_2->insertWidget(ui->verticalLayout_2->indexOf(ui->lblSteamID) + 1, m_memory);
+    }
+    m_memory->setText(lines.join(QLatin1Char('\n')));
+    adjustSize();
+}
+
+QString PlayerTooltip::memoryText() const
+{
+    return m_memory ? m_memory->text() : QString();
+}
 
 bool PlayerTooltip::hasAvatar() const
 {

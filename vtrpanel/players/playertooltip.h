@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storerecords.h"
+
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
@@ -7,6 +9,7 @@
 #include <memory>
 
 class PlayerAvatarCache;
+class QLabel;
 class QMdiSubWindow;
 class SessionState;
 
@@ -31,6 +34,9 @@ public:
     ~PlayerTooltip() override;
 
     bool hasAvatar() const;
+    // What the player store remembers: "Seen N times since DATE", the last action, other names, the flag.
+    void setMark(const PlayerMark& mark);
+    QString memoryText() const;
 
 public slots:
     int playerIndex() const { return m_player; }
@@ -43,6 +49,7 @@ private:
     void showAvatar(const QPixmap& picture);
 
     std::unique_ptr<Ui::PlayerTooltip> ui;
+    QLabel* m_memory = nullptr; // child, made with the first mark
     int m_player;
     quint64 m_steamId;
     PlayerAvatarCache* m_avatars; // not owned

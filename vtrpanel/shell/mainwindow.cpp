@@ -1,8 +1,10 @@
 #include "mainwindow.h"
 
 #include "aboutbox.h"
+#include "actionjournal.h"
 #include "adminchatwindow.h"
 #include "adminswindow.h"
+#include "banlistwindow.h"
 #include "boundedtextview.h"
 #include "chatwindow.h"
 #include "clc_modeselection.h"
@@ -19,6 +21,7 @@
 #include "mapoverview.h"
 #include "playeractions.h"
 #include "playeravatarcache.h"
+#include "playerhistorywindow.h"
 #include "playermenu.h"
 #include "playerstore.h"
 #include "playerswindow.h"
@@ -108,6 +111,10 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_session.reset();
     m_storeFeed = std::make_unique<StoreFeed>(PlayerStore::programStore(), m_session);
 
+    m_journal = new ActionJournal(m_session, nullptr, this);
+    connect(this, &MainWindow::logTextArrived, m_journal, &ActionJournal::logText);
+    connect(this, &MainWindow::playerDataUpdated, m_journal, &ActionJournal::playersChanged);
+
     buildForm();
     connect(this, &MainWindow::needReconnect, this, &MainWindow::reconnect, Qt::QueuedConnection);
 
@@ -132,6 +139,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     addPlayerWindows();
     addTalkWindows();
     addMapWindows();
+    addHistoryWindows();
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
     m_voiceTimer.start(kVoiceTickMs);
@@ -192,6 +200,8 @@ void MainWindow::buildForm()
     m_menuFile->setObjectName(QStringLiteral("menuFile"));
     m_menuConnection = bar->addMenu(tr("&Connection"));
     m_menuConnection->setObjectName(QStringLiteral("menuConnection"));
+    m_menuMemory = bar->addMenu(tr("&Players"));
+    m_menuMemory->setObjectName(QStringLiteral("menuMemory"));
     m_menuHelp = bar->addMenu(tr("&Help"));
     m_menuHelp->setObjectName(QStringLiteral("menuHelp"));
     statusBar()->setObjectName(QStringLiteral("statusbar"));
@@ -243,6 +253,10 @@ void MainWindow::buildForm()
     actionMap_List = makeAction("actionMap_List", tr("Map List"), QString(), ":/images/images/maplist.ico");
     actionSettings = makeAction("actionSettings", tr("Settings"), QString(), ":/images/images/settings.ico");
     actionRcon = makeAction("actionRcon", tr("Rcon"), QString(), ":/images/images/HL.ico");
+    actionPlayer_History = makeAction("actionPlayer_History", tr("Player &History"),
+                                      tr("Every player seen, with names, actions, notes and chat"), nullptr);
+    actionBan_List =
+        makeAction("actionBan_List", tr("&Ban List"), tr("The bans issued through our programs"), nullptr);
 
     m_menuFile->addAction(actionExit);
     m_menuConnection->addAction(actionConnect);
@@ -251,6 +265,8 @@ void MainWindow::buildForm()
     m_menuConnection->addAction(actionAuto_Reconnect);
     m_menuConnection->addSeparator();
     m_menuConnection->addAction(actionPlay);
+    m_menuMemory->addAction(actionPlayer_History);
+    m_menuMemory->addAction(actionBan_List);
     m_menuHelp->addAction(actionOnline_Help);
     m_menuHelp->addSeparator();
     m_menuHelp->addAction(actionAbout);
@@ -277,6 +293,8 @@ void MainWindow::buildForm()
     // order.
     actionExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     actionOnline_Help->setShortcut(QKeySequence(Qt::Key_F1));
+    actionPlayer_History->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    actionBan_List->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B));
     int number = 1;
     for (QAction* window : {actionStatus, actionPlayers, actionAdmins, actionChat, actionAdmin_Chat,
                             actionShow_Map, actionMap_List, actionSettings, actionRcon})
@@ -471,6 +489,8 @@ void MainWindow::addPlayerWindows()
     m_windows->add(QStringLiteral("players"), SubWindowHost::Life::OnDemand, actionPlayers, [this]() {
         auto* w = new PlayersWindow(this, m_session, m_avatars, this);
         w->playerMenu()->setVoice(m_voice);
+        w->setJournal(m_journal);
+        connect(w, &PlayersWindow::requestPlayerHistory, this, &MainWindow::showPlayerHistory);
         connect(this, &MainWindow::gameChanged, w, &PlayersWindow::gameChanged);
         connect(this, &MainWindow::playerDataUpdated, w, &PlayersWindow::updatePlayerList);
         connect(w, &PlayersWindow::requestPlayerOnMap, this, &MainWindow::showPlayerOnMap);
@@ -533,6 +553,24 @@ void MainWindow::addMapWindows()
         false);
 }
 
+void MainWindow::addHistoryWindows()
+{
+    m_windows->add(QStringLiteral("history"), SubWindowHost::Life::OnDemand, actionPlayer_History,
+                   [this]() { return new PlayerHistoryWindow(m_journal, nullptr, this); });
+    m_windows->add(QStringLiteral("bans"), SubWindowHost::Life::OnDemand, actionBan_List, [this]() {
+        auto* w = new BanListWindow(this, m_session, m_journal, nullptr, this);
+        connect(w, &BanListWindow::requestPlayerHistory, this, &MainWindow::showPlayerHistory);
+        connect(this, &MainWindow::updatedServerData, w, &BanListWindow::reload);
+        return w;
+    });
+}
+
+void MainWindow::showPlayerHistory(quint64 steamId)
+{
+    if (auto* w = qobject_cast<PlayerHistoryWindow*>(m_windows->show(QStringLiteral("history"))))
+        w->showPlayer(steamId);
+}
+
 void MainWindow::showMapWindow()
 {
     m_windows->show(QStringLiteral("map"));
@@ -565,6 +603,11 @@ void MainWindow::startSession()
     updateConnectionMenus();
     m_statusWindow->addStatusText(tr("Successfully authenticated.\n"));
 
+    // The server is named as the store's feed names it, so its actions and sessions meet.
+    if (m_connection)
+        m_journal->setServer(m_connection->username(),
+                             m_connection->peerHost() + QLatin1Char(':') + QString::number(m_connection->port()));
+
     CLC_ModeSelection mode;
     mode.mode = 0;
     SendNetMessage(mode, false);
@@ -588,6 +631,7 @@ void MainWindow::startSession()
 void MainWindow::detachConnection()
 {
     m_storeFeed->sessionEnded();
+    m_journal->serverGone();
     disconnect(m_connection, nullptr, this, nullptr);
     disconnect(m_connection, nullptr, m_statusWindow, nullptr);
     m_connection = nullptr;
@@ -758,6 +802,7 @@ void MainWindow::SendFrame(ByteBufWrite& payload)
 
 void MainWindow::SendNetMessage(IVTRNetMessage& msg, bool overUdp)
 {
+    m_journal->noteSent(msg, canSend());
     if (m_connection) {
         m_recorder->noteSent(m_session, msg);
         m_connection->SendNetMessage(msg, overUdp);

@@ -15,6 +15,7 @@
 #include <bitset>
 #include <memory>
 
+class ActionJournal;
 class AdminsWindow;
 class ILoginHandBack;
 class ConsoleRecorder;
@@ -68,6 +69,7 @@ public:
     AdminsWindow* adminsWindow() const;
     PlayerAvatarCache* avatars() const { return m_avatars; }
     ConsoleRecorder* recorder() const { return m_recorder; }
+    ActionJournal* journal() const { return m_journal; }
 
     // Unregistered messages seen by this process (never reset); only the first ones are reported.
     static int unhandledMessageCount();
@@ -98,6 +100,8 @@ public slots:
     void findPacketHandler(int type, ByteBufRead& buf);
     // "Show on Map": the map window, with the player selected.
     void showPlayerOnMap(int player);
+    // "History…": the Player History window with this player's record.
+    void showPlayerHistory(quint64 steamId);
 
 private slots:
     void updateConnectionMenus();
@@ -138,6 +142,8 @@ private:
     // Chat, admin chat, rcon (long-lived) and settings (on demand) in the sub-window host.
     void addTalkWindows();
     void addMapWindows();
+    // Player History and Ban List (on demand).
+    void addHistoryWindows();
     // The outputs' errors go to the status window, their end of talk to playerVoiceFinished.
     void wavOutError(const QString& err) override;
     void wavOutFinished(int player) override;
@@ -170,6 +176,7 @@ private:
     StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
     PlayerAvatarCache* m_avatars = nullptr; // child; outlives the players windows and their tooltips
     ConsoleRecorder* m_recorder = nullptr;  // child; the rewind ring and the session's recording
+    ActionJournal* m_journal = nullptr;     // child
 
     ServerConnection* m_connection = nullptr; // lent by the login window
     bool m_userClosing = false;
@@ -182,6 +189,7 @@ private:
     QMdiArea* m_mdiArea = nullptr;
     QMenu* m_menuFile = nullptr;
     QMenu* m_menuConnection = nullptr;
+    QMenu* m_menuMemory = nullptr;
     QMenu* m_menuHelp = nullptr;
     QToolBar* m_toolBars[4] = {};
     QAction* actionExit = nullptr;
@@ -201,4 +209,6 @@ private:
     QAction* actionMap_List = nullptr;
     QAction* actionSettings = nullptr;
     QAction* actionRcon = nullptr;
+    QAction* actionPlayer_History = nullptr;
+    QAction* actionBan_List = nullptr;
 };

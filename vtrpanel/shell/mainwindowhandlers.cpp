@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "actionjournal.h"
 #include "consolerecorder.h"
 #include "playerswindow.h"
 #include "serverconnection.h"
@@ -153,6 +154,7 @@ bool MainWindow::ProcessStatusMessage(SVC_StatusMessage* msg)
     // Most likely the answer to what the user just did: shown where the action's own message is.
     if (getcurtime() < m_answerUntil)
         statusBar()->showMessage(tr("Server: %1").arg(text.trimmed()), kServerAnswerMs);
+    m_journal->statusText(text);
     return true;
 }
 
