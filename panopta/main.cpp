@@ -1,5 +1,8 @@
+#include "headlessmonitor.h"
 #include "highdpi.h"
 #include "mainwindow.h"
+#include "monitorcommandline.h"
+#include "monitorcore.h"
 #include "programstart.h"
 #include "programstore.h"
 #include "savedserverlist.h"
@@ -7,6 +10,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -14,11 +18,56 @@ namespace {
 const ProgramIdentity kIdentity{QStringLiteral("Panopta"),
                                 {QStringLiteral("common"), QStringLiteral("panopta")}};
 
-ProgramCommandLine makeCommandLine()
+bool startMetrics(MonitorCore& core, const MonitorCommandLine& commandLine)
 {
-    return ProgramCommandLine(
-        QStringLiteral("panopta"),
-        QCoreApplication::translate("MainWindow", "Watches every saved game server at once."));
+    if (!commandLine.servesMetrics())
+        return true;
+    QString error;
+    if (!core.startMetrics(commandLine.metricsAddress(), commandLine.metricsPort(),
+                           commandLine.metricsAllowRemote(), &error)) {
+        std::fprintf(
+            stderr, "panopta: %s\n",
+            qPrintable(QCoreApplication::translate("MonitorCommandLine", "cannot serve the figures: %1")
+                           .arg(error)));
+        return false;
+    }
+    return true;
+}
+
+// The console's saved servers; written back at the end only if this run changed them (a password moved into
+// the credential store), and never over a list the console changed meanwhile.
+template <typename Run> int withSavedServers(Run run)
+{
+    auto list = std::make_unique<SavedServerList>();
+    savedServers = list.get();
+    int result = 0;
+    {
+        // Made before the servers, which write into it; closed after them.
+        const ProgramStore playerStore;
+        result = run(*savedServers);
+    }
+    savedServers = nullptr;
+    list.reset();
+    return result;
+}
+
+int runHeadless(const MonitorCommandLine& commandLine)
+{
+    return withSavedServers([&commandLine](SavedServerList& list) {
+        MonitorCore::Options options;
+        options.voice = false;
+        MonitorCore core(list, options);
+        if (!startMetrics(core, commandLine))
+            return 2;
+        HeadlessMonitor headless(core, stdout);
+        core.start();
+        return QCoreApplication::exec();
+    });
+}
+
+MonitorCommandLine makeCommandLine()
+{
+    return MonitorCommandLine(runHeadless);
 }
 
 } // namespace
@@ -36,26 +85,16 @@ int main(int argc, char* argv[])
     // Ties the windows to the installed desktop entry (icon and name in task bars, on Wayland too).
     QGuiApplication::setDesktopFileName(QStringLiteral("example.vantor.panopta"));
 
-    ProgramCommandLine commandLine = makeCommandLine();
+    MonitorCommandLine commandLine;
     if (const int exitCode = commandLine.report(commandLine.parse(QCoreApplication::arguments()));
         exitCode >= 0)
         return exitCode;
 
-    // The console's saved servers; written back at the end only if this run changed them (a password moved
-    // into the credential store), and never over a list the console changed meanwhile.
-    auto list = std::make_unique<SavedServerList>();
-    savedServers = list.get();
-
-    int result = 0;
-    {
-        // Made before the servers, which write into it; closed after them.
-        const ProgramStore playerStore;
-        MainWindow window(*savedServers);
+    return withSavedServers([&commandLine, &app](SavedServerList& list) {
+        MainWindow window(list);
+        if (!startMetrics(window.core(), commandLine))
+            return 2;
         window.show();
-        result = app.exec();
-    }
-
-    savedServers = nullptr;
-    list.reset();
-    return result;
+        return app.exec();
+    });
 }

@@ -1,5 +1,7 @@
 #include "prometheustext.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 void PrometheusText::family(const char* name, const char* type, const char* help)
@@ -57,7 +59,7 @@ void PrometheusText::sample(const char* name, const Labels& l, double value)
     if (std::isnan(value))
         m_text += "NaN";
     else
-        m_text += QByteArray::number(value, 'g', 17);
+        m_text += QString::number(value, 'g', QLocale::FloatingPointShortest).toLatin1();
     m_text += '\n';
 }
 

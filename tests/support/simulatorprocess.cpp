@@ -11,7 +11,9 @@ SimulatorProcess::SimulatorProcess(const QStringList& extraArgs, const QString& 
                                   : program),
       m_args(extraArgs)
 {
-    m_args << QStringLiteral("--port") << QStringLiteral("0");
+    // A test that brings a simulator back on the port of an earlier one names it; otherwise any free port.
+    if (!m_args.contains(QStringLiteral("--port")))
+        m_args << QStringLiteral("--port") << QStringLiteral("0");
 }
 
 SimulatorProcess::~SimulatorProcess()

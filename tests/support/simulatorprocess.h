@@ -6,8 +6,9 @@
 #include <QString>
 #include <QStringList>
 
-// Runs the simulated server as a real process for one test. It always listens on a free port (--port 0);
-// start() waits, bounded, for its "listening on PORT" and "sha256:" lines. The destructor stops it.
+// Runs the simulated server as a real process for one test. It listens on a free port (--port 0) unless the
+// arguments name one; start() waits, bounded, for its "listening on PORT" and "sha256:" lines. The destructor
+// stops it.
 class SimulatorProcess
 {
 public:
