@@ -21,7 +21,7 @@ QString PlayerAvatarConsent::questionText(const QString& host)
     return tr("To show players' avatars, the console reads each player's profile from %1 and then the "
               "picture the profile names. The site learns your computer's address and which players you "
               "look at.\n\nFetch avatars and profiles from %1? You can change this later in Settings, tab "
-              "Players.")
+              "Players Window.")
         .arg(host);
 }
 

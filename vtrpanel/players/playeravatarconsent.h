@@ -8,8 +8,8 @@ class QMessageBox;
 class QWidget;
 
 // The user's yes before the console contacts the player-page site for avatars and profiles. The first
-// lookup asks once, naming the site; the answer is kept in the settings (Settings, tab Players), so it is
-// never asked again. Without the program's settings record (some tests), the answer lasts for the run.
+// lookup asks once, naming the site; the answer is kept in the settings (Settings, tab Players Window), so it
+// is never asked again. Without the program's settings record (some tests), the answer lasts for the run.
 class PlayerAvatarConsent : public QObject
 {
     Q_OBJECT
