@@ -274,6 +274,21 @@ man_pages_complete() {
     done
     return $missing
 }
+# Reproducible programs: neither the source nor the build folder is written into them.
+no_build_paths() {
+    local tree=$WORK/package/programs deb program found=0
+    rm -rf "$tree" && mkdir -p "$tree" || return 1
+    for deb in "$DEB" "$SIM_DEB"; do
+        dpkg-deb -x "$deb" "$tree" || return 1
+    done
+    for program in "$tree"/usr/bin/*; do
+        if strings -a "$program" | grep -F -e "$ROOT" -e "$BUILD"; then
+            echo "$(basename "$program") holds a path of the build"
+            found=1
+        fi
+    done
+    return $found
+}
 check "every manual page shows and names every option of --help" man_pages_complete
 if [[ -n $DEB && -n $SIM_DEB ]]; then
     check "the package holds programs, data, desktop entries, icons, metainfo, manual pages and docs" package_files
@@ -283,6 +298,7 @@ if [[ -n $DEB && -n $SIM_DEB ]]; then
     check "the simulator package's metadata and computed dependencies" package_metadata "$SIM_DEB" \
         vtrpanel-simulator 'Depends: libssl3' 'Depends: libspeex1' 'Suggests: espeak-ng'
     check "copyright and changelog in /usr/share/doc/vtrpanel" package_docs
+    check "no build folder in the packaged programs" no_build_paths
     check "lintian: no error or warning in either package" lintian_clean "$DEB" "$SIM_DEB"
 else
     failed=$((failed + 1))
