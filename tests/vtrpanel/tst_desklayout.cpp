@@ -101,15 +101,19 @@ QList<QMdiSubWindow*> TestDeskLayout::deskFrames() const
 void TestDeskLayout::deskSharesTheAreaWithoutOverlap_data()
 {
     QTest::addColumn<QSize>("area");
-    QTest::newRow("1600x1000 screen") << QSize(1600, 830);
-    QTest::newRow("1280x720 at scale 2") << QSize(640, 250);
-    QTest::newRow("odd sizes") << QSize(1001, 777);
+    QTest::addColumn<QSize>("minimum"); // of every window
+    QTest::newRow("1600x1000 screen") << QSize(1600, 830) << QSize();
+    QTest::newRow("1280x720 at scale 2") << QSize(640, 250) << QSize();
+    QTest::newRow("odd sizes") << QSize(1001, 777) << QSize();
+    QTest::newRow("minimums that fit") << QSize(1600, 830) << QSize(700, 450);
+    QTest::newRow("minimums larger than the area") << QSize(640, 250) << QSize(400, 300);
 }
 
 void TestDeskLayout::deskSharesTheAreaWithoutOverlap()
 {
     QFETCH(QSize, area);
-    const auto places = desklayout::arrange(area);
+    QFETCH(QSize, minimum);
+    const auto places = desklayout::arrange(area, {minimum, minimum, minimum, minimum});
     int covered = 0;
     for (int i = 0; i < desklayout::kWindowCount; ++i) {
         const QRect r = places[i].frame;
@@ -120,6 +124,10 @@ void TestDeskLayout::deskSharesTheAreaWithoutOverlap()
     }
     // Edge to edge: nothing of the area is left over.
     QCOMPARE(covered, area.width() * area.height());
+    // Where the area has the room, no window is below its minimum.
+    if (minimum.width() * 2 <= area.width() && minimum.height() * 2 <= area.height())
+        for (const desklayout::Place& p : places)
+            QVERIFY2(p.frame.width() >= minimum.width() && p.frame.height() >= minimum.height(), p.window);
 }
 
 void TestDeskLayout::resetLayoutInTheMainWindow_data()

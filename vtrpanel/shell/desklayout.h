@@ -17,6 +17,14 @@ struct Place
 
 constexpr int kWindowCount = 4;
 
-std::array<Place, kWindowCount> arrange(const QSize& area);
+// The smallest frame each window can be drawn in without squeezing its contents; empty when not known.
+struct Minimums
+{
+    QSize players, chat, status, map;
+};
+
+// The split follows the desk's proportions, moved where that leaves a window below its minimum and the
+// area has the room; an area too small for the minimums still gets its four windows side by side.
+std::array<Place, kWindowCount> arrange(const QSize& area, const Minimums& minimums = {});
 
 } // namespace desklayout

@@ -125,14 +125,26 @@ void SubWindowHost::saveOpen(QSettings& group) const
 
 void SubWindowHost::arrangeDesk()
 {
+    QMdiSubWindow* frames[desklayout::kWindowCount] = {};
+    const char* const names[desklayout::kWindowCount] = {"players", "chat", "status", "map"};
+    for (int i = 0; i < desklayout::kWindowCount; ++i) {
+        QWidget* w = show(QLatin1String(names[i]));
+        frames[i] = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (frames[i])
+            frames[i]->showNormal();
+    }
+    const auto minimum = [](QMdiSubWindow* frame) { return frame ? frame->minimumSizeHint() : QSize(); };
+    desklayout::Minimums minimums{minimum(frames[0]), minimum(frames[1]), minimum(frames[2]), minimum(frames[3])};
+    // The players table is the desk's reason for being wide: it asks for all its columns (up to two thirds
+    // of the area, status and map need room too), and the map, which scrolls, gives way in width.
     const QSize area = m_area->viewport()->size();
-    for (const desklayout::Place& place : desklayout::arrange(area)) {
-        QWidget* w = show(QLatin1String(place.window));
-        auto* frame = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-        if (!frame)
-            continue;
-        frame->showNormal();
-        frame->setGeometry(place.frame);
+    if (frames[0])
+        minimums.players.setWidth(qMin(frames[0]->sizeHint().width(), area.width() * 2 / 3));
+    minimums.map.setWidth(0);
+    for (const desklayout::Place& place : desklayout::arrange(area, minimums)) {
+        for (int i = 0; i < desklayout::kWindowCount; ++i)
+            if (frames[i] && qstrcmp(names[i], place.window) == 0)
+                frames[i]->setGeometry(place.frame);
     }
 }
 
