@@ -103,7 +103,8 @@ bool StoreReader::collectIds(const QString& sql, const QVariantList& values, QVe
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_lastError = q.lastError();
+        m_error = m_lastError.text();
         return false;
     }
     while (q.next())
@@ -172,7 +173,8 @@ bool StoreReader::summaries(const QVector<quint64>& steamIds, PlayerSummaryList*
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values.at(i));
         if (!q.exec()) {
-            m_error = q.lastError().text();
+            m_lastError = q.lastError();
+        m_error = m_lastError.text();
             return false;
         }
         while (q.next()) {
@@ -190,7 +192,8 @@ bool StoreReader::summaries(const QVector<quint64>& steamIds, PlayerSummaryList*
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values.at(i));
         if (!q.exec()) {
-            m_error = q.lastError().text();
+            m_lastError = q.lastError();
+        m_error = m_lastError.text();
             return false;
         }
         while (q.next()) {
@@ -223,7 +226,8 @@ bool StoreReader::loadPlayer(quint64 steamId, PlayerHistory* out)
         q.bindValue(0, who.first());
         if (q.exec())
             return true;
-        m_error = q.lastError().text();
+        m_lastError = q.lastError();
+        m_error = m_lastError.text();
         return false;
     };
     if (!run(QStringLiteral("SELECT flag_by, flag_at FROM players WHERE steamid = ?")))
@@ -293,7 +297,8 @@ bool StoreReader::searchChat(quint64 steamId, const QString& words, int limit, C
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_lastError = q.lastError();
+        m_error = m_lastError.text();
         return false;
     }
     while (q.next())
@@ -328,7 +333,8 @@ bool StoreReader::loadMarks(const QVector<quint64>& steamIds, PlayerMarkMap* out
                 q.bindValue(i, qint64(part.at(i)));
             if (q.exec())
                 return true;
-            m_error = q.lastError().text();
+            m_lastError = q.lastError();
+        m_error = m_lastError.text();
             return false;
         };
         // Oldest first, so the newest of each player is the one left standing.
@@ -378,7 +384,8 @@ bool StoreReader::loadBans(bool inForceOnly, BanRecordList* out)
     if (inForceOnly)
         q.bindValue(0, QDateTime::currentMSecsSinceEpoch());
     if (!q.exec()) {
-        m_error = q.lastError().text();
+        m_lastError = q.lastError();
+        m_error = m_lastError.text();
         return false;
     }
     while (q.next())

@@ -3,6 +3,7 @@
 #include "storerecords.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 class StoreDialect;
@@ -22,6 +23,7 @@ public:
     bool loadBans(bool inForceOnly, BanRecordList* out);
 
     QString error() const { return m_error; }
+    QSqlError lastError() const { return m_lastError; }
 
 private:
     // Summaries of these players, in the order given.
@@ -31,4 +33,5 @@ private:
     QSqlDatabase& m_db;
     const StoreDialect& m_dialect;
     QString m_error;
+    QSqlError m_lastError;
 };

@@ -254,7 +254,7 @@ void StoreWorker::process()
         std::vector<StoreOp> retention(1);
         retention[0].kind = StoreOp::Kind::Retention;
         retention[0].when = QDateTime::currentDateTimeUtc();
-        writeBatch(retention, 0, 1);
+        writeBatch(retention, 0, 1, false);
     }
     size_t i = 0, j = 0;
     while (i < writes.size() || j < reads.size()) {
@@ -275,7 +275,7 @@ void StoreWorker::process()
     }
 }
 
-bool StoreWorker::writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to)
+bool StoreWorker::writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to, bool announce)
 {
     if (from >= to)
         return true;
@@ -285,16 +285,23 @@ bool StoreWorker::writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to)
         batch.push_back(&ops[i]);
     WriteEffects effects;
     QString error;
-    const bool ok = run(m_db, m_dialect.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")) &&
-                    m_writer->write(batch, &effects, &error) && run(m_db, QStringLiteral("COMMIT"));
+    QSqlError dbError;
+    QSqlQuery q(m_db);
+    bool ok = q.exec(m_dialect.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    if (!ok)
+        dbError = q.lastError();
+    if (ok && !(ok = m_writer->write(batch, &effects, &error)))
+        dbError = m_writer->lastError();
+    if (ok && !(ok = q.exec(QStringLiteral("COMMIT"))))
+        dbError = q.lastError();
     if (ok) {
-        sendEffects(effects, int(batch.size()));
+        sendEffects(effects, announce ? int(batch.size()) : 0);
         return true;
     }
     if (error.isEmpty())
-        error = m_db.lastError().text();
+        error = dbError.text();
     run(m_db, QStringLiteral("ROLLBACK"));
-    if (connectionLost(error)) {
+    if (connectionLost(dbError)) {
         markDown(error);
         return false;
     }
@@ -304,18 +311,23 @@ bool StoreWorker::writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to)
         return true;
     }
     for (size_t i = from; i < to; ++i)
-        if (!writeBatch(ops, i, i + 1))
+        if (!writeBatch(ops, i, i + 1, announce))
             return false;
     return true;
 }
 
-bool StoreWorker::connectionLost(const QString& error)
+bool StoreWorker::connectionLost(const QSqlError& error)
 {
-    // SQLite: another program holds the write lock for longer than the busy timeout; try again later.
-    if (m_dialect.isSQLite())
-        return error.contains(QLatin1String("locked"), Qt::CaseInsensitive) ||
-               error.contains(QLatin1String("busy"), Qt::CaseInsensitive) || !run(m_db, QStringLiteral("SELECT 1"));
-    return !m_db.isOpen() || !run(m_db, QStringLiteral("SELECT 1"));
+    if (m_dialect.isSQLite()) {
+        // Another program holds the write lock for longer than the busy timeout (SQLITE_BUSY, SQLITE_LOCKED):
+        // try again later.
+        const QString code = error.nativeErrorCode();
+        if (code == QLatin1String("5") || code == QLatin1String("6") ||
+            error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive))
+            return true;
+        return !run(m_db, QStringLiteral("SELECT 1"));
+    }
+    return error.type() == QSqlError::ConnectionError || !m_db.isOpen() || !run(m_db, QStringLiteral("SELECT 1"));
 }
 
 void StoreWorker::sendEffects(const WriteEffects& effects, int writes)
@@ -332,7 +344,8 @@ void StoreWorker::sendEffects(const WriteEffects& effects, int writes)
                 emit store->playerChanged(id);
             if (effects.bansChanged)
                 emit store->bansChanged();
-            emit store->batchCommitted(writes);
+            if (writes > 0)
+                emit store->batchCommitted(writes);
         },
         Qt::QueuedConnection);
 }
@@ -413,7 +426,7 @@ void StoreWorker::answer(const StoreOp& op, bool available)
         } else {
             StoreJson json(m_db, m_dialect, m_config);
             done = op.kind == StoreOp::Kind::Export ? json.exportTo(op.text, &text) : json.importFrom(op.text, &text);
-            if (!done && connectionLost(text))
+            if (!done && connectionLost(m_db.lastError()))
                 ok = false;
         }
         const bool isExport = op.kind == StoreOp::Kind::Export;
@@ -437,7 +450,7 @@ void StoreWorker::answer(const StoreOp& op, bool available)
     if (!ok && available) {
         const QString error = m_reader ? m_reader->error() : QString();
         qCWarning(lcStore, "A player store read failed: %s", qPrintable(error));
-        if (connectionLost(error)) {
+        if (connectionLost(m_reader ? m_reader->lastError() : QSqlError())) {
             markDown(error);
         }
     }

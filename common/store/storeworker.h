@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QTimer>
 
@@ -47,11 +48,11 @@ private:
     void close();
     void setState(int state, const QString& text, bool announce);
     // Writes ops[from, to) in one transaction; false when the database went away (they are put back).
-    bool writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to);
+    bool writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to, bool announce = true);
     void answer(const StoreOp& op, bool available);
     void putBack(std::vector<StoreOp>& ops, size_t from);
     void answerEmpty(std::vector<StoreOp>& reads);
-    bool connectionLost(const QString& error);
+    bool connectionLost(const QSqlError& error);
     void announceDropped();
     // The database went away: close, say it once, try again later.
     void markDown(const QString& error);

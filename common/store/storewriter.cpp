@@ -81,7 +81,8 @@ bool StoreWriter::exec(QSqlQuery& q)
 {
     if (q.exec())
         return true;
-    m_error = q.lastError().text();
+    m_lastError = q.lastError();
+    m_error = m_lastError.text();
     if (m_error.trimmed().isEmpty())
         m_error = QStringLiteral("statement failed");
     return false;

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     bool write(const std::vector<const StoreOp*>& ops, WriteEffects* effects, QString* error);
     // Forgets prepared statements (after the connection was lost).
     void reset();
+    // The database's own error of the statement that failed last.
+    QSqlError lastError() const { return m_lastError; }
 
 private:
     bool writeSeen(const std::vector<const StoreOp*>& run, WriteEffects* effects);
@@ -67,4 +70,5 @@ private:
     StoreConfig m_config;
     QHash<QString, QSqlQuery> m_statements;
     QString m_error;
+    QSqlError m_lastError;
 };
