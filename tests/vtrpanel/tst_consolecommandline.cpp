@@ -84,6 +84,10 @@ void TestConsoleCommandLine::parse_data()
     row("no host", {"vtrpanel:///path"}, O::Error, K::Form, "names no server");
     row("port 0", {"vtrpanel://h:0"}, O::Error, K::Form, "no valid port");
     row("port too large", {"vtrpanel://h:65536"}, O::Error, K::Form, "is not a vtrpanel:// link");
+    row("replay", {"--replay", "last night.vtrreplay"}, O::Run, K::Replay, "last night.vtrreplay");
+    row("replay with a server", {"--replay", "f", "--server", "a"}, O::Error, K::Form, "give it alone");
+    row("replay while recording", {"--replay", "f", "--record", "g"}, O::Error, K::Form, "give it alone");
+    row("record a server", {"--server", "a", "--record", "whole.vtrreplay"}, O::Run, K::SavedServer, "a");
 }
 
 void TestConsoleCommandLine::parse()
@@ -101,8 +105,13 @@ void TestConsoleCommandLine::parse()
         QVERIFY2(commandLine.errorText().contains(text), qPrintable(commandLine.errorText()));
     else if (kind == StartRequest::Kind::SavedServer)
         QCOMPARE(request.serverName, text);
+    else if (kind == StartRequest::Kind::Replay)
+        QCOMPARE(request.replayPath, text);
     else if (kind == StartRequest::Kind::Address)
         QCOMPARE(QStringLiteral("%1:%2:%3").arg(request.host).arg(request.port).arg(request.username), text);
+    QCOMPARE(request.recordPath,
+             args.contains("--record") && outcome != int(ProgramCommandLine::Outcome::Error) ? args.last()
+                                                                                             : QString());
 }
 
 void TestConsoleCommandLine::savedServerByName_data()

@@ -1,22 +1,28 @@
+#include "boundedtextview.h"
 #include "consolerecorder.h"
 #include "consolesettings.h"
 #include "isolatedsettings.h"
 #include "mapoverview.h"
 #include "markedslider.h"
+#include "playerswindow.h"
 #include "replayfilereader.h"
 #include "rewindtimeline.h"
 #include "sessionpicture.h"
 #include "sessionrecording.h"
 #include "sessionreplay.h"
 #include "simconsole.h"
+#include "statuswindow.h"
 #include "subwindowhost.h"
 #include "svc_authcomplete.h"
 #include "vtrresources.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 // A session of the simulated server recorded by the console and shown again: from the ring (the rewound
@@ -31,6 +37,7 @@ private slots:
     void cleanup();
     void ringAndFileReplayTheLiveSession();
     void mapTimelineShowsThePast();
+    void openedReplayStandsAlone();
 
 private:
     struct Moment
@@ -196,11 +203,69 @@ void TestRewindSim::mapTimelineShowsThePast()
     QCOMPARE(&map->shownSession(), &m_console->state);
     QVERIFY(!banner->isVisible());
 
+    // The players window follows the shown moment when asked, and is live again with the map.
+    auto* players = qobject_cast<PlayersWindow*>(w.subWindows()->show(QStringLiteral("players")));
+    QVERIFY(players);
+    timeline.rewindTo(moments[0].time);
+    QVERIFY(!players->showsPast());
+    timeline.findChild<QToolButton*>(QStringLiteral("cmdPlayersFollow"))->click();
+    QVERIFY(players->showsPast());
+    QVERIFY2(players->windowTitle().contains(QStringLiteral("rewound")), qPrintable(players->windowTitle()));
+    timeline.goLive();
+    QVERIFY(!players->showsPast());
+
     // Chat and the server's players leaving and joining are marked with what happened.
     QTRY_VERIFY_WITH_TIMEOUT(!m_console->window->recorder()->recording().marks().empty(), 10000);
     timeline.refresh();
     QVERIFY(!timeline.slider()->marks().isEmpty());
     QVERIFY(!timeline.slider()->marks().first().text.isEmpty());
+}
+
+void TestRewindSim::openedReplayStandsAlone()
+{
+    QTest::qWait(1500);
+    const QString path = m_dir.filePath(QStringLiteral("alone.vtrreplay"));
+    QVERIFY(m_console->window->saveReplay(path, false));
+    const QString liveEnd = sessionPicture(m_console->state, false);
+    m_console.reset();
+    m_sim.reset();
+
+    // A console that never logged in: the replay's last moment is the live session's last one.
+    FakeLogin login;
+    SessionState state;
+    MainWindow w(&login, state);
+    QVERIFY(w.openReplay(path));
+    QVERIFY(w.isReplay());
+    QVERIFY(w.connection() == nullptr);
+    QVERIFY(!w.canSend());
+    QVERIFY2(w.windowTitle().contains(QStringLiteral("no connection")), qPrintable(w.windowTitle()));
+    QVERIFY(!w.findChild<QAction*>(QStringLiteral("actionConnect"))->isEnabled());
+    COMPARE_PICTURES(sessionPicture(state, false), liveEnd);
+    auto* map = w.subWindows()->windowAs<MapOverview>(QStringLiteral("map"));
+    QVERIFY(map && map->timeline());
+    map->timeline()->refresh();
+    QVERIFY(map->timeline()->isEnabled());
+
+    // Cut short: opens up to its last whole record and says so.
+    QFile whole(path);
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = m_dir.filePath(QStringLiteral("cut.vtrreplay"));
+    QFile half(cut);
+    QVERIFY(half.open(QIODevice::WriteOnly));
+    half.write(bytes.left(bytes.size() / 2));
+    half.close();
+    QVERIFY(w.openReplay(cut));
+    BoundedTextView* log = w.statusWindow()->log();
+    log->flush();
+    QVERIFY2(log->toPlainText().contains(QStringLiteral("cut.vtrreplay is damaged or cut short")),
+             qPrintable(log->toPlainText().right(300)));
+    QVERIFY(state.countPlayers() > 0);
+
+    // Not a replay at all: refused with a box, the open replay stays.
+    QVERIFY(!w.openReplay(m_dir.filePath(QStringLiteral("missing.vtrreplay"))));
+    QVERIFY(w.findChild<QMessageBox*>(QStringLiteral("replayErrorBox")));
+    QVERIFY(w.isReplay());
 }
 
 QTEST_MAIN(TestRewindSim)

@@ -20,19 +20,27 @@ ConsoleCommandLine::ConsoleCommandLine()
                tr("Log in at once to the saved server called <name>."), tr("name")),
       m_dataFiles(QStringLiteral("data-files"),
                   tr("Show where the pictures and sounds the console reads are found, and exit.")),
-      m_findPlayer(QStringLiteral("find-player"),
-                   tr("Print the players of the player store with a name, SteamID or address like <text>, and "
-                      "exit."),
-                   tr("text")),
+      m_replay(QStringLiteral("replay"), tr("Open a replay file, without connecting to any server."),
+               tr("file")),
+      m_record(QStringLiteral("record"), tr("Record the whole session from login into a replay file."),
+               tr("file")),
+      m_findPlayer(
+          QStringLiteral("find-player"),
+          tr("Print the players of the player store with a name, SteamID or address like <text>, and "
+             "exit."),
+          tr("text")),
       m_player(QStringLiteral("player"), tr("Print what the player store holds about one player, and exit."),
                tr("steamid")),
       m_json(QStringLiteral("json"), tr("With --find-player or --player: print JSON.")),
       m_exportHistory(QStringLiteral("export-history"),
                       tr("Write the whole player store to a JSON file, and exit."), tr("file")),
       m_importHistory(QStringLiteral("import-history"),
-                      tr("Add a JSON file written by --export-history to the player store, and exit."), tr("file"))
+                      tr("Add a JSON file written by --export-history to the player store, and exit."),
+                      tr("file"))
 {
     m_common.parser().addOption(m_server);
+    m_common.parser().addOption(m_replay);
+    m_common.parser().addOption(m_record);
     m_common.addWindowlessOption(m_dataFiles, &ConsoleCommandLine::printDataFiles);
     addStoreOptions();
     m_common.addPositionalArgument(
@@ -51,6 +59,20 @@ ProgramCommandLine::Outcome ConsoleCommandLine::parse(const QStringList& argumen
     const QStringList links = parser.positionalArguments();
     if (links.size() > 1)
         return m_common.fail(tr("Only one link can be opened at a time."));
+    if (parser.isSet(m_replay)) {
+        if (!links.isEmpty() || parser.isSet(m_server) || parser.isSet(m_record))
+            return m_common.fail(tr("--replay opens a file without a connection: give it alone."));
+        m_request.kind = StartRequest::Kind::Replay;
+        m_request.replayPath = parser.value(m_replay);
+        if (m_request.replayPath.isEmpty())
+            return m_common.fail(tr("--replay needs a file name."));
+        return outcome;
+    }
+    if (parser.isSet(m_record)) {
+        m_request.recordPath = parser.value(m_record);
+        if (m_request.recordPath.isEmpty())
+            return m_common.fail(tr("--record needs a file name."));
+    }
     if (parser.isSet(m_server)) {
         if (!links.isEmpty())
             return m_common.fail(tr("Give either --server or a link, not both."));
@@ -94,7 +116,8 @@ void ConsoleCommandLine::addStoreOptions()
     const auto json = [this] { return m_common.parser().isSet(m_json); };
     m_common.addWindowlessOption(m_findPlayer,
                                  [=] { return StoreCommands::findPlayer(value(m_findPlayer), json()); });
-    m_common.addWindowlessOption(m_player, [=] { return StoreCommands::showPlayer(value(m_player), json()); });
+    m_common.addWindowlessOption(m_player,
+                                 [=] { return StoreCommands::showPlayer(value(m_player), json()); });
     m_common.addWindowlessOption(m_exportHistory,
                                  [=] { return StoreCommands::exportHistory(value(m_exportHistory)); });
     m_common.addWindowlessOption(m_importHistory,

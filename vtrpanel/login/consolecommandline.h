@@ -41,6 +41,8 @@ private:
     ProgramCommandLine m_common;
     QCommandLineOption m_server;
     QCommandLineOption m_dataFiles;
+    QCommandLineOption m_replay;
+    QCommandLineOption m_record;
     QCommandLineOption m_findPlayer;
     QCommandLineOption m_player;
     QCommandLineOption m_json;

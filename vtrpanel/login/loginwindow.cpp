@@ -334,8 +334,11 @@ void LoginWindow::authenticationSuccessful(SVC_AuthComplete*)
     stopRetryWait();
     m_loopHeld = false;
     m_sessionClock.start();
-    if (!m_mainWindow)
+    if (!m_mainWindow) {
         m_mainWindow = std::make_unique<MainWindow>(this);
+        if (!m_recordPath.isEmpty())
+            m_mainWindow->recordWholeSession(m_recordPath);
+    }
     m_mainWindow->attachConnection(&m_connection);
     disconnect(&m_connection, nullptr, this, nullptr);
     m_mainWindow->startSession();

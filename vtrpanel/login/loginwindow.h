@@ -47,6 +47,8 @@ public:
 
     // What the command line asked for: log in to a saved server by name, or fill in a link's address.
     void startWith(const StartRequest& request);
+    // Opens a replay in the main window (made for it when there is none), with no connection.
+    void openReplay(const QString& path);
 
     // Every wait of the reconnect loop lasts this many milliseconds per second shown; tests shorten it.
     void setRetrySecondLength(int milliseconds) { m_retrySecondMs = milliseconds; }
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<Ui::frmLogin> ui;
     ServerEditor* editor = nullptr; // deleted when closed
     std::unique_ptr<MainWindow> m_mainWindow;
+    QString m_recordPath; // --record: the whole session goes into this file
     ServerConnection m_connection;
     bool m_suppressIndexChange = false;
     bool m_attemptingReconnect = false;

@@ -1,6 +1,8 @@
 #include "loginwindow.h"
 #include "ui_loginwindow.h"
 
+#include "mainwindow.h"
+
 // The login window's side of the command line (vtrpanel --server NAME, vtrpanel://host:port).
 
 namespace {
@@ -11,8 +13,12 @@ constexpr int kDefaultPort = 2375;
 
 void LoginWindow::startWith(const StartRequest& request)
 {
+    m_recordPath = request.recordPath;
     switch (request.kind) {
     case StartRequest::Kind::Form:
+        return;
+    case StartRequest::Kind::Replay:
+        openReplay(request.replayPath);
         return;
     case StartRequest::Kind::SavedServer: {
         const int entry = savedServerNamed(request.serverName);
@@ -91,4 +97,16 @@ void LoginWindow::fillAddress(const StartRequest& address)
     ui->txtPort->setValue(address.port);
     ui->txtUsername->setText(address.username);
     ui->txtPassword->clear();
+}
+
+void LoginWindow::openReplay(const QString& path)
+{
+    if (!m_mainWindow)
+        m_mainWindow = std::make_unique<MainWindow>(this);
+    if (!m_mainWindow->openReplay(path))
+        return;
+    hide();
+    m_mainWindow->show();
+    m_mainWindow->raise();
+    m_mainWindow->activateWindow();
 }

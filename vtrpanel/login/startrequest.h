@@ -11,6 +11,7 @@ struct StartRequest
         Form,
         SavedServer,
         Address,
+        Replay,
     };
 
     Kind kind = Kind::Form;
@@ -18,4 +19,7 @@ struct StartRequest
     QString host;       // Address
     int port = 0;       // Address, always 1..65535
     QString username;   // Address, may be empty
+    QString replayPath; // Replay: the file to open, without any connection
+    // With any kind: stream the whole session from login into this replay file (--record).
+    QString recordPath;
 };

@@ -3,7 +3,6 @@
 #include "markedslider.h"
 #include "sessionrecording.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,9 +80,9 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
         row->addWidget(b);
         return b;
     };
-    m_stepBack = button("cmdStepBack", tr("Step back"), tr("One second back"));
+    m_stepBack = button("cmdStepBack", tr("−1 s"), tr("Step one second back"));
     m_play = button("cmdPlay", tr("Play"), tr("Play from the shown moment (Space)"));
-    m_stepForward = button("cmdStepForward", tr("Step"), tr("One second on"));
+    m_stepForward = button("cmdStepForward", tr("+1 s"), tr("Step one second on"));
     m_speedBox = new QComboBox(this);
     m_speedBox->setObjectName(QStringLiteral("cmbSpeed"));
     m_speedBox->setAccessibleName(tr("Speed"));
@@ -94,10 +93,10 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
     row->addWidget(m_speedBox);
     m_live = button("cmdLive", tr("Live"), tr("Back to the live map (End or Escape)"));
     row->addStretch(1);
-    m_follow = new QCheckBox(tr("Players window follows"), this);
-    m_follow->setObjectName(QStringLiteral("chkPlayersFollow"));
-    m_follow->setToolTip(tr("While rewound, the players window shows the shown moment too"));
-    row->addWidget(m_follow);
+    m_follow = button("cmdPlayersFollow", tr("Players"),
+                      tr("While rewound, the players window shows the shown moment too"));
+    m_follow->setCheckable(true);
+    m_follow->setAccessibleName(tr("Players window follows"));
     column->addLayout(row);
 
     connect(m_slider, &QSlider::valueChanged, this, &RewindTimeline::sliderMovedTo);
@@ -107,7 +106,7 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
     connect(m_live, &QToolButton::clicked, this, &RewindTimeline::goLive);
     connect(m_speedBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             [this](int i) { setSpeed(m_speedBox->itemData(i).toDouble()); });
-    connect(m_follow, &QCheckBox::toggled, this, &RewindTimeline::playersFollowChanged);
+    connect(m_follow, &QToolButton::toggled, this, &RewindTimeline::playersFollowChanged);
 
     m_refreshTimer.setInterval(kRefreshMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &RewindTimeline::refresh);

@@ -7,7 +7,6 @@
 #include <QWidget>
 
 class MarkedSlider;
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -82,5 +81,5 @@ private:
     QToolButton* m_stepForward = nullptr;
     QComboBox* m_speedBox = nullptr;
     QToolButton* m_live = nullptr;
-    QCheckBox* m_follow = nullptr;
+    QToolButton* m_follow = nullptr;
 };

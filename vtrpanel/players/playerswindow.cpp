@@ -198,8 +198,9 @@ void PlayersWindow::loadState()
 
 void PlayersWindow::setTitle(int count)
 {
-    const QString title =
-        tr("Players: ") + QString::number(count) + QLatin1Char('/') + QString::number(m_session.maxPlayers);
+    const SessionState& shown = m_past ? *m_past : m_session;
+    const QString title = (m_past ? tr("Players (rewound): ") : tr("Players: ")) + QString::number(count) +
+                          QLatin1Char('/') + QString::number(shown.maxPlayers);
     if (title != m_title) {
         m_title = title;
         setWindowTitle(title);
@@ -227,8 +228,18 @@ void PlayersWindow::updatePlayerList()
     look.classIcons = m_classIcons;
     look.marks = &m_marks;
     look.marksVersion = m_marksVersion;
-    setTitle(m_writer.update(m_session, look));
+    setTitle(m_writer.update(m_past ? *m_past : m_session, look));
     requestMarks(false);
+}
+
+void PlayersWindow::showMoment(const SessionState* past)
+{
+    if (past == m_past && !past)
+        return;
+    m_past = past;
+    closeTooltip();
+    ui->cmdRefresh->setEnabled(!past);
+    updatePlayerList();
 }
 
 void PlayersWindow::loadTeamIcons()
@@ -271,7 +282,7 @@ void PlayersWindow::openPlayerMenu(int row, const QPoint& globalPos)
         return;
     closeTooltip();
     const int slot = m_writer.slotOfRow(row);
-    if (slot < 0)
+    if (slot < 0 || m_past)
         return;
     m_actions->select(slot);
     m_menu->prepare(m_session.playerNames[slot], m_session.players[slot].gagged);
@@ -326,7 +337,7 @@ void PlayersWindow::playerListCellEntered(int row, int column)
         return;
     }
     const int slot = m_writer.slotOfRow(row);
-    if (slot < 0 || !globalSettings || !globalSettings->showPlayerTooltips || !isActiveSubWindow())
+    if (slot < 0 || m_past || !globalSettings || !globalSettings->showPlayerTooltips || !isActiveSubWindow())
         return;
     if (m_tooltip) {
         if (m_tooltip->playerIndex() == slot)

@@ -49,6 +49,10 @@ public:
     // the marks of the flag column and the tooltip.
     void setJournal(ActionJournal* journal);
     const PlayerMarkMap& marks() const { return m_marks; }
+    // Shows a past moment of the session (the rewound map's) instead of the live one; nullptr is live again.
+    // The past is only looked at: the player menu and Refresh act on the live players, so they wait.
+    void showMoment(const SessionState* past);
+    bool showsPast() const { return m_past != nullptr; }
 
 signals:
     void requestPlayerOnMap(int player);
@@ -85,9 +89,10 @@ private:
 
     std::unique_ptr<Ui::PlayersWindow> ui;
     SessionState& m_session;
-    PlayerAvatarCache* m_avatars; // not owned
-    PlayerActions* m_actions;     // child
-    PlayerMenu* m_menu;           // child
+    const SessionState* m_past = nullptr; // not owned; the moment shown instead of m_session
+    PlayerAvatarCache* m_avatars;         // not owned
+    PlayerActions* m_actions;             // child
+    PlayerMenu* m_menu;                   // child
     PlayerTableWriter m_writer;
     QIcon m_teamIcons[PlayerTableWriter::kTeamIcons];
     QIcon m_classIcons[PlayerTableWriter::kTeamIcons][PlayerTableWriter::kClassIcons]; // null = no picture

@@ -133,6 +133,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     m_recorder->setSpanMinutes(GlobalSettings::current().rewindMinutes);
     connect(m_recorder, &ConsoleRecorder::memoryTextChanged, m_statusWindow, &StatusWindow::setRewindText);
     connect(m_recorder, &ConsoleRecorder::problem, m_statusWindow, &StatusWindow::addErrorText);
+    addReplayActions();
     if (m_connection)
         m_storeFeed->sessionStarted(m_connection->peerHost() + QLatin1Char(':') +
                                     QString::number(m_connection->port()));
@@ -494,6 +495,7 @@ void MainWindow::addPlayerWindows()
         connect(this, &MainWindow::gameChanged, w, &PlayersWindow::gameChanged);
         connect(this, &MainWindow::playerDataUpdated, w, &PlayersWindow::updatePlayerList);
         connect(w, &PlayersWindow::requestPlayerOnMap, this, &MainWindow::showPlayerOnMap);
+        QTimer::singleShot(0, this, &MainWindow::syncPlayersWithTimeline);
         connect(w->actions(), &PlayerActions::actionReported, this, [this](const QString& t) { reportAction(t); });
         connect(w, &QObject::destroyed, this, &MainWindow::playersWindowDestroyed);
         return w;
@@ -536,6 +538,7 @@ void MainWindow::addMapWindows()
     m_windows->add(QStringLiteral("map"), SubWindowHost::Life::OnDemand, actionShow_Map, [this]() {
         auto* w = new MapOverview(m_session, this);
         w->setRecording(&m_recorder->recording());
+        followTimeline(w);
         connect(this, &MainWindow::mapChanged, w, &MapOverview::mapChanged);
         connect(this, &MainWindow::gameChanged, w, &MapOverview::loadTeamIcons);
         connect(w, &MapOverview::statusText, m_statusWindow, &StatusWindow::addStatusText);
@@ -614,6 +617,7 @@ void MainWindow::startSession()
 
     // An answer still on its way belongs to the server of the last login.
     cancelStatsLookup();
+    leaveReplay();
     m_session.reset();
     m_unhandledShown.reset();
     if (m_connection)

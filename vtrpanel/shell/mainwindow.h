@@ -17,6 +17,7 @@
 
 class ActionJournal;
 class AdminsWindow;
+class MapOverview;
 class ILoginHandBack;
 class ConsoleRecorder;
 class ConsoleVoice;
@@ -70,6 +71,16 @@ public:
     PlayerAvatarCache* avatars() const { return m_avatars; }
     ConsoleRecorder* recorder() const { return m_recorder; }
     ActionJournal* journal() const { return m_journal; }
+
+    // Opens a replay file: the session is what the file holds, handled as it came in, with no connection (one
+    // that is attached is closed first). A file that is not one is refused with a message box; a damaged one
+    // opens up to its last whole record and the status window says so.
+    bool openReplay(const QString& path);
+    bool isReplay() const { return m_replayMode; }
+    // vtrpanel --record: the whole session from the next login on goes into this file.
+    void recordWholeSession(const QString& path);
+    // File > Save Replay: the kept minutes into `path`.
+    bool saveReplay(const QString& path, bool leaveOutAddresses);
 
     // Unregistered messages seen by this process (never reset); only the first ones are reported.
     static int unhandledMessageCount();
@@ -132,12 +143,21 @@ private slots:
     void showMapListWindow();
     void voiceFrame();
     void playerVoiceFinished(int player);
+    void fileMenu_SaveReplay();
+    void fileMenu_OpenReplay();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void buildForm();
+    void addReplayActions();
+    // A login ends a replay: the live clock again, the ring as the setting says.
+    void leaveReplay();
+    // The players window shows the rewound moment while the map's timeline asks it to.
+    void followTimeline(MapOverview* map);
+    void syncPlayersWithTimeline();
+    void updateReplayActions();
     void addPlayerWindows();
     // Chat, admin chat, rcon (long-lived) and settings (on demand) in the sub-window host.
     void addTalkWindows();
@@ -193,6 +213,10 @@ private:
     QMenu* m_menuHelp = nullptr;
     QToolBar* m_toolBars[4] = {};
     QAction* actionExit = nullptr;
+    QAction* actionSave_Replay = nullptr;
+    QAction* actionOpen_Replay = nullptr;
+    bool m_replayMode = false;
+    QString m_replayFile;
     QAction* actionConnect = nullptr;
     QAction* actionClose = nullptr;
     QAction* actionLogout = nullptr;

@@ -129,7 +129,7 @@ bool MainWindow::ProcessServerInfo(SVC_ServerInfo* msg)
     m_statusWindow->setWindowTitle(session::statusWindowTitle(m_session));
     if (result.gameChanged)
         emit gameChanged();
-    if (result.startStatsLookup)
+    if (result.startStatsLookup && !m_replayMode)
         startStatsLookup();
     emit updatedServerData();
     return true;
