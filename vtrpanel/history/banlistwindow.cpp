@@ -35,8 +35,8 @@ BanListWindow::BanListWindow(IVTRNetChannel* channel, SessionState& session, Act
     setWindowTitle(tr("Ban List"));
     setWindowIcon(QIcon(QStringLiteral(":/images/images/players.ico")));
     auto* layout = new QVBoxLayout(this);
-    m_table = historytable::make({tr("Player"), tr("SteamID"), tr("Address"), tr("Banned by"), tr("When"),
-                                  tr("Server"), tr("Ends"), tr("State"), tr("Reason")},
+    m_table = historytable::make({tr("Player"), tr("SteamID"), tr("State"), tr("Reason"), tr("Ends"),
+                                  tr("Banned by"), tr("When"), tr("Server"), tr("Address")},
                                  tr("Bans"), "tblBans");
     layout->addWidget(m_table, 1);
     m_hint = new QLabel(this);
@@ -116,10 +116,10 @@ void BanListWindow::bansLoaded(quint64 request, const BanRecordList& bans)
                                   ? tr("lifted by %1, %2").arg(b.liftedBy, historytext::dateTime(b.liftedAt))
                               : b.inForce(now) ? tr("in force")
                                                : tr("ended");
-        rows.append({b.playerName, b.steamId ? formatSteamId3(b.steamId) : QString(),
-                     b.byAddress ? b.address : QString(), b.admin, historytext::dateTime(b.when),
-                     b.serverName.isEmpty() ? b.server : b.serverName,
-                     b.isPermanent() ? tr("never") : historytext::dateTime(b.ends), state, b.reason});
+        rows.append({b.playerName, b.steamId ? formatSteamId3(b.steamId) : QString(), state, b.reason,
+                     b.isPermanent() ? tr("never") : historytext::dateTime(b.ends), b.admin,
+                     historytext::dateTime(b.when), b.serverName.isEmpty() ? b.server : b.serverName,
+                     b.byAddress ? b.address : QString()});
         ids.append(b.id);
     }
     historytable::fill(m_table, rows, ids);

@@ -26,7 +26,7 @@ public:
                   PlayerStore* store = nullptr, QWidget* parent = nullptr);
     ~BanListWindow() override;
 
-    QSize sizeHint() const override { return QSize(760, 320); }
+    QSize sizeHint() const override { return QSize(900, 340); }
     QTableWidget* table() const { return m_table; }
     const BanRecordList& bans() const { return m_bans; }
 

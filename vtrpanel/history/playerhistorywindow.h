@@ -27,7 +27,7 @@ public:
                                  QWidget* parent = nullptr);
     ~PlayerHistoryWindow() override;
 
-    QSize sizeHint() const override { return QSize(820, 520); }
+    QSize sizeHint() const override { return QSize(860, 640); }
     QLineEdit* searchField() const { return m_search; }
     QTableWidget* results() const { return m_results; }
     PlayerRecordView* record() const { return m_record; }
