@@ -15,11 +15,14 @@
 #include "qtablestyle.h"
 #include "savedserverlist.h"
 #include "server.h"
+#include "steamid.h"
 #include "serverdetails.h"
 #include "servermenu.h"
 #include "serverroster.h"
 #include "servertable.h"
 #include "tablecells.h"
+#include "flagmark.h"
+#include "watchedplayers.h"
 #include "util.h"
 #include "voicestartqueue.h"
 
@@ -59,6 +62,7 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     m_chatLineLimit = BoundedTextView::lineLimitFrom(settings.value(QLatin1String(kChatLineLimitKey)));
     ui->txtChat->setLineLimit(m_chatLineLimit);
     ui->txtChat->setFollowSlack(kChatFollowSlack);
+    ui->txtChat->attachFilterField(ui->txtChatFilter);
 
     setupTables();
     setupVoice();
@@ -87,11 +91,37 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     restoreLayout();
 }
 
+void MainWindow::setupWatchedPlayers()
+{
+    WatchedPlayers& watched = m_core->watchedPlayers();
+    m_talking->setWatchedPlayers(&watched);
+    connect(&watched, &WatchedPlayers::flagsChanged, m_talking, &TalkingPlayersTable::refill);
+    m_serverTable->setNameMark([&watched](const Server* server) {
+        const WatchedPlayers::Join join = watched.onServer(server);
+        return join.steamId ? ServerTable::NameMark{flagmark::icon(join.flag), join.name} : ServerTable::NameMark();
+    });
+    connect(&watched, &WatchedPlayers::joined, this, &MainWindow::watchedPlayerJoined);
+}
+
+void MainWindow::watchedPlayerJoined(Server* server, const WatchedPlayers::Join& join)
+{
+    // A line of its own in the merged chat, in the flag's colour, under the server's heading.
+    BoundedTextView* view = ui->txtChat;
+    m_lastChatServer = nullptr;
+    view->append(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss] ")), chat::timeStampColor());
+    view->append(tr("\u2691 %1 player %2 (%3) joined %4\n")
+                     .arg(flagmark::name(join.flag), chat::oneLine(join.name), formatSteamId3(join.steamId),
+                          chat::oneLine(server->state.hostname.isEmpty() ? server->savedName() : server->state.hostname)),
+                 flagmark::colour(join.flag));
+    updateServerList();
+}
+
 void MainWindow::setupVoice()
 {
     m_voice = new MonitorVoice(m_roster->servers(), this);
     m_talking = new TalkingPlayersTable(ui->tblTalkingPlayers, m_roster->servers(), m_voice, this);
     m_talking->setup();
+    setupWatchedPlayers();
     m_serverTable->setVoiceText([this](const Server* server) { return m_voice->serverVoiceText(server); });
     connect(m_voice, &MonitorVoice::changed, this, &MainWindow::updateServerList);
     connect(m_voice, &MonitorVoice::statusMessage, this,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "svc_playerchat.h"
+#include "watchedplayers.h"
 
 #include <QAbstractSocket>
 #include <QColor>
@@ -73,6 +74,10 @@ private:
     void forgetServer(Server* server);
     void updateTalkingPlayers();
     void setupVoice();
+    // The player memory's flags in the talking players and the server rows; a watched player's join in
+    // the merged chat.
+    void setupWatchedPlayers();
+    void watchedPlayerJoined(Server* server, const WatchedPlayers::Join& join);
     // Window size, dock layout and column widths, in the monitor's own settings store.
     void restoreLayout();
     void saveLayout() const;

@@ -162,7 +162,10 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
     setIfChanged(cells[ColIndex], Qt::DisplayRole, i);
     setIfChanged(cells[ColIp], Qt::DisplayRole,
                  entry.ip + QLatin1Char(':') + QString::number(entry.effectivePort()));
-    setIfChanged(cells[ColName], Qt::DisplayRole, entry.name);
+    const NameMark mark = m_nameMark ? m_nameMark(server) : NameMark();
+    setIfChanged(cells[ColName], Qt::DisplayRole,
+                 mark.second.isEmpty() ? entry.name : entry.name + QStringLiteral("  \u2691 ") + mark.second);
+    cells[ColName]->setIcon(mark.first);
     setIfChanged(cells[ColGame], Qt::DisplayRole, QString::fromLatin1(server->state.gameDir));
     setIfChanged(cells[ColMap], Qt::DisplayRole, QString::fromLatin1(server->state.mapName));
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -50,6 +51,9 @@ public:
     void setHeld(bool held) { m_held = held; }
     // The text of the voice column (mute, solo) for a server.
     void setVoiceText(std::function<QString(const Server*)> text) { m_voiceText = std::move(text); }
+    // A mark beside the server's name (a watched player on it): its icon and text; both empty for none.
+    using NameMark = std::pair<QIcon, QString>;
+    void setNameMark(std::function<NameMark(const Server*)> mark) { m_nameMark = std::move(mark); }
 
     // Columns grow to fit their texts until the user sizes them; from now on every width is the user's
     // (restored from the last run).
@@ -84,6 +88,7 @@ private:
     const QList<Server*>& m_servers;
     const Server* m_selected = nullptr;
     std::function<QString(const Server*)> m_voiceText;
+    std::function<NameMark(const Server*)> m_nameMark;
     bool m_held = false;
     bool m_refilling = false;
     bool m_rowsSized = false;

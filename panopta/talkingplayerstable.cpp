@@ -1,10 +1,12 @@
 #include "talkingplayerstable.h"
 
 #include "cwavout.h"
+#include "flagmark.h"
 #include "monitorvoice.h"
 #include "readablecolor.h"
 #include "server.h"
 #include "tablecells.h"
+#include "watchedplayers.h"
 
 #include <QBrush>
 #include <QHeaderView>
@@ -81,7 +83,14 @@ void TalkingPlayersTable::refill()
             setIfChanged(number, Qt::DisplayRole, k + 1);
             setIfChanged(number, kServerRole, index);
             setIfChanged(number, kSlotRole, slot);
-            setIfChanged(tablecells::cellAt(table, k, ColName), Qt::DisplayRole, s.playerNames[slot]);
+            QTableWidgetItem* name = tablecells::cellAt(table, k, ColName);
+            setIfChanged(name, Qt::DisplayRole, s.playerNames[slot]);
+            const PlayerFlag flag = m_watched ? m_watched->flagOf(p.steamId) : PlayerFlag::None;
+            if (name->data(Qt::UserRole).toInt() != int(flag)) {
+                name->setData(Qt::UserRole, int(flag));
+                name->setIcon(flagmark::icon(flag));
+                name->setToolTip(flag == PlayerFlag::None ? QString() : flagmark::name(flag));
+            }
             setIfChanged(tablecells::cellAt(table, k, ColServer), Qt::DisplayRole, s.hostname);
             QTableWidgetItem* team = tablecells::cellAt(table, k, ColTeam);
             setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));

@@ -9,6 +9,7 @@ class MonitorVoice;
 class QPoint;
 class QTableWidget;
 class Server;
+class WatchedPlayers;
 
 // The table of players talking right now on any server: one row per playing voice, numbered in server
 // and slot order, with a mark for muted players. Its context menu mutes a player (on every server, by
@@ -41,6 +42,9 @@ public:
     void requestRefill();
     static constexpr int kRefillGapMs = 50;
 
+    // The players' flags from the player memory, shown as a mark beside the name (not owned; may be null).
+    void setWatchedPlayers(const WatchedPlayers* watched) { m_watched = watched; }
+
     // The server and slot shown in `row`; false for a row that is not there.
     bool playerAtRow(int row, Server** server, int* slot) const;
 
@@ -57,4 +61,5 @@ private:
     MonitorVoice* m_voice;
     QTimer m_later;
     QElapsedTimer m_sinceRefill;
+    const WatchedPlayers* m_watched = nullptr;
 };

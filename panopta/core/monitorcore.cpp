@@ -3,8 +3,10 @@
 #include "metricshttpserver.h"
 #include "monitormetrics.h"
 #include "monitorstore.h"
+#include "playerstore.h"
 #include "server.h"
 #include "serverroster.h"
+#include "watchedplayers.h"
 
 namespace {
 
@@ -23,6 +25,7 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
 {
     QSettings settings = monitorStore();
     m_alerts = new AlertCenter(AlertRules::Thresholds::fromSettings(settings), this);
+    m_watched = new WatchedPlayers(PlayerStore::programStore(), m_roster->servers(), *m_alerts, this);
     m_datagrams.open();
     connect(m_roster.get(), &ServerRoster::serverCreated, this, &MonitorCore::prepare);
     connect(m_roster.get(), &ServerRoster::serverRemoving, this,

@@ -11,6 +11,7 @@
 
 class MetricsHttpServer;
 class SavedServerList;
+class WatchedPlayers;
 class Server;
 class ServerRoster;
 
@@ -35,6 +36,8 @@ public:
     VoiceStartQueue& voiceStarts() { return m_voiceStarts; }
     SharedDatagramSocket& datagrams() { return m_datagrams; }
     AlertCenter& alerts() { return *m_alerts; }
+    // The player memory's flags; a watched player joining raises an alert.
+    WatchedPlayers& watchedPlayers() { return *m_watched; }
 
     // One server per saved entry, all connecting; then follows the saved list as it changes.
     void start();
@@ -54,6 +57,7 @@ private:
     VoiceStartQueue m_voiceStarts;
     std::unique_ptr<ServerRoster> m_roster;
     AlertCenter* m_alerts = nullptr;        // child
+    WatchedPlayers* m_watched = nullptr;    // child
     MetricsHttpServer* m_metrics = nullptr; // child
     int m_prepared = 0;
 };
