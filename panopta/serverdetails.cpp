@@ -7,6 +7,7 @@
 #include "serverroster.h"
 #include "servertable.h"
 #include "tablecells.h"
+#include "teamcatalogue.h"
 
 #include <QBrush>
 
@@ -118,7 +119,7 @@ void ServerDetails::updateServerPlayers()
             setIfChanged(tablecells::cellAt(table, row, PColFrags), Qt::DisplayRole, p.frags);
             setIfChanged(tablecells::cellAt(table, row, PColDeaths), Qt::DisplayRole, p.deaths);
             QTableWidgetItem* team = tablecells::cellAt(table, row, PColTeam);
-            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
+            setIfChanged(team, Qt::DisplayRole, s.tables->displayTeamName(p.team));
             const QColor color =
                 readablecolor::fixedOn(s.teamColor(p.team), table->palette().color(QPalette::Base));
             setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());

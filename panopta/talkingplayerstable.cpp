@@ -6,6 +6,7 @@
 #include "readablecolor.h"
 #include "server.h"
 #include "tablecells.h"
+#include "teamcatalogue.h"
 #include "watchedplayers.h"
 
 #include <QBrush>
@@ -93,7 +94,7 @@ void TalkingPlayersTable::refill()
             }
             setIfChanged(tablecells::cellAt(table, k, ColServer), Qt::DisplayRole, s.hostname);
             QTableWidgetItem* team = tablecells::cellAt(table, k, ColTeam);
-            setIfChanged(team, Qt::DisplayRole, s.teamName(p.team));
+            setIfChanged(team, Qt::DisplayRole, s.tables->displayTeamName(p.team));
             const QColor color =
                 readablecolor::fixedOn(s.teamColor(p.team), table->palette().color(QPalette::Base));
             setIfChanged(team, Qt::ForegroundRole, color.isValid() ? QVariant(QBrush(color)) : QVariant());

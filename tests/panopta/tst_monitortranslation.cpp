@@ -3,6 +3,7 @@
 #include "memorycredentialstore.h"
 #include "monitortestsupport.h"
 #include "savedserverlist.h"
+#include "signalwait.h"
 
 #include <QDockWidget>
 #include <QHeaderView>
@@ -21,6 +22,7 @@ private slots:
     void window_data();
     void window();
     void menus();
+    void teamNames();
 };
 
 void TestMonitorTranslation::window_data()
@@ -68,6 +70,46 @@ void TestMonitorTranslation::menus()
     for (QAction* menu : window.menuBar()->actions())
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Datei", "&Server", "&Ansicht", "&Hilfe"}));
+}
+
+void TestMonitorTranslation::teamNames()
+{
+    QString error;
+    auto sim = startSimulator({"--players", "8", "--voice", "off", "--quiet"}, &error);
+    QVERIFY2(sim, qPrintable(error));
+    clearSettingsStores();
+    MemoryCredentialStore store;
+    SavedServerList list(&store);
+    SavedServer live;
+    live.name = QStringLiteral("Live");
+    live.ip = QStringLiteral("127.0.0.1");
+    live.port = sim->port();
+    live.username = QStringLiteral("demo");
+    live.password = QStringLiteral("demo");
+    list.entries << live;
+    {
+        MainWindow window(list);
+        auto* servers = window.findChild<QTableWidget*>(QStringLiteral("tblServers"));
+        auto* players = window.findChild<QTableWidget*>(QStringLiteral("tblServerPlayers"));
+        QVERIFY(waitUntil(
+            [&] {
+                servers->selectRow(0);
+                return players->rowCount() >= 4;
+            },
+            10000));
+        // The game's team names, as the console shows them: German.
+        const int teamColumn = 5;
+        QCOMPARE(players->horizontalHeaderItem(teamColumn)->text(), QStringLiteral("Team"));
+        QStringList teams;
+        for (int row = 0; row < players->rowCount(); ++row)
+            teams << players->item(row, teamColumn)->text();
+        QVERIFY2(teams.contains(QStringLiteral("Rot")) || teams.contains(QStringLiteral("Blau")),
+                 qPrintable(teams.join(QLatin1Char(','))));
+        QVERIFY2(!teams.contains(QStringLiteral("Red")) && !teams.contains(QStringLiteral("Blue")),
+                 qPrintable(teams.join(QLatin1Char(','))));
+        list.entries.clear(); // nothing for the list to write back
+    }
+    list.load();
 }
 
 int main(int argc, char* argv[])
