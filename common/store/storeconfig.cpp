@@ -18,8 +18,9 @@ StoreConfig StoreConfig::load(QSettings& s)
 {
     StoreConfig c;
     s.beginGroup(QLatin1String(kGroup));
-    c.backend = s.value(QStringLiteral("backend")).toString().compare(QLatin1String("postgresql"),
-                                                                        Qt::CaseInsensitive) == 0
+    c.backend = s.value(QStringLiteral("backend"))
+                            .toString()
+                            .compare(QLatin1String("postgresql"), Qt::CaseInsensitive) == 0
                     ? Backend::PostgreSQL
                     : Backend::SQLite;
     c.path = s.value(QStringLiteral("path")).toString();

@@ -26,7 +26,8 @@ const char* const kCommonTables[] = {
     "CREATE INDEX addresses_address ON addresses (address)",
     "CREATE INDEX addresses_last_seen ON addresses (last_seen)",
     "CREATE TABLE sessions (id %ID%, steamid BIGINT NOT NULL, server TEXT NOT NULL,"
-    " server_name TEXT NOT NULL DEFAULT '', game TEXT NOT NULL DEFAULT '', started BIGINT NOT NULL, ended BIGINT)",
+    " server_name TEXT NOT NULL DEFAULT '', game TEXT NOT NULL DEFAULT '', started BIGINT NOT NULL, ended "
+    "BIGINT)",
     "CREATE INDEX sessions_player ON sessions (steamid, started)",
     "CREATE INDEX sessions_open ON sessions (server, steamid) WHERE ended IS NULL",
     "CREATE TABLE actions (id %ID%, ref BIGINT NOT NULL UNIQUE, steamid BIGINT NOT NULL,"
@@ -39,13 +40,15 @@ const char* const kCommonTables[] = {
     "CREATE INDEX notes_player ON notes (steamid)",
     "CREATE TABLE bans (id %ID%, steamid BIGINT NOT NULL, address TEXT NOT NULL DEFAULT '',"
     " player_name TEXT NOT NULL DEFAULT '', admin TEXT NOT NULL DEFAULT '', at BIGINT NOT NULL,"
-    " server TEXT NOT NULL DEFAULT '', server_name TEXT NOT NULL DEFAULT '', by_address INTEGER NOT NULL DEFAULT 0,"
+    " server TEXT NOT NULL DEFAULT '', server_name TEXT NOT NULL DEFAULT '', by_address INTEGER NOT NULL "
+    "DEFAULT 0,"
     " minutes INTEGER NOT NULL DEFAULT 0, reason TEXT NOT NULL DEFAULT '', ends BIGINT, lifted_at BIGINT,"
     " lifted_by TEXT NOT NULL DEFAULT '')",
     "CREATE INDEX bans_player ON bans (steamid)",
     "CREATE TABLE chat (id %ID%, steamid BIGINT NOT NULL, name TEXT NOT NULL DEFAULT '',"
     " server TEXT NOT NULL DEFAULT '', server_name TEXT NOT NULL DEFAULT '', at BIGINT NOT NULL,"
-    " admin_chat INTEGER NOT NULL DEFAULT 0, team INTEGER NOT NULL DEFAULT 0, dead INTEGER NOT NULL DEFAULT 0,"
+    " admin_chat INTEGER NOT NULL DEFAULT 0, team INTEGER NOT NULL DEFAULT 0, dead INTEGER NOT NULL DEFAULT "
+    "0,"
     " text TEXT NOT NULL)",
     "CREATE INDEX chat_player ON chat (steamid, id)",
     "CREATE INDEX chat_at ON chat (at)",

@@ -49,9 +49,15 @@ QDateTime fromMs(const QVariant& v)
 
 QJsonObject actionJson(const ActionRecord& a)
 {
-    return {{"ref", QString::number(a.ref)},   {"player_name", a.playerName}, {"admin", a.admin},
-            {"when", timeValue(a.when)},       {"server", a.server},          {"server_name", a.serverName},
-            {"kind", a.kind},                  {"detail", a.detail},          {"result", a.result}};
+    return {{"ref", QString::number(a.ref)},
+            {"player_name", a.playerName},
+            {"admin", a.admin},
+            {"when", timeValue(a.when)},
+            {"server", a.server},
+            {"server_name", a.serverName},
+            {"kind", a.kind},
+            {"detail", a.detail},
+            {"result", a.result}};
 }
 
 QJsonObject banJson(const BanRecord& b)
@@ -109,19 +115,26 @@ QJsonObject StoreJson::recordJson(const PlayerHistory& r, const ChatRecordList& 
     o.insert("flag_at", timeValue(r.flagAt));
     QJsonArray names, addresses, sessions, actions, notes, bans, lines;
     for (const NameRecord& n : r.names)
-        names.append(QJsonObject{{"name", n.name}, {"first_seen", timeValue(n.firstSeen)},
-                                 {"last_seen", timeValue(n.lastSeen)}});
+        names.append(QJsonObject{
+            {"name", n.name}, {"first_seen", timeValue(n.firstSeen)}, {"last_seen", timeValue(n.lastSeen)}});
     for (const AddressRecord& a : r.addresses)
-        addresses.append(QJsonObject{{"address", a.address}, {"first_seen", timeValue(a.firstSeen)},
+        addresses.append(QJsonObject{{"address", a.address},
+                                     {"first_seen", timeValue(a.firstSeen)},
                                      {"last_seen", timeValue(a.lastSeen)}});
     for (const SessionRecord& s : r.sessions)
-        sessions.append(QJsonObject{{"server", s.server}, {"server_name", s.serverName}, {"game", s.game},
-                                    {"from", timeValue(s.from)}, {"to", timeValue(s.to)}});
+        sessions.append(QJsonObject{{"server", s.server},
+                                    {"server_name", s.serverName},
+                                    {"game", s.game},
+                                    {"from", timeValue(s.from)},
+                                    {"to", timeValue(s.to)}});
     for (const ActionRecord& a : r.actions)
         actions.append(actionJson(a));
     for (const NoteRecord& n : r.notes)
-        notes.append(QJsonObject{{"id", n.id}, {"author", n.author}, {"created", timeValue(n.created)},
-                                 {"edited", timeValue(n.edited)}, {"text", n.text}});
+        notes.append(QJsonObject{{"id", n.id},
+                                 {"author", n.author},
+                                 {"created", timeValue(n.created)},
+                                 {"edited", timeValue(n.edited)},
+                                 {"text", n.text}});
     for (const BanRecord& b : r.bans)
         bans.append(banJson(b));
     for (const ChatRecord& c : chat)
@@ -150,7 +163,8 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
         *error = q.lastError().text();
         return false;
     };
-    if (!run("SELECT steamid, last_name, first_seen, last_seen, seen_count, flag, flag_by, flag_at FROM players"
+    if (!run("SELECT steamid, last_name, first_seen, last_seen, seen_count, flag, flag_by, flag_at FROM "
+             "players"
              " ORDER BY steamid"))
         return false;
     while (q.next()) {
@@ -181,7 +195,8 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
         if (it != records.end())
             it->addresses.append({q.value(1).toString(), fromMs(q.value(2)), fromMs(q.value(3))});
     }
-    if (!run("SELECT steamid, server, server_name, game, started, ended FROM sessions ORDER BY started DESC, id DESC"))
+    if (!run("SELECT steamid, server, server_name, game, started, ended FROM sessions ORDER BY started DESC, "
+             "id DESC"))
         return false;
     while (q.next()) {
         auto it = records.find(quint64(q.value(0).toLongLong()));
@@ -189,7 +204,8 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
             it->sessions.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                                  fromMs(q.value(4)), fromMs(q.value(5))});
     }
-    if (!run("SELECT ref, steamid, player_name, admin, at, server, server_name, kind, detail, result FROM actions"
+    if (!run("SELECT ref, steamid, player_name, admin, at, server, server_name, kind, detail, result FROM "
+             "actions"
              " ORDER BY at DESC, id DESC"))
         return false;
     while (q.next()) {
@@ -215,10 +231,11 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
     while (q.next()) {
         auto it = records.find(quint64(q.value(1).toLongLong()));
         if (it != records.end())
-            it->notes.append({q.value(0).toLongLong(), it->summary.steamId, q.value(2).toString(), fromMs(q.value(3)),
-                              fromMs(q.value(4)), q.value(5).toString()});
+            it->notes.append({q.value(0).toLongLong(), it->summary.steamId, q.value(2).toString(),
+                              fromMs(q.value(3)), fromMs(q.value(4)), q.value(5).toString()});
     }
-    if (!run("SELECT id, steamid, address, player_name, admin, at, server, server_name, by_address, minutes, reason,"
+    if (!run("SELECT id, steamid, address, player_name, admin, at, server, server_name, by_address, minutes, "
+             "reason,"
              " ends, lifted_at, lifted_by FROM bans ORDER BY at DESC, id DESC"))
         return false;
     while (q.next()) {
@@ -243,7 +260,8 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
         else
             addressBans.append(banJson(b));
     }
-    if (!run("SELECT steamid, name, server, server_name, at, admin_chat, team, dead, text FROM chat ORDER BY id"))
+    if (!run("SELECT steamid, name, server, server_name, at, admin_chat, team, dead, text FROM chat ORDER BY "
+             "id"))
         return false;
     while (q.next()) {
         ChatRecord c;
@@ -353,7 +371,8 @@ bool StoreJson::importDocument(const QJsonObject& document, int* players, QStrin
         return false;
     }
     if (document.value("version").toInt() > kFormatVersion) {
-        *error = QStringLiteral("written by a newer version (format %1)").arg(document.value("version").toInt());
+        *error =
+            QStringLiteral("written by a newer version (format %1)").arg(document.value("version").toInt());
         return false;
     }
     QSqlQuery q(m_db);
@@ -391,15 +410,16 @@ bool StoreJson::importPlayer(const QJsonObject& p, QString* error)
     const QVariant id = qint64(steamId);
     const qint64 first = msOrNow(timeFrom(p.value("first_seen")));
     const qint64 last = msOrNow(timeFrom(p.value("last_seen")));
-    if (!exec(QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen, last_name) VALUES (?,?,?,?)"
-                             " ON CONFLICT (steamid) DO UPDATE SET"
-                             " first_seen = CASE WHEN excluded.first_seen < players.first_seen THEN"
-                             " excluded.first_seen ELSE players.first_seen END,"
-                             " last_name = CASE WHEN excluded.last_seen > players.last_seen THEN"
-                             " excluded.last_name ELSE players.last_name END,"
-                             " last_seen = CASE WHEN excluded.last_seen > players.last_seen THEN"
-                             " excluded.last_seen ELSE players.last_seen END"),
-              {id, first, last, p.value("last_name").toString()}, error))
+    if (!exec(
+            QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen, last_name) VALUES (?,?,?,?)"
+                           " ON CONFLICT (steamid) DO UPDATE SET"
+                           " first_seen = CASE WHEN excluded.first_seen < players.first_seen THEN"
+                           " excluded.first_seen ELSE players.first_seen END,"
+                           " last_name = CASE WHEN excluded.last_seen > players.last_seen THEN"
+                           " excluded.last_name ELSE players.last_name END,"
+                           " last_seen = CASE WHEN excluded.last_seen > players.last_seen THEN"
+                           " excluded.last_seen ELSE players.last_seen END"),
+            {id, first, last, p.value("last_name").toString()}, error))
         return false;
     // The newer flag of the two wins.
     const PlayerFlag flag = flagFromWord(p.value("flag").toString());
@@ -430,12 +450,13 @@ bool StoreJson::importPlayer(const QJsonObject& p, QString* error)
             const QJsonObject a = v.toObject();
             if (a.value("address").toString().isEmpty())
                 continue;
-            if (!exec(QStringLiteral("INSERT INTO addresses (steamid, address, first_seen, last_seen) VALUES (?,?,?,?)"
-                                     " ON CONFLICT (steamid, address) DO UPDATE SET"
-                                     " first_seen = CASE WHEN excluded.first_seen < addresses.first_seen THEN"
-                                     " excluded.first_seen ELSE addresses.first_seen END,"
-                                     " last_seen = CASE WHEN excluded.last_seen > addresses.last_seen THEN"
-                                     " excluded.last_seen ELSE addresses.last_seen END"),
+            if (!exec(QStringLiteral(
+                          "INSERT INTO addresses (steamid, address, first_seen, last_seen) VALUES (?,?,?,?)"
+                          " ON CONFLICT (steamid, address) DO UPDATE SET"
+                          " first_seen = CASE WHEN excluded.first_seen < addresses.first_seen THEN"
+                          " excluded.first_seen ELSE addresses.first_seen END,"
+                          " last_seen = CASE WHEN excluded.last_seen > addresses.last_seen THEN"
+                          " excluded.last_seen ELSE addresses.last_seen END"),
                       {id, a.value("address").toString(), msOrNow(timeFrom(a.value("first_seen"))),
                        msOrNow(timeFrom(a.value("last_seen")))},
                       error))
@@ -448,24 +469,28 @@ bool StoreJson::importPlayer(const QJsonObject& p, QString* error)
         if (!exists(QStringLiteral("SELECT 1 FROM sessions WHERE steamid = ? AND server = ? AND started = ?"),
                     {id, s.value("server").toString(), from}, &found, error))
             return false;
-        if (!found && !exec(QStringLiteral("INSERT INTO sessions (steamid, server, server_name, game, started, ended)"
-                                           " VALUES (?,?,?,?,?,?)"),
-                            {id, s.value("server").toString(), s.value("server_name").toString(),
-                             s.value("game").toString(), from, msOrNull(timeFrom(s.value("to")))},
-                            error))
+        if (!found &&
+            !exec(QStringLiteral("INSERT INTO sessions (steamid, server, server_name, game, started, ended)"
+                                 " VALUES (?,?,?,?,?,?)"),
+                  {id, s.value("server").toString(), s.value("server_name").toString(),
+                   s.value("game").toString(), from, msOrNull(timeFrom(s.value("to")))},
+                  error))
             return false;
     }
     for (const QJsonValue& v : p.value("notes").toArray()) {
         const QJsonObject n = v.toObject();
         const qint64 created = msOrNow(timeFrom(n.value("created")));
         bool found = false;
-        if (!exists(QStringLiteral("SELECT 1 FROM notes WHERE steamid = ? AND author = ? AND created = ? AND text = ?"),
+        if (!exists(QStringLiteral(
+                        "SELECT 1 FROM notes WHERE steamid = ? AND author = ? AND created = ? AND text = ?"),
                     {id, n.value("author").toString(), created, n.value("text").toString()}, &found, error))
             return false;
-        if (!found && !exec(QStringLiteral("INSERT INTO notes (steamid, author, created, edited, text) VALUES (?,?,?,?,?)"),
-                            {id, n.value("author").toString(), created, msOrNull(timeFrom(n.value("edited"))),
-                             n.value("text").toString()},
-                            error))
+        if (!found &&
+            !exec(QStringLiteral(
+                      "INSERT INTO notes (steamid, author, created, edited, text) VALUES (?,?,?,?,?)"),
+                  {id, n.value("author").toString(), created, msOrNull(timeFrom(n.value("edited"))),
+                   n.value("text").toString()},
+                  error))
             return false;
     }
     if (!importRows(steamId, p, error))
@@ -484,12 +509,13 @@ bool StoreJson::importRows(quint64 steamId, const QJsonObject& p, QString* error
         const qint64 ref = a.value("ref").toString().toLongLong();
         if (ref == 0)
             continue;
-        if (!exec(QStringLiteral("INSERT INTO actions (ref, steamid, player_name, admin, at, server, server_name, kind,"
-                                 " detail, result) VALUES (?,?,?,?,?,?,?,?,?,?) ON CONFLICT (ref) DO NOTHING"),
+        if (!exec(QStringLiteral(
+                      "INSERT INTO actions (ref, steamid, player_name, admin, at, server, server_name, kind,"
+                      " detail, result) VALUES (?,?,?,?,?,?,?,?,?,?) ON CONFLICT (ref) DO NOTHING"),
                   {ref, qint64(steamId), a.value("player_name").toString(), a.value("admin").toString(),
-                   msOrNow(timeFrom(a.value("when"))), a.value("server").toString(), a.value("server_name").toString(),
-                   a.value("kind").toString(), storetext::maskPasswords(a.value("detail").toString()),
-                   a.value("result").toString()},
+                   msOrNow(timeFrom(a.value("when"))), a.value("server").toString(),
+                   a.value("server_name").toString(), a.value("kind").toString(),
+                   storetext::maskPasswords(a.value("detail").toString()), a.value("result").toString()},
                   error))
             return false;
     }
@@ -498,19 +524,21 @@ bool StoreJson::importRows(quint64 steamId, const QJsonObject& p, QString* error
         const qint64 at = msOrNow(timeFrom(b.value("when")));
         const qint64 banned = steamId != 0 ? qint64(steamId) : b.value("steamid").toString().toLongLong();
         bool found = false;
-        if (!exists(QStringLiteral("SELECT 1 FROM bans WHERE steamid = ? AND address = ? AND at = ? AND admin = ?"),
+        if (!exists(QStringLiteral(
+                        "SELECT 1 FROM bans WHERE steamid = ? AND address = ? AND at = ? AND admin = ?"),
                     {banned, b.value("address").toString(), at, b.value("admin").toString()}, &found, error))
             return false;
-        if (!found && !exec(QStringLiteral("INSERT INTO bans (steamid, address, player_name, admin, at, server,"
-                                           " server_name, by_address, minutes, reason, ends, lifted_at, lifted_by)"
-                                           " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                            {banned, b.value("address").toString(), b.value("player_name").toString(),
-                             b.value("admin").toString(), at, b.value("server").toString(),
-                             b.value("server_name").toString(), int(b.value("by_address").toBool()),
-                             b.value("minutes").toInt(), b.value("reason").toString(),
-                             msOrNull(timeFrom(b.value("ends"))), msOrNull(timeFrom(b.value("lifted_at"))),
-                             b.value("lifted_by").toString()},
-                            error))
+        if (!found &&
+            !exec(QStringLiteral("INSERT INTO bans (steamid, address, player_name, admin, at, server,"
+                                 " server_name, by_address, minutes, reason, ends, lifted_at, lifted_by)"
+                                 " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  {banned, b.value("address").toString(), b.value("player_name").toString(),
+                   b.value("admin").toString(), at, b.value("server").toString(),
+                   b.value("server_name").toString(), int(b.value("by_address").toBool()),
+                   b.value("minutes").toInt(), b.value("reason").toString(),
+                   msOrNull(timeFrom(b.value("ends"))), msOrNull(timeFrom(b.value("lifted_at"))),
+                   b.value("lifted_by").toString()},
+                  error))
             return false;
     }
     for (const QJsonValue& v : p.value("chat").toArray()) {
@@ -518,15 +546,17 @@ bool StoreJson::importRows(quint64 steamId, const QJsonObject& p, QString* error
         const qint64 at = msOrNow(timeFrom(c.value("when")));
         const qint64 speaker = steamId != 0 ? qint64(steamId) : c.value("steamid").toString().toLongLong();
         bool found = false;
-        if (!exists(QStringLiteral("SELECT 1 FROM chat WHERE at = ? AND steamid = ? AND server = ? AND text = ?"),
-                    {at, speaker, c.value("server").toString(), c.value("text").toString()}, &found, error))
+        if (!exists(
+                QStringLiteral("SELECT 1 FROM chat WHERE at = ? AND steamid = ? AND server = ? AND text = ?"),
+                {at, speaker, c.value("server").toString(), c.value("text").toString()}, &found, error))
             return false;
-        if (!found && !exec(QStringLiteral("INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team,"
-                                           " dead, text) VALUES (?,?,?,?,?,?,?,?,?)"),
-                            {speaker, c.value("name").toString(), c.value("server").toString(),
-                             c.value("server_name").toString(), at, int(c.value("admin_chat").toBool()),
-                             int(c.value("team").toBool()), int(c.value("dead").toBool()), c.value("text").toString()},
-                            error))
+        if (!found &&
+            !exec(QStringLiteral("INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team,"
+                                 " dead, text) VALUES (?,?,?,?,?,?,?,?,?)"),
+                  {speaker, c.value("name").toString(), c.value("server").toString(),
+                   c.value("server_name").toString(), at, int(c.value("admin_chat").toBool()),
+                   int(c.value("team").toBool()), int(c.value("dead").toBool()), c.value("text").toString()},
+                  error))
             return false;
     }
     return true;

@@ -47,9 +47,9 @@ struct StoreOp
     quint64 seq = 0;     // order among all requests
     quint64 request = 0; // reads: the number the answer carries
     quint64 steamId = 0;
-    qint64 id = 0;      // note or ban id, action ref
-    int number = 0;     // limit, flag
-    QString text;       // search text, note text, result, file name, server
+    qint64 id = 0;  // note or ban id, action ref
+    int number = 0; // limit, flag
+    QString text;   // search text, note text, result, file name, server
     QString author;
     QDateTime when;
     SeenPlayer seen;
@@ -68,10 +68,10 @@ struct StoreQueue
     QMutex mutex;
     std::deque<StoreOp> writes; // oldest first; put back at the front while the store is away
     std::deque<StoreOp> reads;
-    quint64 nextSeq = 1;  // writes and reads are done in the order of this number
-    int limit = 100000;   // writes waiting at most
-    int dropped = 0;      // dropped because the queue was full, since start
+    quint64 nextSeq = 1; // writes and reads are done in the order of this number
+    int limit = 100000;  // writes waiting at most
+    int dropped = 0;     // dropped because the queue was full, since start
     bool wakePending = false;
-    int state = 0;        // PlayerStore::State
-    QString stateText;    // under mutex
+    int state = 0;     // PlayerStore::State
+    QString stateText; // under mutex
 };

@@ -37,9 +37,11 @@ QString placeholders(int n)
 
 const char kChatColumns[] =
     "c.id, c.steamid, c.name, c.server, c.server_name, c.at, c.admin_chat, c.team, c.dead, c.text";
-const char kBanColumns[] = "id, steamid, address, player_name, admin, at, server, server_name, by_address, minutes,"
-                           " reason, ends, lifted_at, lifted_by";
-const char kActionColumns[] = "ref, steamid, player_name, admin, at, server, server_name, kind, detail, result";
+const char kBanColumns[] =
+    "id, steamid, address, player_name, admin, at, server, server_name, by_address, minutes,"
+    " reason, ends, lifted_at, lifted_by";
+const char kActionColumns[] =
+    "ref, steamid, player_name, admin, at, server, server_name, kind, detail, result";
 
 ChatRecord readChat(const QSqlQuery& q)
 {
@@ -120,15 +122,17 @@ bool StoreReader::findPlayers(const QString& text, int limit, PlayerSummaryList*
         return true;
     const QString newestFirst = QStringLiteral(") ORDER BY p.last_seen DESC LIMIT ?");
     if (const quint64 steamId = storetext::parseSteamId(t)) {
-        if (!collectIds(QStringLiteral("SELECT steamid FROM players WHERE steamid = ?"), {qint64(steamId)}, &ids))
+        if (!collectIds(QStringLiteral("SELECT steamid FROM players WHERE steamid = ?"), {qint64(steamId)},
+                        &ids))
             return false;
     }
     if (storetext::isAddressPrefix(t)) {
         const bool whole = t.count(QLatin1Char('.')) == 3 && !t.endsWith(QLatin1Char('.'));
-        if (!collectIds(QStringLiteral("SELECT p.steamid FROM players p WHERE p.steamid IN (SELECT steamid FROM"
-                                       " addresses WHERE ") +
-                            (whole ? QStringLiteral("address = ?") : QStringLiteral("address LIKE ?")) + newestFirst,
-                        {whole ? t : t + QLatin1Char('%'), limit}, &ids))
+        if (!collectIds(
+                QStringLiteral("SELECT p.steamid FROM players p WHERE p.steamid IN (SELECT steamid FROM"
+                               " addresses WHERE ") +
+                    (whole ? QStringLiteral("address = ?") : QStringLiteral("address LIKE ?")) + newestFirst,
+                {whole ? t : t + QLatin1Char('%'), limit}, &ids))
             return false;
     }
     const QString folded = storetext::foldName(t);
@@ -151,8 +155,9 @@ bool StoreReader::findPlayers(const QString& text, int limit, PlayerSummaryList*
 bool StoreReader::findFlagged(PlayerFlag flag, int limit, PlayerSummaryList* out)
 {
     QVector<quint64> ids;
-    if (!collectIds(QStringLiteral("SELECT steamid FROM players WHERE flag = ? ORDER BY last_seen DESC LIMIT ?"),
-                    {int(flag), limit}, &ids))
+    if (!collectIds(
+            QStringLiteral("SELECT steamid FROM players WHERE flag = ? ORDER BY last_seen DESC LIMIT ?"),
+            {int(flag), limit}, &ids))
         return false;
     return summaries(ids, out);
 }
@@ -167,14 +172,15 @@ bool StoreReader::summaries(const QVector<quint64>& steamIds, PlayerSummaryList*
             values.append(qint64(id));
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT steamid, last_name, first_seen, last_seen, seen_count, flag FROM players"
-                                 " WHERE steamid IN (") +
-                  placeholders(part.size()) + QLatin1Char(')'));
+        q.prepare(
+            QStringLiteral("SELECT steamid, last_name, first_seen, last_seen, seen_count, flag FROM players"
+                           " WHERE steamid IN (") +
+            placeholders(part.size()) + QLatin1Char(')'));
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values.at(i));
         if (!q.exec()) {
             m_lastError = q.lastError();
-        m_error = m_lastError.text();
+            m_error = m_lastError.text();
             return false;
         }
         while (q.next()) {
@@ -187,13 +193,13 @@ bool StoreReader::summaries(const QVector<quint64>& steamIds, PlayerSummaryList*
             s.flag = PlayerFlag(q.value(5).toInt());
             found.insert(s.steamId, s);
         }
-        q.prepare(QStringLiteral("SELECT steamid, name FROM names WHERE steamid IN (") + placeholders(part.size()) +
-                  QStringLiteral(") ORDER BY last_seen DESC"));
+        q.prepare(QStringLiteral("SELECT steamid, name FROM names WHERE steamid IN (") +
+                  placeholders(part.size()) + QStringLiteral(") ORDER BY last_seen DESC"));
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values.at(i));
         if (!q.exec()) {
             m_lastError = q.lastError();
-        m_error = m_lastError.text();
+            m_error = m_lastError.text();
             return false;
         }
         while (q.next()) {
@@ -236,7 +242,8 @@ bool StoreReader::loadPlayer(quint64 steamId, PlayerHistory* out)
         out->flagBy = q.value(0).toString();
         out->flagAt = q.value(1).toLongLong() > 0 ? fromMs(q.value(1)) : QDateTime();
     }
-    if (!run(QStringLiteral("SELECT name, first_seen, last_seen FROM names WHERE steamid = ? ORDER BY last_seen DESC")))
+    if (!run(QStringLiteral(
+            "SELECT name, first_seen, last_seen FROM names WHERE steamid = ? ORDER BY last_seen DESC")))
         return false;
     while (q.next())
         out->names.append({q.value(0).toString(), fromMs(q.value(1)), fromMs(q.value(2))});
@@ -288,8 +295,8 @@ bool StoreReader::searchChat(quint64 steamId, const QString& words, int limit, C
     }
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY ") + (anyWords ? m_dialect.chatWordsOrder() : QStringLiteral("c.id DESC")) +
-           QStringLiteral(" LIMIT ?");
+    sql += QStringLiteral(" ORDER BY ") +
+           (anyWords ? m_dialect.chatWordsOrder() : QStringLiteral("c.id DESC")) + QStringLiteral(" LIMIT ?");
     values.append(limit);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
@@ -334,7 +341,7 @@ bool StoreReader::loadMarks(const QVector<quint64>& steamIds, PlayerMarkMap* out
             if (q.exec())
                 return true;
             m_lastError = q.lastError();
-        m_error = m_lastError.text();
+            m_error = m_lastError.text();
             return false;
         };
         // Oldest first, so the newest of each player is the one left standing.

@@ -65,9 +65,9 @@ struct ActionRecord
     QDateTime when;      // invalid = now
     QString server;
     QString serverName;
-    QString kind;   // "kick", "ban", "gag", "ungag", "team", "map", "rcon", "unban", …
-    QString detail; // ban type/duration/reason, new team, map name, the rcon command (passwords masked)
-    QString result; // what the server answered; may follow later through setActionResult
+    QString kind;    // "kick", "ban", "gag", "ungag", "team", "map", "rcon", "unban", …
+    QString detail;  // ban type/duration/reason, new team, map name, the rcon command (passwords masked)
+    QString result;  // what the server answered; may follow later through setActionResult
     quint64 ref = 0; // the store's own key of the action; set by recordAction
 };
 
@@ -99,10 +99,7 @@ struct BanRecord
     QString liftedBy;
 
     bool isPermanent() const { return minutes <= 0; }
-    bool inForce(const QDateTime& now) const
-    {
-        return !liftedAt.isValid() && (isPermanent() || ends > now);
-    }
+    bool inForce(const QDateTime& now) const { return !liftedAt.isValid() && (isPermanent() || ends > now); }
 };
 
 struct ChatRecord
@@ -138,7 +135,7 @@ struct PlayerHistory
     PlayerSummary summary;
     QString flagBy;
     QDateTime flagAt;
-    QVector<NameRecord> names;       // most recent first
+    QVector<NameRecord> names;        // most recent first
     QVector<AddressRecord> addresses; // most recent first
     QVector<SessionRecord> sessions;  // most recent first, at most 500
     QVector<ActionRecord> actions;    // most recent first
@@ -153,7 +150,7 @@ struct PlayerMark
     PlayerFlag flag = PlayerFlag::None;
     int seenCount = 0;
     QDateTime firstSeen;
-    QString lastNote;       // text of the newest note, empty when none
+    QString lastNote; // text of the newest note, empty when none
     QString lastNoteAuthor;
     QString lastActionKind; // the newest action on them ("kick", …), empty when none
     QString lastActionAdmin;

@@ -28,7 +28,8 @@ bool createVersion1(QSqlDatabase& db, const StoreDialect& dialect, QString* erro
         QString ignored;
         run(db, QStringLiteral("SAVEPOINT optional_step"), &ignored);
         if (!run(db, sql, &ignored)) {
-            qCInfo(lcStore, "The store works without this index (%s): %s", qPrintable(sql), qPrintable(ignored));
+            qCInfo(lcStore, "The store works without this index (%s): %s", qPrintable(sql),
+                   qPrintable(ignored));
             run(db, QStringLiteral("ROLLBACK TO SAVEPOINT optional_step"), &ignored);
         }
         run(db, QStringLiteral("RELEASE SAVEPOINT optional_step"), &ignored);

@@ -113,8 +113,8 @@ void StoreWorker::setState(int state, const QString& text, bool announce)
 
 bool StoreWorker::open(QString* error)
 {
-    m_db = QSqlDatabase::addDatabase(m_dialect.isSQLite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"),
-                                     m_connectionName);
+    m_db = QSqlDatabase::addDatabase(
+        m_dialect.isSQLite() ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), m_connectionName);
     if (m_dialect.isSQLite()) {
         const QString file = m_config.sqliteFile();
         QDir().mkpath(QFileInfo(file).absolutePath());
@@ -139,11 +139,12 @@ bool StoreWorker::open(QString* error)
     const StoreSchema::Outcome outcome = StoreSchema::prepare(m_db, m_dialect, &version, error);
     if (outcome == StoreSchema::Outcome::Newer) {
         m_refused = true;
-        *error = tr("The player store %1 was written by a newer version of this program (store version %2, this "
-                    "version knows %3). It is left as it is; players are not recorded in this run.")
-                     .arg(m_config.describe())
-                     .arg(version)
-                     .arg(StoreSchema::kVersion);
+        *error =
+            tr("The player store %1 was written by a newer version of this program (store version %2, this "
+               "version knows %3). It is left as it is; players are not recorded in this run.")
+                .arg(m_config.describe())
+                .arg(version)
+                .arg(StoreSchema::kVersion);
         return false;
     }
     if (outcome == StoreSchema::Outcome::Failed)
@@ -240,7 +241,8 @@ void StoreWorker::process()
                           std::make_move_iterator(m_queue->writes.end()));
             m_queue->writes.clear();
         }
-        reads.assign(std::make_move_iterator(m_queue->reads.begin()), std::make_move_iterator(m_queue->reads.end()));
+        reads.assign(std::make_move_iterator(m_queue->reads.begin()),
+                     std::make_move_iterator(m_queue->reads.end()));
         m_queue->reads.clear();
     }
     if (!ensureOpen()) {
@@ -327,7 +329,8 @@ bool StoreWorker::connectionLost(const QSqlError& error)
             return true;
         return !run(m_db, QStringLiteral("SELECT 1"));
     }
-    return error.type() == QSqlError::ConnectionError || !m_db.isOpen() || !run(m_db, QStringLiteral("SELECT 1"));
+    return error.type() == QSqlError::ConnectionError || !m_db.isOpen() ||
+           !run(m_db, QStringLiteral("SELECT 1"));
 }
 
 void StoreWorker::sendEffects(const WriteEffects& effects, int writes)
@@ -362,8 +365,9 @@ void StoreWorker::announceDropped()
         return;
     m_droppedAnnounced = dropped;
     PlayerStore* store = m_store;
-    const QString text = tr("The player store has been away too long: the oldest records kept for it are being "
-                            "dropped.");
+    const QString text =
+        tr("The player store has been away too long: the oldest records kept for it are being "
+           "dropped.");
     QMetaObject::invokeMethod(
         store, [store, text] { emit store->statusMessage(text); }, Qt::QueuedConnection);
 }
@@ -378,8 +382,9 @@ void StoreWorker::answer(const StoreOp& op, bool available)
     case StoreOp::Kind::FindFlagged: {
         PlayerSummaryList list;
         if (available)
-            ok = op.kind == StoreOp::Kind::FindPlayers ? m_reader->findPlayers(op.text, op.number, &list)
-                                                       : m_reader->findFlagged(PlayerFlag(op.number), int(op.id), &list);
+            ok = op.kind == StoreOp::Kind::FindPlayers
+                     ? m_reader->findPlayers(op.text, op.number, &list)
+                     : m_reader->findFlagged(PlayerFlag(op.number), int(op.id), &list);
         QMetaObject::invokeMethod(
             store, [store, request, list] { emit store->playersFound(request, list); }, Qt::QueuedConnection);
         break;
@@ -389,7 +394,8 @@ void StoreWorker::answer(const StoreOp& op, bool available)
         if (available)
             ok = m_reader->loadPlayer(op.steamId, &record);
         QMetaObject::invokeMethod(
-            store, [store, request, record] { emit store->playerLoaded(request, record); }, Qt::QueuedConnection);
+            store, [store, request, record] { emit store->playerLoaded(request, record); },
+            Qt::QueuedConnection);
         break;
     }
     case StoreOp::Kind::SearchChat: {
@@ -405,7 +411,8 @@ void StoreWorker::answer(const StoreOp& op, bool available)
         if (available)
             ok = m_reader->loadMarks(op.ids, &marks);
         QMetaObject::invokeMethod(
-            store, [store, request, marks] { emit store->marksLoaded(request, marks); }, Qt::QueuedConnection);
+            store, [store, request, marks] { emit store->marksLoaded(request, marks); },
+            Qt::QueuedConnection);
         break;
     }
     case StoreOp::Kind::LoadBans: {
@@ -425,7 +432,8 @@ void StoreWorker::answer(const StoreOp& op, bool available)
                              : tr("The player store %1 cannot be used now.").arg(m_config.describe());
         } else {
             StoreJson json(m_db, m_dialect, m_config);
-            done = op.kind == StoreOp::Kind::Export ? json.exportTo(op.text, &text) : json.importFrom(op.text, &text);
+            done = op.kind == StoreOp::Kind::Export ? json.exportTo(op.text, &text)
+                                                    : json.importFrom(op.text, &text);
             if (!done && connectionLost(m_db.lastError()))
                 ok = false;
         }

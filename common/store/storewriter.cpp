@@ -178,11 +178,13 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
         }
         if (!p.name.isEmpty()) {
             auto& span = names[qMakePair(p.steamId, p.name)];
-            span = span.first == 0 ? qMakePair(t, t) : qMakePair(std::min(span.first, t), std::max(span.second, t));
+            span = span.first == 0 ? qMakePair(t, t)
+                                   : qMakePair(std::min(span.first, t), std::max(span.second, t));
         }
         if (m_config.keepAddresses && !p.address.isEmpty()) {
             auto& span = addresses[qMakePair(p.steamId, p.address)];
-            span = span.first == 0 ? qMakePair(t, t) : qMakePair(std::min(span.first, t), std::max(span.second, t));
+            span = span.first == 0 ? qMakePair(t, t)
+                                   : qMakePair(std::min(span.first, t), std::max(span.second, t));
         }
         if (join)
             joins[qMakePair(p.steamId, p.server)] = op;
@@ -194,21 +196,23 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
         const PlayerRow& r = players[steamId];
         rows.append({id(steamId), r.first, r.last, r.name, r.joins});
     }
-    if (!insertRows(QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen, last_name, seen_count)"),
-                    QStringLiteral("(?,?,?,?,?)"),
-                    QStringLiteral("ON CONFLICT (steamid) DO UPDATE SET first_seen = ") +
-                        kEarlier.arg(QLatin1String("players")) + QStringLiteral(", last_seen = ") +
-                        kLater.arg(QLatin1String("players")) +
-                        QStringLiteral(", last_name = CASE WHEN excluded.last_seen >= players.last_seen AND"
-                                       " excluded.last_name <> '' THEN excluded.last_name ELSE"
-                                       " players.last_name END, seen_count = players.seen_count +"
-                                       " excluded.seen_count"),
-                    5, rows))
+    if (!insertRows(
+            QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen, last_name, seen_count)"),
+            QStringLiteral("(?,?,?,?,?)"),
+            QStringLiteral("ON CONFLICT (steamid) DO UPDATE SET first_seen = ") +
+                kEarlier.arg(QLatin1String("players")) + QStringLiteral(", last_seen = ") +
+                kLater.arg(QLatin1String("players")) +
+                QStringLiteral(", last_name = CASE WHEN excluded.last_seen >= players.last_seen AND"
+                               " excluded.last_name <> '' THEN excluded.last_name ELSE"
+                               " players.last_name END, seen_count = players.seen_count +"
+                               " excluded.seen_count"),
+            5, rows))
         return false;
 
     rows.clear();
     for (auto it = names.cbegin(); it != names.cend(); ++it)
-        rows.append({id(it.key().first), it.key().second, storetext::foldName(it.key().second), it->first, it->second});
+        rows.append({id(it.key().first), it.key().second, storetext::foldName(it.key().second), it->first,
+                     it->second});
     if (!rows.isEmpty() &&
         !insertRows(QStringLiteral("INSERT INTO names (steamid, name, name_key, first_seen, last_seen)"),
                     QStringLiteral("(?,?,?,?,?)"),
@@ -248,7 +252,8 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
         QVariantList values{serverTime.value(it.key()), it.key()};
         for (const QVariant& v : it.value())
             values.append(v);
-        if (!exec(QStringLiteral("UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ? AND steamid IN (") +
+        if (!exec(QStringLiteral(
+                      "UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ? AND steamid IN (") +
                       placeholders(it.value().size()) + QLatin1Char(')'),
                   values))
             return false;
@@ -258,8 +263,9 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
         return false;
 
     // Who of them is watched: the monitor tells its user.
-    QSqlQuery& q = prepared(QStringLiteral("SELECT steamid, flag FROM players WHERE flag IN (1, 2) AND steamid IN (") +
-                            placeholders(joinedIds.size()) + QLatin1Char(')'));
+    QSqlQuery& q =
+        prepared(QStringLiteral("SELECT steamid, flag FROM players WHERE flag IN (1, 2) AND steamid IN (") +
+                 placeholders(joinedIds.size()) + QLatin1Char(')'));
     for (int i = 0; i < joinedIds.size(); ++i)
         q.bindValue(i, joinedIds.at(i));
     if (!exec(q))
@@ -287,7 +293,8 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
                      int(c.dead), c.text});
     }
     return insertRows(
-        QStringLiteral("INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team, dead, text)"),
+        QStringLiteral(
+            "INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team, dead, text)"),
         QStringLiteral("(?,?,?,?,?,?,?,?,?)"), QString(), 9, rows);
 }
 
@@ -301,13 +308,13 @@ bool StoreWriter::writeActions(const std::vector<const StoreOp*>& run, WriteEffe
                 return false;
             effects->changedPlayers.insert(a.steamId);
         }
-        rows.append({qint64(a.ref), id(a.steamId), a.playerName, a.admin, ms(a.when), a.server, a.serverName, a.kind,
-                     a.detail, a.result});
+        rows.append({qint64(a.ref), id(a.steamId), a.playerName, a.admin, ms(a.when), a.server, a.serverName,
+                     a.kind, a.detail, a.result});
     }
     return insertRows(QStringLiteral("INSERT INTO actions (ref, steamid, player_name, admin, at, server,"
                                      " server_name, kind, detail, result)"),
-                      QStringLiteral("(?,?,?,?,?,?,?,?,?,?)"), QStringLiteral("ON CONFLICT (ref) DO NOTHING"), 10,
-                      rows);
+                      QStringLiteral("(?,?,?,?,?,?,?,?,?,?)"), QStringLiteral("ON CONFLICT (ref) DO NOTHING"),
+                      10, rows);
 }
 
 bool StoreWriter::ensurePlayer(quint64 steamId, qint64 when)
@@ -320,7 +327,8 @@ bool StoreWriter::ensurePlayer(quint64 steamId, qint64 when)
 bool StoreWriter::leave(const StoreOp& op)
 {
     const qint64 t = ms(op.when);
-    return exec(QStringLiteral("UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ? AND steamid = ?"),
+    return exec(QStringLiteral(
+                    "UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ? AND steamid = ?"),
                 {t, op.text, id(op.steamId)}) &&
            exec(QStringLiteral("UPDATE players SET last_seen = ? WHERE steamid = ? AND last_seen < ?"),
                 {t, id(op.steamId), t});
@@ -332,7 +340,8 @@ bool StoreWriter::serverGone(const StoreOp& op)
     return exec(QStringLiteral("UPDATE players SET last_seen = ? WHERE last_seen < ? AND steamid IN"
                                " (SELECT steamid FROM sessions WHERE ended IS NULL AND server = ?)"),
                 {t, t, op.text}) &&
-           exec(QStringLiteral("UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ?"), {t, op.text});
+           exec(QStringLiteral("UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ?"),
+                {t, op.text});
 }
 
 bool StoreWriter::changeNote(const StoreOp& op, WriteEffects* effects)
@@ -349,7 +358,8 @@ bool StoreWriter::changeNote(const StoreOp& op, WriteEffects* effects)
     const QString author = q.value(1).toString();
     q.finish();
     if (author != op.author) {
-        effects->refusals.append(QStringLiteral("Only %1, who wrote the note, can change or delete it.").arg(author));
+        effects->refusals.append(
+            QStringLiteral("Only %1, who wrote the note, can change or delete it.").arg(author));
         return true;
     }
     effects->changedPlayers.insert(steamId);
@@ -361,10 +371,11 @@ bool StoreWriter::changeNote(const StoreOp& op, WriteEffects* effects)
 
 bool StoreWriter::forget(quint64 steamId)
 {
-    static const char* const kTables[] = {"names", "addresses", "sessions", "actions", "notes",
-                                          "bans",  "chat",      "players"};
+    static const char* const kTables[] = {"names", "addresses", "sessions", "actions",
+                                          "notes", "bans",      "chat",     "players"};
     for (const char* table : kTables)
-        if (!exec(QStringLiteral("DELETE FROM %1 WHERE steamid = ?").arg(QLatin1String(table)), {id(steamId)}))
+        if (!exec(QStringLiteral("DELETE FROM %1 WHERE steamid = ?").arg(QLatin1String(table)),
+                  {id(steamId)}))
             return false;
     return true;
 }
@@ -378,7 +389,8 @@ bool StoreWriter::retention(qint64 now)
     if (!m_config.keepAddresses)
         return exec(QStringLiteral("DELETE FROM addresses"), {});
     if (m_config.addressDays > 0)
-        return exec(QStringLiteral("DELETE FROM addresses WHERE last_seen < ?"), {now - m_config.addressDays * kDay});
+        return exec(QStringLiteral("DELETE FROM addresses WHERE last_seen < ?"),
+                    {now - m_config.addressDays * kDay});
     return true;
 }
 
@@ -412,17 +424,19 @@ bool StoreWriter::writeOne(const StoreOp& op, WriteEffects* effects)
             if (!ensurePlayer(b.steamId, ms(b.when)))
                 return false;
         }
-        return exec(QStringLiteral("INSERT INTO bans (steamid, address, player_name, admin, at, server, server_name,"
-                                   " by_address, minutes, reason, ends) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                    {id(b.steamId), b.address, b.playerName, b.admin, ms(b.when), b.server, b.serverName,
-                     int(b.byAddress), b.minutes, b.reason, optionalMs(b.ends)});
+        return exec(
+            QStringLiteral("INSERT INTO bans (steamid, address, player_name, admin, at, server, server_name,"
+                           " by_address, minutes, reason, ends) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+            {id(b.steamId), b.address, b.playerName, b.admin, ms(b.when), b.server, b.serverName,
+             int(b.byAddress), b.minutes, b.reason, optionalMs(b.ends)});
     }
     case StoreOp::Kind::LiftBan:
         effects->bansChanged = true;
         if (op.steamId != 0)
             effects->changedPlayers.insert(op.steamId);
-        return exec(QStringLiteral("UPDATE bans SET lifted_at = ?, lifted_by = ? WHERE id = ? AND lifted_at IS NULL"),
-                    {ms(op.when), op.author, op.id});
+        return exec(
+            QStringLiteral("UPDATE bans SET lifted_at = ?, lifted_by = ? WHERE id = ? AND lifted_at IS NULL"),
+            {ms(op.when), op.author, op.id});
     case StoreOp::Kind::Forget:
         effects->changedPlayers.insert(op.steamId);
         effects->bansChanged = true;

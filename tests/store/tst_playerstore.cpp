@@ -204,7 +204,7 @@ void TestPlayerStore::actionKeepsResultAndMasksPasswords()
     store->recordAction(rcon);
 
     const PlayerHistory r = loadPlayer(*store, kAlice);
-    QVERIFY(r.found); // an action alone makes a record
+    QVERIFY(r.found);              // an action alone makes a record
     QCOMPARE(r.actions.size(), 1); // the server-wide one is not his
     QCOMPARE(r.actions.first().result, QStringLiteral("Kicked Alpha"));
     QCOMPARE(r.actions.first().admin, QStringLiteral("alice"));
@@ -212,7 +212,8 @@ void TestPlayerStore::actionKeepsResultAndMasksPasswords()
     QVERIFY(r.actions.first().when.isValid());
     QVERIFY(changed.contains(QVariantList{QVariant::fromValue(kAlice)}));
 
-    const QString stored = m_backend->scalar(QStringLiteral("SELECT detail FROM actions WHERE kind = 'rcon'")).toString();
+    const QString stored =
+        m_backend->scalar(QStringLiteral("SELECT detail FROM actions WHERE kind = 'rcon'")).toString();
     QCOMPARE(stored, QStringLiteral("rcon_password ********; sv_password ********; status"));
 }
 
@@ -251,8 +252,10 @@ void TestPlayerStore::chatSearch_data()
     QTest::addColumn<quint64>("speaker");
     QTest::addColumn<QString>("words");
     QTest::addColumn<QStringList>("expected"); // newest first
-    QTest::newRow("one word") << quint64(0) << "camping" << QStringList{"stop camping there", "camping again"};
-    QTest::newRow("every word must occur") << quint64(0) << "camping stop" << QStringList{"stop camping there"};
+    QTest::newRow("one word") << quint64(0) << "camping"
+                              << QStringList{"stop camping there", "camping again"};
+    QTest::newRow("every word must occur")
+        << quint64(0) << "camping stop" << QStringList{"stop camping there"};
     QTest::newRow("case") << quint64(0) << "HELLO" << QStringList{"Hello World"};
     QTest::newRow("of one player") << kBob << "camping" << QStringList{"camping again"};
     QTest::newRow("all of one player") << kAlice << "" << QStringList{"Hello World", "stop camping there"};
@@ -268,11 +271,14 @@ void TestPlayerStore::chatSearch()
     QFETCH(QStringList, expected);
     auto store = m_backend->open();
     store->recordChat(chat(kBob, QStringLiteral("Bob"), QStringLiteral("camping again"), kStart));
-    store->recordChat(chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("stop camping there"), kStart.addSecs(1)));
-    ChatRecord admin = chat(0, QStringLiteral("alice"), QStringLiteral("nobody is camping in here"), kStart.addSecs(1));
+    store->recordChat(
+        chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("stop camping there"), kStart.addSecs(1)));
+    ChatRecord admin =
+        chat(0, QStringLiteral("alice"), QStringLiteral("nobody is camping in here"), kStart.addSecs(1));
     admin.adminChat = true;
     store->recordChat(admin);
-    store->recordChat(chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("Hello World"), kStart.addSecs(2)));
+    store->recordChat(
+        chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("Hello World"), kStart.addSecs(2)));
 
     QStringList texts;
     for (const ChatRecord& c : searchChat(*store, speaker, words))
@@ -362,9 +368,8 @@ void TestPlayerStore::bansInForce()
         if (b.steamId == kCarol)
             QCOMPARE(b.ends, running.when.addSecs(3600));
     }
-    const qint64 aliceBan = std::find_if(bans.begin(), bans.end(), [](const BanRecord& b) {
-                                return b.steamId == kAlice;
-                            })->id;
+    const qint64 aliceBan =
+        std::find_if(bans.begin(), bans.end(), [](const BanRecord& b) { return b.steamId == kAlice; })->id;
     store->liftBan(aliceBan, QStringLiteral("carol"));
     QVERIFY(awaitAnswer(*store, &PlayerStore::bansLoaded, store->loadBans(true), &bans));
     QCOMPARE(bans.size(), 2);
@@ -392,8 +397,10 @@ void TestPlayerStore::retentionDropsOldChatAndAddresses()
         recent.address = QStringLiteral("198.51.100.1");
         recent.when = now.addDays(-1);
         store->recordSeen(recent);
-        store->recordChat(chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("ancient words"), now.addDays(-31)));
-        store->recordChat(chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("fresh words"), now.addDays(-29)));
+        store->recordChat(
+            chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("ancient words"), now.addDays(-31)));
+        store->recordChat(
+            chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("fresh words"), now.addDays(-29)));
         QVERIFY(awaitBarrier(*store));
         QCOMPARE(searchChat(*store, kAlice, QString()).size(), 2);
     }
@@ -410,7 +417,8 @@ void TestPlayerStore::retentionDropsOldChatAndAddresses()
     QCOMPARE(r.sessions.size(), 1);
 
     // And on demand (the daily pass).
-    store->recordChat(chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("later ancient"), now.addDays(-40)));
+    store->recordChat(
+        chat(kAlice, QStringLiteral("Alpha"), QStringLiteral("later ancient"), now.addDays(-40)));
     store->applyRetention();
     QCOMPARE(searchChat(*store, kAlice, QString()).size(), 1);
 }
@@ -434,8 +442,10 @@ void TestPlayerStore::forgetPlayerLeavesNothing()
 {
     auto store = m_backend->open();
     for (quint64 id : {kAlice, kBob}) {
-        store->recordJoin(seen(id, QStringLiteral("Name%1").arg(id & 0xFFFF), QStringLiteral("203.0.113.7"), 0));
-        store->recordChat(chat(id, QStringLiteral("x"), QStringLiteral("words of %1").arg(id & 0xFFFF), kStart));
+        store->recordJoin(
+            seen(id, QStringLiteral("Name%1").arg(id & 0xFFFF), QStringLiteral("203.0.113.7"), 0));
+        store->recordChat(
+            chat(id, QStringLiteral("x"), QStringLiteral("words of %1").arg(id & 0xFFFF), kStart));
         store->addNote(id, QStringLiteral("admin"), QStringLiteral("note"));
         store->setFlag(id, PlayerFlag::Suspect, QStringLiteral("admin"));
         ActionRecord a;
@@ -451,21 +461,28 @@ void TestPlayerStore::forgetPlayerLeavesNothing()
     QVERIFY(awaitBarrier(*store));
 
     const QString alice = QString::number(qint64(kAlice));
-    for (const char* table : {"players", "names", "addresses", "sessions", "actions", "notes", "bans", "chat"}) {
-        QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE steamid = %2")
-                                       .arg(QLatin1String(table), alice))
+    for (const char* table :
+         {"players", "names", "addresses", "sessions", "actions", "notes", "bans", "chat"}) {
+        QCOMPARE(m_backend
+                     ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE steamid = %2")
+                                  .arg(QLatin1String(table), alice))
                      .toInt(),
                  0);
-        QVERIFY2(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt() > 0,
-                 table); // the other player is untouched
+        QVERIFY2(
+            m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt() >
+                0,
+            table); // the other player is untouched
     }
     QVERIFY(!loadPlayer(*store, kAlice).found);
-    QVERIFY(::findPlayers(*store, QString::number(kAlice & 0xFFFF).prepend(QStringLiteral("Name"))).isEmpty());
+    QVERIFY(
+        ::findPlayers(*store, QString::number(kAlice & 0xFFFF).prepend(QStringLiteral("Name"))).isEmpty());
     QVERIFY(searchChat(*store, 0, QString::number(kAlice & 0xFFFF)).isEmpty());
     if (!m_backend->isPostgres()) // the text indexes hold nothing of his either
-        QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM names_fts WHERE names_fts MATCH 'name22202'"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            m_backend
+                ->scalar(QStringLiteral("SELECT COUNT(*) FROM names_fts WHERE names_fts MATCH 'name22202'"))
+                .toInt(),
+            0);
     QCOMPARE(::findPlayers(*store, QStringLiteral("Name4711")).size(), 1);
 }
 
@@ -550,7 +567,8 @@ void TestPlayerStore::joinBurstIsOneBatch()
                                QStringLiteral("203.0.113.%1").arg(i), 0));
     QVERIFY(batches.wait(15000));
     QCOMPARE(batches.first().at(0).toInt(), 128);
-    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE ended IS NULL")).toInt(), 128);
+    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE ended IS NULL")).toInt(),
+             128);
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM names")).toInt(), 128);
 }
 

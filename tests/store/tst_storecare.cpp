@@ -168,15 +168,16 @@ void TestStoreCare::killedInTheMiddleOfABatchKeepsEveryCommittedRow()
     }
 
     if (!m_backend->isPostgres())
-        QCOMPARE(m_backend->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(m_backend->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
     auto store = m_backend->open();
     QCOMPARE(store->state(), PlayerStore::State::Open);
     const qint64 rows = m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat")).toLongLong();
     QVERIFY2(rows >= committed, qPrintable(QStringLiteral("%1 rows, %2 committed").arg(rows).arg(committed)));
     // Whole batches or nothing: the lines kept are exactly the first ones written, without a gap.
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(DISTINCT text) FROM chat")).toLongLong(), rows);
-    QVERIFY(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat WHERE text = 'line %1'").arg(rows)).toInt() ==
-            1);
+    QVERIFY(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat WHERE text = 'line %1'").arg(rows))
+                .toInt() == 1);
     // And the store goes on.
     store->recordChat(line(1));
     QVERIFY(awaitBarrier(*store));
@@ -206,9 +207,11 @@ void TestStoreCare::newerStoreIsRefusedAndLeftAlone()
     QVERIFY(said.wait(5000) || !said.isEmpty());
     QCOMPARE(said.count(), 1);
     const QString text = said.first().first().toString();
-    QVERIFY2(text.contains(QLatin1String("newer version")) && text.contains(QLatin1String("99")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("newer version")) && text.contains(QLatin1String("99")),
+             qPrintable(text));
     store.recordChat(line(2));
-    store.recordJoin(SeenPlayer{0x0110000100000000ULL | 5, QStringLiteral("n"), {}, QStringLiteral("s"), {}, {}, {}});
+    store.recordJoin(
+        SeenPlayer{0x0110000100000000ULL | 5, QStringLiteral("n"), {}, QStringLiteral("s"), {}, {}, {}});
     QVERIFY(awaitBarrier(store));
     QVERIFY(findPlayers(store, QStringLiteral("n")).isEmpty());
     QCOMPARE(said.count(), 1); // said once, not per write
@@ -235,8 +238,8 @@ void TestStoreCare::lockedFileThenFree()
     QCOMPARE(store->queuedWrites(), 200);
     QVERIFY(m_backend->exec(QStringLiteral("COMMIT")));
 
-    QVERIFY(QTest::qWaitFor([&] { return store->queuedWrites() == 0 && store->state() == PlayerStore::State::Open; },
-                            20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return store->queuedWrites() == 0 && store->state() == PlayerStore::State::Open; }, 20000));
     QVERIFY(awaitBarrier(*store));
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat")).toInt(), 200);
     QCOMPARE(said.count(), 2); // away once, back once
@@ -284,8 +287,8 @@ void TestStoreCare::postgresStoppedThenBack()
     QVERIFY(store.queuedWrites() > 0);
 
     QVERIFY2(server.start(&error), qPrintable(error));
-    QVERIFY(QTest::qWaitFor([&] { return store.state() == PlayerStore::State::Open && store.queuedWrites() == 0; },
-                            30000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return store.state() == PlayerStore::State::Open && store.queuedWrites() == 0; }, 30000));
     QVERIFY(awaitBarrier(store));
     QCOMPARE(said.count(), 2);
     QVERIFY(said.last().first().toString().contains(QLatin1String("is back")));

@@ -1,9 +1,8 @@
 #include "isolatedsettings.h"
-#include "keychaincredentialstore.h"
 #include "simconsole.h"
-#include "svc_authcomplete.h"
 #include "storebackend.h"
 #include "storetext.h"
+#include "svc_authcomplete.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,7 +25,7 @@ private slots:
 
 private:
     // Runs the console's command line against the test's store; returns standard output.
-    QByteArray runCommandLine(const QStringList& args, int* exitCode);
+    QByteArray runCommandLine(const QStringList& args, int* exitCode, const QByteArray& input = {});
 
     std::unique_ptr<StoreBackend> m_backend;
     QTemporaryDir m_config;
@@ -62,19 +61,15 @@ void TestStoreFeedSim::cleanup()
     m_backend.reset();
 }
 
-QByteArray TestStoreFeedSim::runCommandLine(const QStringList& args, int* exitCode)
+QByteArray TestStoreFeedSim::runCommandLine(const QStringList& args, int* exitCode, const QByteArray& input)
 {
     // The command line reads the store's settings from the console's settings file, and the PostgreSQL
     // password from the desktop's credential store, as a user's run would.
     const StoreConfig config = m_backend->config();
     {
-        QSettings settings(m_config.filePath(QStringLiteral("Vantor/Zodizi Rovav.conf")), QSettings::IniFormat);
+        QSettings settings(m_config.filePath(QStringLiteral("Vantor/Zodizi Rovav.conf")),
+                           QSettings::IniFormat);
         config.save(settings);
-    }
-    if (m_backend->isPostgres()) {
-        KeychainCredentialStore secrets(QStringLiteral("Vantor/Zodizi Rovav"));
-        if (secrets.writePassword(config.passwordKey(), config.password) != ICredentialStore::Result::Ok)
-            qWarning("the credential store did not take the password");
     }
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -82,6 +77,8 @@ QByteArray TestStoreFeedSim::runCommandLine(const QStringList& args, int* exitCo
     env.remove(QStringLiteral("DISPLAY")); // no window needed
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(VTRPANEL_PROGRAM), args);
+    p.write(input);
+    p.closeWriteChannel();
     if (!p.waitForFinished(60000))
         p.kill();
     *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -134,14 +131,24 @@ void TestStoreFeedSim::sessionFillsTheStoreAndTheCommandLineFindsIt()
     QVERIFY(QTest::qWaitFor(
         [&] {
             awaitBarrier(*store);
-            return count(*m_backend, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE ended IS NULL")) == 0;
+            return count(*m_backend, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE ended IS NULL")) ==
+                   0;
         },
         10000));
     PlayerStore::setProgramStore(nullptr);
     store.reset();
 
     int exitCode = -1;
-    const QByteArray found = runCommandLine({QStringLiteral("--find-player"), name, QStringLiteral("--json")}, &exitCode);
+    if (m_backend->isPostgres()) { // the password goes to the credential store, never the settings file
+        runCommandLine({QStringLiteral("--set-store-password")}, &exitCode,
+                       m_backend->config().password.toUtf8() + '\n');
+        QCOMPARE(exitCode, 0);
+        QFile file(m_config.filePath(QStringLiteral("Vantor/Zodizi Rovav.conf")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains(m_backend->config().password.toUtf8()));
+    }
+    const QByteArray found =
+        runCommandLine({QStringLiteral("--find-player"), name, QStringLiteral("--json")}, &exitCode);
     QCOMPARE(exitCode, 0);
     const QJsonArray list = QJsonDocument::fromJson(found).array();
     QVERIFY2(!list.isEmpty(), found.constData());
@@ -160,9 +167,9 @@ void TestStoreFeedSim::sessionFillsTheStoreAndTheCommandLineFindsIt()
     }
     QVERIFY(listed);
 
-    const QByteArray one =
-        runCommandLine({QStringLiteral("--player"), QString::fromLatin1(someone->steamId3Text), QStringLiteral("--json")},
-                       &exitCode);
+    const QByteArray one = runCommandLine(
+        {QStringLiteral("--player"), QString::fromLatin1(someone->steamId3Text), QStringLiteral("--json")},
+        &exitCode);
     QCOMPARE(exitCode, 0);
     const QJsonObject o = QJsonDocument::fromJson(one).object();
     QCOMPARE(o.value("steamid").toString(), QString::number(id));

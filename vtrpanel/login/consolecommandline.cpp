@@ -36,7 +36,11 @@ ConsoleCommandLine::ConsoleCommandLine()
                       tr("Write the whole player store to a JSON file, and exit."), tr("file")),
       m_importHistory(QStringLiteral("import-history"),
                       tr("Add a JSON file written by --export-history to the player store, and exit."),
-                      tr("file"))
+                      tr("file")),
+      m_storePassword(
+          QStringLiteral("set-store-password"),
+          tr("Read the shared player store's password from standard input, keep it in the desktop's "
+             "credential store, and exit."))
 {
     m_common.parser().addOption(m_server);
     m_common.parser().addOption(m_replay);
@@ -122,6 +126,7 @@ void ConsoleCommandLine::addStoreOptions()
                                  [=] { return StoreCommands::exportHistory(value(m_exportHistory)); });
     m_common.addWindowlessOption(m_importHistory,
                                  [=] { return StoreCommands::importHistory(value(m_importHistory)); });
+    m_common.addWindowlessOption(m_storePassword, &StoreCommands::setStorePassword);
 }
 
 bool ConsoleCommandLine::listsDataFiles() const

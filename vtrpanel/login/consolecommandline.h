@@ -9,7 +9,7 @@
 // The console's command line:
 //   vtrpanel [--server NAME | vtrpanel://host[:port]]   and   --help, --version, --data-files
 // and the player store's windowless lookups: --find-player TEXT [--json], --player STEAMID [--json],
-// --export-history FILE, --import-history FILE.
+// --export-history FILE, --import-history FILE, --set-store-password.
 class ConsoleCommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(ConsoleCommandLine)
@@ -48,5 +48,6 @@ private:
     QCommandLineOption m_json;
     QCommandLineOption m_exportHistory;
     QCommandLineOption m_importHistory;
+    QCommandLineOption m_storePassword;
     StartRequest m_request;
 };

@@ -1,9 +1,12 @@
 #include "storecommands.h"
 
+#include "keychaincredentialstore.h"
 #include "playerstore.h"
 #include "programstore.h"
 #include "storejson.h"
 #include "storetext.h"
+
+#include <QTextStream>
 
 #include <QDir>
 #include <QEventLoop>
@@ -51,8 +54,8 @@ bool ready(PlayerStore& store)
     if (store.state() == PlayerStore::State::Open)
         return true;
     const QString why = store.stateText();
-    print(stderr, (why.isEmpty() ? StoreCommands::tr("The player store does not answer.") : why) +
-                      QLatin1Char('\n'));
+    print(stderr,
+          (why.isEmpty() ? StoreCommands::tr("The player store does not answer.") : why) + QLatin1Char('\n'));
     return false;
 }
 
@@ -63,12 +66,12 @@ QString dateText(const QDateTime& t)
 
 QString summaryLine(const PlayerSummary& s)
 {
-    QString line = QStringLiteral("%1  %2  %3  %4").arg(QString::number(s.steamId),
-                                                      storetext::steamId3Text(s.steamId),
-                                                      storetext::steamId2Text(s.steamId), s.lastName);
+    QString line = QStringLiteral("%1  %2  %3  %4")
+                       .arg(QString::number(s.steamId), storetext::steamId3Text(s.steamId),
+                            storetext::steamId2Text(s.steamId), s.lastName);
     if (!s.otherNames.isEmpty())
-        line += QStringLiteral("  (") + StoreCommands::tr("also: %1").arg(s.otherNames.join(QStringLiteral(", "))) +
-                QLatin1Char(')');
+        line += QStringLiteral("  (") +
+                StoreCommands::tr("also: %1").arg(s.otherNames.join(QStringLiteral(", "))) + QLatin1Char(')');
     line += QStringLiteral("  ") + StoreCommands::tr("last seen %1").arg(dateText(s.lastSeen));
     if (s.flag != PlayerFlag::None)
         line += QStringLiteral("  [") + flagWord(s.flag) + QLatin1Char(']');
@@ -85,7 +88,7 @@ int StoreCommands::findPlayer(const QString& text, bool json)
         return 2;
     PlayerSummaryList found;
     if (!await(store, &PlayerStore::playersFound, store.findPlayers(text),
-                                         [&](const PlayerSummaryList& list) { found = list; }))
+               [&](const PlayerSummaryList& list) { found = list; }))
         return 2;
     if (json) {
         QJsonArray list;
@@ -112,22 +115,26 @@ int StoreCommands::showPlayer(const QString& steamId, bool json)
         return 2;
     PlayerHistory record;
     if (!await(store, &PlayerStore::playerLoaded, store.loadPlayer(id),
-                                    [&](const PlayerHistory& r) { record = r; }))
+               [&](const PlayerHistory& r) { record = r; }))
         return 2;
     if (!record.found) {
-        print(stderr, tr("The player store has never seen %1.").arg(storetext::steamId3Text(id)) + QLatin1Char('\n'));
+        print(stderr,
+              tr("The player store has never seen %1.").arg(storetext::steamId3Text(id)) + QLatin1Char('\n'));
         return 1;
     }
     if (json) {
-        print(stdout, QString::fromUtf8(QJsonDocument(StoreJson::recordJson(record)).toJson(QJsonDocument::Indented)));
+        print(stdout, QString::fromUtf8(
+                          QJsonDocument(StoreJson::recordJson(record)).toJson(QJsonDocument::Indented)));
         return 0;
     }
     print(stdout, summaryLine(record.summary));
     for (const SessionRecord& s : record.sessions)
-        print(stdout, QStringLiteral("  %1 - %2  %3\n")
-                          .arg(dateText(s.from), dateText(s.to), s.serverName.isEmpty() ? s.server : s.serverName));
+        print(stdout,
+              QStringLiteral("  %1 - %2  %3\n")
+                  .arg(dateText(s.from), dateText(s.to), s.serverName.isEmpty() ? s.server : s.serverName));
     for (const ActionRecord& a : record.actions)
-        print(stdout, QStringLiteral("  %1  %2 %3 %4  %5\n").arg(dateText(a.when), a.admin, a.kind, a.detail, a.result));
+        print(stdout, QStringLiteral("  %1  %2 %3 %4  %5\n")
+                          .arg(dateText(a.when), a.admin, a.kind, a.detail, a.result));
     for (const NoteRecord& n : record.notes)
         print(stdout, QStringLiteral("  %1  %2: %3\n").arg(dateText(n.created), n.author, n.text));
     return 0;
@@ -146,9 +153,10 @@ int StoreCommands::exportHistory(const QString& fileName)
         text = t;
     };
     if (!await(store, &PlayerStore::exportDone,
-                                     store.exportHistory(QDir::current().absoluteFilePath(fileName)), take) ||
+               store.exportHistory(QDir::current().absoluteFilePath(fileName)), take) ||
         !ok) {
-        print(stderr, tr("The history could not be written to %1: %2").arg(fileName, text) + QLatin1Char('\n'));
+        print(stderr,
+              tr("The history could not be written to %1: %2").arg(fileName, text) + QLatin1Char('\n'));
         return 2;
     }
     print(stdout, tr("%1 players written to %2.").arg(text, fileName) + QLatin1Char('\n'));
@@ -168,11 +176,37 @@ int StoreCommands::importHistory(const QString& fileName)
         text = t;
     };
     if (!await(store, &PlayerStore::importDone,
-                                     store.importHistory(QDir::current().absoluteFilePath(fileName)), take) ||
+               store.importHistory(QDir::current().absoluteFilePath(fileName)), take) ||
         !ok) {
         print(stderr, tr("The history in %1 could not be read: %2").arg(fileName, text) + QLatin1Char('\n'));
         return 2;
     }
     print(stdout, tr("%1 players read from %2.").arg(text, fileName) + QLatin1Char('\n'));
+    return 0;
+}
+
+int StoreCommands::setStorePassword()
+{
+    const StoreConfig config = StoreConfig::loadProgramConfig();
+    if (config.backend != StoreConfig::Backend::PostgreSQL) {
+        print(stderr, tr("The player store is not a PostgreSQL store (settings group playerStore, backend)."
+                         " Nothing was kept.") +
+                          QLatin1Char('\n'));
+        return 2;
+    }
+    print(stderr, tr("Password for %1: ").arg(config.describe()));
+    QTextStream in(stdin);
+    const QString password = in.readLine();
+    if (password.isEmpty()) {
+        print(stderr, tr("No password given; nothing was kept.") + QLatin1Char('\n'));
+        return 2;
+    }
+    KeychainCredentialStore secrets(QStringLiteral("Vantor/Zodizi Rovav"));
+    if (secrets.writePassword(config.passwordKey(), password) != ICredentialStore::Result::Ok) {
+        print(stderr, tr("The desktop's credential store did not take the password.") + QLatin1Char('\n'));
+        return 2;
+    }
+    print(stdout, tr("The password of %1 is kept in the credential store.").arg(config.describe()) +
+                      QLatin1Char('\n'));
     return 0;
 }

@@ -15,4 +15,7 @@ public:
     static int showPlayer(const QString& steamId, bool json);
     static int exportHistory(const QString& fileName);
     static int importHistory(const QString& fileName);
+    // Reads one line from standard input and keeps it in the credential store as the password of the
+    // PostgreSQL store the settings name (never in the settings file).
+    static int setStorePassword();
 };
