@@ -29,6 +29,7 @@ struct RecordingMark
     Kind kind = Kind::Chat;
     int slot = -1; // the player, or -1
     QString text;  // what the tooltip says
+    QString said;  // a chat line's text as the chat view shows it, to find the line's moment
 };
 
 // The last minutes of one console's received stream: every handled payload with the local time it arrived,

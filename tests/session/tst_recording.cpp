@@ -110,7 +110,7 @@ void TestRecording::ringStaysWithinItsSpan()
         game.tick(n, [&](double t, const uint8_t* p, int len) {
             live.apply(t, p, len);
             recording.record(t, p, len, live.state());
-            recording.addMark({t, RecordingMark::Kind::Chat, 0, QStringLiteral("mark")});
+            recording.addMark({t, RecordingMark::Kind::Chat, 0, QStringLiteral("mark"), QString()});
         });
         const double now = n * SyntheticGame::kTick;
         QVERIFY(recording.firstTime() <= std::max(0.0, now - span));

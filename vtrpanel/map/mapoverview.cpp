@@ -398,8 +398,13 @@ void MapOverview::playerIconMouseMoved(int index, QMouseEvent* event)
 
 void MapOverview::playerIconPressed(int index, QMouseEvent* event)
 {
-    if (event->button() == Qt::RightButton && ui->optRightClick->isChecked())
+    if (event->button() != Qt::RightButton)
+        return;
+    if (ui->optRightClick->isChecked())
         selectPlayer(index);
+    // The live players only: a marker of the past may stand for a slot someone else has now.
+    if (m_session == &m_live)
+        emit playerMenuRequested(index, event->globalPos());
 }
 
 // --- state -----------------------------------------------------------------------------------------------

@@ -52,6 +52,8 @@ public:
 signals:
     // A line for the status log (a map name that could not be used).
     void statusText(const QString& text);
+    // A marker's context menu: the player menu of that player.
+    void playerMenuRequested(int player, const QPoint& globalPos);
 
 public slots:
     void selectPlayer(int player);

@@ -1,7 +1,7 @@
 #include "playerswindow.h"
 
-#include "columnstretcher.h"
 #include "actionjournal.h"
+#include "columnstretcher.h"
 #include "globalsettings.h"
 #include "playeractions.h"
 #include "playermenu.h"
@@ -230,6 +230,30 @@ void PlayersWindow::updatePlayerList()
     look.marksVersion = m_marksVersion;
     setTitle(m_writer.update(m_past ? *m_past : m_session, look));
     requestMarks(false);
+}
+
+bool PlayersWindow::selectPlayer(int slot)
+{
+    QTableWidget* table = ui->tblPlayers;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (m_writer.slotOfRow(row) != slot)
+            continue;
+        table->selectRow(row);
+        table->scrollToItem(table->item(row, PlayerTableWriter::kName));
+        return true;
+    }
+    return false;
+}
+
+void PlayersWindow::openPlayerMenuFor(int slot, const QPoint& globalPos)
+{
+    QTableWidget* table = ui->tblPlayers;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (m_writer.slotOfRow(row) == slot) {
+            openPlayerMenu(row, globalPos);
+            return;
+        }
+    }
 }
 
 void PlayersWindow::showMoment(const SessionState* past)

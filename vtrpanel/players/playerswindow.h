@@ -52,6 +52,10 @@ public:
     // Shows a past moment of the session (the rewound map's) instead of the live one; nullptr is live again.
     // The past is only looked at: the player menu and Refresh act on the live players, so they wait.
     void showMoment(const SessionState* past);
+    // Selects the row of the player in the slot (and shows it); false when the table has no such row.
+    bool selectPlayer(int slot);
+    // The player menu of the slot's player at a point of the screen (from a name elsewhere, a map marker).
+    void openPlayerMenuFor(int slot, const QPoint& globalPos);
     bool showsPast() const { return m_past != nullptr; }
 
 signals:

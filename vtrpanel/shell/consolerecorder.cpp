@@ -1,5 +1,6 @@
 #include "consolerecorder.h"
 
+#include "chatline.h"
 #include "clc_banplayer.h"
 #include "clc_gagplayer.h"
 #include "clc_kickplayer.h"
@@ -216,7 +217,7 @@ void ConsoleRecorder::notePingSample(const SessionState& state)
 void ConsoleRecorder::addMark(const SessionState& state, RecordingMark::Kind kind, int slot,
                               const QString& text)
 {
-    m_recording.addMark({state.localTime(), kind, slot, text});
+    m_recording.addMark({state.localTime(), kind, slot, text, QString()});
 }
 
 void ConsoleRecorder::notePlayerUpdate(const SessionState& state, const SVC_PlayerUpdate& message)
@@ -251,8 +252,9 @@ void ConsoleRecorder::noteChat(const SessionState& state, const SVC_PlayerChat& 
 {
     const int slot = message.index >= 0 && message.index < SessionState::MAX_PLAYERS ? message.index : -1;
     const QString who = slot >= 0 ? state.playerNames[slot] : tr("Console");
-    addMark(state, RecordingMark::Kind::Chat, slot,
-            tr("%1: %2").arg(who, utf8(message.text, sizeof message.text)));
+    const QString said = chat::oneLineUtf8(message.text, sizeof message.text);
+    m_recording.addMark(
+        {state.localTime(), RecordingMark::Kind::Chat, slot, tr("%1: %2").arg(who, said), said});
 }
 
 void ConsoleRecorder::noteSent(const SessionState& state, const IVTRNetMessage& message)

@@ -140,6 +140,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     addPlayerWindows();
     addTalkWindows();
     addMapWindows();
+    linkPlayerNames();
     addHistoryWindows();
 
     connect(&m_voiceTimer, &QTimer::timeout, this, &MainWindow::voiceFrame);
@@ -539,6 +540,7 @@ void MainWindow::addMapWindows()
         auto* w = new MapOverview(m_session, this);
         w->setRecording(&m_recorder->recording());
         followTimeline(w);
+        connect(w, &MapOverview::playerMenuRequested, this, &MainWindow::openPlayerMenu);
         connect(this, &MainWindow::mapChanged, w, &MapOverview::mapChanged);
         connect(this, &MainWindow::gameChanged, w, &MapOverview::loadTeamIcons);
         connect(w, &MapOverview::statusText, m_statusWindow, &StatusWindow::addStatusText);

@@ -18,6 +18,7 @@
 class ActionJournal;
 class AdminsWindow;
 class MapOverview;
+class PlayerLinker;
 class ILoginHandBack;
 class ConsoleRecorder;
 class ConsoleVoice;
@@ -156,6 +157,11 @@ private:
     void leaveReplay();
     // The players window shows the rewound moment while the map's timeline asks it to.
     void followTimeline(MapOverview* map);
+    // A name clicked anywhere: the player selected in the players table and on the map.
+    void pickPlayer(int slot);
+    void openPlayerMenu(int slot, const QPoint& globalPos);
+    void showMoment(double localTime);
+    void linkPlayerNames();
     void syncPlayersWithTimeline();
     void updateReplayActions();
     void addPlayerWindows();
@@ -196,6 +202,7 @@ private:
     StatusWindow* m_statusWindow = nullptr; // made and kept by the host; lives as long as this window
     PlayerAvatarCache* m_avatars = nullptr; // child; outlives the players windows and their tooltips
     ConsoleRecorder* m_recorder = nullptr;  // child; the rewind ring and the session's recording
+    PlayerLinker* m_linker = nullptr;       // child; names in the text views lead to their players
     ActionJournal* m_journal = nullptr;     // child
 
     ServerConnection* m_connection = nullptr; // lent by the login window
