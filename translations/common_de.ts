@@ -44,6 +44,13 @@
     </message>
 </context>
 <context>
+    <name>LicenceNotice</name>
+    <message>
+        <source>&lt;p&gt;This program is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. It comes with ABSOLUTELY NO WARRANTY; see &lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;the GNU General Public License&lt;/a&gt; for details.&lt;/p&gt;&lt;p&gt;Qt is used under the GNU LGPL version 3, Speex under its BSD licence.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Dieses Programm ist freie Software: Sie können es unter den Bedingungen der GNU General Public License, wie von der Free Software Foundation veröffentlicht, weitergeben und/oder verändern, entweder gemäß Version 3 der Lizenz oder (nach Ihrer Wahl) jeder späteren Version. Es wird OHNE JEDE GEWÄHRLEISTUNG bereitgestellt; Einzelheiten finden Sie in &lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;der GNU General Public License&lt;/a&gt;.&lt;/p&gt;&lt;p&gt;Qt wird unter der GNU LGPL Version 3 verwendet, Speex unter seiner BSD-Lizenz.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Game timer clock too fast. Subtracting: %1s
@@ -80,12 +87,12 @@
         <translation>Die Version zeigen und beenden.</translation>
     </message>
     <message>
-        <source>Unexpected argument '%1'.</source>
-        <translation>Unerwartetes Argument '%1'.</translation>
+        <source>Unexpected argument &apos;%1&apos;.</source>
+        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
     </message>
     <message>
-        <source>Try '%1 --help'.</source>
-        <translation>Siehe '%1 --help'.</translation>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Siehe &apos;%1 --help&apos;.</translation>
     </message>
 </context>
 <context>
@@ -93,6 +100,40 @@
     <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayFileReader</name>
+    <message>
+        <source>The unpacker could not be started.</source>
+        <translation>Das Entpackprogramm konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>This is not a replay file.</source>
+        <translation>Dies ist keine Wiedergabedatei.</translation>
+    </message>
+    <message>
+        <source>The replay file ends inside its header.</source>
+        <translation>Die Wiedergabedatei endet mitten in ihrem Kopf.</translation>
+    </message>
+    <message>
+        <source>The replay file has format %1; this console reads format %2.</source>
+        <translation>Die Wiedergabedatei hat das Format %1; diese Konsole liest das Format %2.</translation>
+    </message>
+    <message>
+        <source>The replay file&apos;s header is damaged.</source>
+        <translation>Der Kopf der Wiedergabedatei ist beschädigt.</translation>
+    </message>
+</context>
+<context>
+    <name>ReplayFileWriter</name>
+    <message>
+        <source>The packer could not be started.</source>
+        <translation>Das Packprogramm konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>The packer failed.</source>
+        <translation>Das Packprogramm ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -203,10 +244,6 @@
 <context>
     <name>ServerEditor</name>
     <message>
-        <source>Dialog</source>
-        <translation>Dialog</translation>
-    </message>
-    <message>
         <source>Server</source>
         <translation>Server</translation>
     </message>
@@ -243,7 +280,7 @@
         <translation>IP-Adresse des Servers</translation>
     </message>
     <message>
-        <source>Enter the server's IP address here.</source>
+        <source>Enter the server&apos;s IP address here.</source>
         <translation>Geben Sie hier die IP-Adresse des Servers ein.</translation>
     </message>
     <message>
@@ -287,7 +324,7 @@
         <translation>Passwörter nicht gespeichert</translation>
     </message>
     <message>
-        <source>Passwords can't be saved on this computer: no secure password store is available. The passwords you entered are used until the program ends and are never written to the settings file.</source>
+        <source>Passwords can&apos;t be saved on this computer: no secure password store is available. The passwords you entered are used until the program ends and are never written to the settings file.</source>
         <translation>Passwörter können auf diesem Computer nicht gespeichert werden: Es ist kein sicherer Passwortspeicher verfügbar. Die eingegebenen Passwörter werden bis zum Programmende verwendet und nie in die Einstellungsdatei geschrieben.</translation>
     </message>
     <message>
@@ -295,8 +332,16 @@
         <translation>Nicht gespeichert</translation>
     </message>
     <message>
-        <source>The user name or password of "%1" holds characters the login cannot carry: only Latin-1 characters (those of Western European languages) can be sent. Change them before saving.</source>
+        <source>The user name or password of &quot;%1&quot; holds characters the login cannot carry: only Latin-1 characters (those of Western European languages) can be sent. Change them before saving.</source>
         <translation>Benutzername oder Passwort von „%1“ enthalten Zeichen, die die Anmeldung nicht übertragen kann: Nur Latin-1-Zeichen (die westeuropäischer Sprachen) können gesendet werden. Ändern Sie sie vor dem Speichern.</translation>
+    </message>
+    <message>
+        <source>Saved Servers</source>
+        <translation>Gespeicherte Server</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; has no address. Enter the address of the server, or delete the entry, before saving.</source>
+        <translation>„%1“ hat keine Adresse. Geben Sie vor dem Speichern die Adresse des Servers ein oder löschen Sie den Eintrag.</translation>
     </message>
 </context>
 <context>
@@ -332,6 +377,37 @@
     <message>
         <source>remaining</source>
         <translation>verbleibend</translation>
+    </message>
+</context>
+<context>
+    <name>StoreWorker</name>
+    <message>
+        <source>The player store %1 was written by a newer version of this program (store version %2, this version knows %3). It is left as it is; players are not recorded in this run.</source>
+        <translation>Der Spielerspeicher %1 wurde von einer neueren Version dieses Programms geschrieben (Speicherversion %2, diese Version kennt %3). Er bleibt unverändert; in diesem Lauf werden keine Spieler aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>The player store %1 is back; what was kept meanwhile is being written.</source>
+        <translation>Der Spielerspeicher %1 ist wieder da; was inzwischen aufbewahrt wurde, wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>Player store: %1</source>
+        <translation>Spielerspeicher: %1</translation>
+    </message>
+    <message>
+        <source>The player store %1 cannot be used: %2. Players and chat are kept in memory and written when it is back.</source>
+        <translation>Der Spielerspeicher %1 ist nicht verwendbar: %2. Spieler und Chat werden im Arbeitsspeicher aufbewahrt und geschrieben, sobald er wieder da ist.</translation>
+    </message>
+    <message>
+        <source>The player store has been away too long: the oldest records kept for it are being dropped.</source>
+        <translation>Der Spielerspeicher ist zu lange weg: die ältesten für ihn aufbewahrten Einträge werden verworfen.</translation>
+    </message>
+    <message>
+        <source>The player store was written by a newer version of this program.</source>
+        <translation>Der Spielerspeicher wurde von einer neueren Version dieses Programms geschrieben.</translation>
+    </message>
+    <message>
+        <source>The player store %1 cannot be used now.</source>
+        <translation>Der Spielerspeicher %1 ist gerade nicht verwendbar.</translation>
     </message>
 </context>
 <context>
@@ -457,13 +533,32 @@
     </message>
 </context>
 <context>
+    <name>flagmark</name>
+    <message>
+        <source>Watch</source>
+        <translation>Beobachten</translation>
+    </message>
+    <message>
+        <source>Suspect</source>
+        <translation>Verdächtig</translation>
+    </message>
+    <message>
+        <source>Trusted</source>
+        <translation>Vertrauenswürdig</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
     <name>voiceclip</name>
     <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 konnte nicht geschrieben werden: %2</translation>
     </message>
     <message>
-        <source>Nothing of this player's voice is kept.</source>
+        <source>Nothing of this player&apos;s voice is kept.</source>
         <translation>Von der Stimme dieses Spielers ist nichts aufbewahrt.</translation>
     </message>
     <message>

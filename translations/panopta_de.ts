@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AlertCenter</name>
+    <message>
+        <source>%1 is back up</source>
+        <translation>%1 ist wieder erreichbar</translation>
+    </message>
+    <message>
+        <source>%1 is down</source>
+        <translation>%1 ist ausgefallen</translation>
+    </message>
+    <message>
+        <source>%1 refused the login</source>
+        <translation>%1 hat die Anmeldung abgelehnt</translation>
+    </message>
+    <message>
+        <source>%1 keeps dropping</source>
+        <translation>%1 bricht immer wieder ab</translation>
+    </message>
+    <message>
+        <source>Watched player on %1</source>
+        <translation>Beobachteter Spieler auf %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Logged in again after %n minute(s) down.</source>
+        <translation>
+            <numerusform>Nach %n Minute Ausfall wieder angemeldet.</numerusform>
+            <numerusform>Nach %n Minuten Ausfall wieder angemeldet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not reachable for %n minute(s): %1</source>
+        <translation>
+            <numerusform>Seit %n Minute nicht erreichbar: %1</numerusform>
+            <numerusform>Seit %n Minuten nicht erreichbar: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The saved user name or password was not accepted.</source>
+        <translation>Der gespeicherte Benutzername oder das Passwort wurde nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>It lost its connection again and again; no more alerts about it for a while.</source>
+        <translation>Die Verbindung ist immer wieder abgebrochen; vorerst keine weiteren Meldungen dazu.</translation>
+    </message>
+    <message>
+        <source>%1 (%2) joined.</source>
+        <translation>%1 (%2) ist beigetreten.</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleLauncher</name>
     <message>
         <source>The console (%1) was not found.</source>
@@ -69,10 +118,6 @@
     <message>
         <source>Player chat:</source>
         <translation>Spieler-Chat:</translation>
-    </message>
-    <message>
-        <source>Watches every saved game server at once.</source>
-        <translation>Beobachtet alle gespeicherten Spielserver auf einmal.</translation>
     </message>
     <message>
         <source>Name</source>
@@ -150,6 +195,62 @@
         <source>&amp;Activity</source>
         <translation>&amp;Aktivität</translation>
     </message>
+    <message>
+        <source>Fil&amp;ter:</source>
+        <translation>Fil&amp;ter:</translation>
+    </message>
+    <message>
+        <source>Show only chat lines holding this text</source>
+        <translation>Nur Chatzeilen mit diesem Text zeigen</translation>
+    </message>
+    <message>
+        <source>⚑ %1 player %2 (%3) joined %4
+</source>
+        <translation>⚑ %1 Spieler %2 (%3) ist %4 beigetreten
+</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorCommandLine</name>
+    <message>
+        <source>cannot serve the figures: %1</source>
+        <translation>die Kennzahlen können nicht bereitgestellt werden: %1</translation>
+    </message>
+    <message>
+        <source>Watches every saved game server at once.</source>
+        <translation>Beobachtet alle gespeicherten Spielserver zugleich.</translation>
+    </message>
+    <message>
+        <source>Run without a window or sound: watch the servers, write one line per alert on standard output, stop on SIGTERM or SIGINT.</source>
+        <translation>Ohne Fenster und Ton laufen: die Server beobachten, je Meldung eine Zeile auf die Standardausgabe schreiben, bei SIGTERM oder SIGINT beenden.</translation>
+    </message>
+    <message>
+        <source>Serve the figures of every server for scrapers at http://ADDRESS:PORT/metrics (ADDRESS defaults to 127.0.0.1).</source>
+        <translation>Die Kennzahlen aller Server für Abfrageprogramme unter http://ADRESSE:PORT/metrics bereitstellen (ADRESSE ist ohne Angabe 127.0.0.1).</translation>
+    </message>
+    <message>
+        <source>ADDRESS:PORT</source>
+        <translation>ADRESSE:PORT</translation>
+    </message>
+    <message>
+        <source>Allow --metrics on an address other machines can reach.</source>
+        <translation>--metrics auf einer Adresse erlauben, die andere Rechner erreichen können.</translation>
+    </message>
+    <message>
+        <source>--metrics takes ADDRESS:PORT or PORT, not &apos;%1&apos;.</source>
+        <translation>--metrics erwartet ADRESSE:PORT oder PORT, nicht „%1“.</translation>
+    </message>
+    <message>
+        <source>--metrics on %1 would show every server to other machines; add --metrics-allow-remote if that is meant.</source>
+        <translation>--metrics auf %1 würde alle Server anderen Rechnern zeigen; geben Sie --metrics-allow-remote an, wenn das gewollt ist.</translation>
+    </message>
+</context>
+<context>
+    <name>MonitorCore</name>
+    <message>
+        <source>%1 is not a loopback address; the figures are served to other machines only with --metrics-allow-remote.</source>
+        <translation>%1 ist keine Loopback-Adresse; anderen Rechnern werden die Kennzahlen nur mit --metrics-allow-remote bereitgestellt.</translation>
+    </message>
 </context>
 <context>
     <name>MonitorVoice</name>
@@ -174,20 +275,28 @@
         <translation>Server &amp;stumm</translation>
     </message>
     <message>
-        <source>S&amp;olo Server</source>
-        <translation>Server s&amp;olo</translation>
-    </message>
-    <message>
-        <source>&amp;Volume:</source>
-        <translation>&amp;Lautstärke:</translation>
-    </message>
-    <message>
         <source>Voice volume</source>
         <translation>Lautstärke der Stimmen</translation>
     </message>
     <message>
         <source>%1 %</source>
         <translation>%1 %</translation>
+    </message>
+    <message>
+        <source>&amp;Solo Server</source>
+        <translation>Nur diesen Server &amp;hören</translation>
+    </message>
+    <message>
+        <source>The server of %1 is no longer watched; their voice clip went with it.</source>
+        <translation>Der Server von %1 wird nicht mehr beobachtet; der Sprachclip ist mit ihm verschwunden.</translation>
+    </message>
+    <message>
+        <source>%1 has left the server; their voice clip is gone.</source>
+        <translation>%1 hat den Server verlassen; der Sprachclip ist nicht mehr da.</translation>
+    </message>
+    <message>
+        <source>V&amp;olume:</source>
+        <translation>&amp;Lautstärke:</translation>
     </message>
 </context>
 <context>
@@ -256,20 +365,16 @@
 <context>
     <name>ServerDetails</name>
     <message>
-        <source>Server Name</source>
-        <translation>Servername</translation>
-    </message>
-    <message>
-        <source>00ms, Avg: 00ms</source>
-        <translation>00 ms, Mittel: 00 ms</translation>
-    </message>
-    <message>
         <source>Not known yet</source>
         <translation>Noch nicht bekannt</translation>
     </message>
     <message>
         <source>%L1ms, Avg: %L2ms</source>
         <translation>%L1 ms, Mittel: %L2 ms</translation>
+    </message>
+    <message>
+        <source>No server selected</source>
+        <translation>Kein Server ausgewählt</translation>
     </message>
 </context>
 <context>
@@ -307,7 +412,7 @@
         <translation>Server entfernen</translation>
     </message>
     <message>
-        <source>Remove the saved server "%1" (%2)? The console's list loses it as well.</source>
+        <source>Remove the saved server &quot;%1&quot; (%2)? The console&apos;s list loses it as well.</source>
         <translation>Den gespeicherten Server „%1“ (%2) entfernen? Auch die Liste der Konsole verliert ihn.</translation>
     </message>
     <message>
@@ -363,10 +468,6 @@
     <message>
         <source>Voice</source>
         <translation>Stimme</translation>
-    </message>
-    <message>
-        <source>Muted</source>
-        <translation>Stumm</translation>
     </message>
     <message>
         <source>&amp;Mute player</source>

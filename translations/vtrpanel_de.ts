@@ -12,8 +12,71 @@
         <translation>Über die Vantor-Verwaltungskonsole</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Vantor Administration Control Panel&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Watches and runs one game server through its Vantor administration plugin.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3; voice decoded with Speex %4.&lt;/p&gt;&lt;p&gt;Licence: proprietary, all rights reserved. Qt is used under the GNU LGPL version 3, Speex under its BSD licence.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Vantor-Verwaltungskonsole&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Beobachtet und verwaltet einen Spielserver über sein Vantor-Verwaltungsplugin.&lt;/p&gt;&lt;p&gt;Gebaut mit Qt %2, läuft mit Qt %3; Sprache dekodiert mit Speex %4.&lt;/p&gt;&lt;p&gt;Lizenz: proprietär, alle Rechte vorbehalten. Qt wird unter der GNU LGPL Version 3 verwendet, Speex unter seiner BSD-Lizenz.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Vantor Administration Control Panel&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Watches and runs one game server through its Vantor administration plugin.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3; voice decoded with Speex %4.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Vantor Administration Control Panel&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Beobachtet und verwaltet einen Spielserver über dessen Vantor-Verwaltungs-Plugin.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft mit Qt %3; Sprache wird mit Speex %4 dekodiert.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ActionJournal</name>
+    <message>
+        <source>1 minute</source>
+        <translation>1 Minute</translation>
+    </message>
+    <message>
+        <source>%1 minutes</source>
+        <translation>%1 Minuten</translation>
+    </message>
+    <message>
+        <source>permanent</source>
+        <translation>dauerhaft</translation>
+    </message>
+    <message>
+        <source>by address, %1</source>
+        <translation>nach Adresse, %1</translation>
+    </message>
+    <message>
+        <source>by SteamID, %1</source>
+        <translation>nach SteamID, %1</translation>
+    </message>
+    <message>
+        <source>, reason: %1</source>
+        <translation>, Grund: %1</translation>
+    </message>
+    <message>
+        <source>to team %1</source>
+        <translation>ins Team %1</translation>
+    </message>
+    <message>
+        <source>to team %1 (%2)</source>
+        <translation>ins Team %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Not sent: there is no connection to the server.</source>
+        <translation>Nicht gesendet: Es besteht keine Verbindung zum Server.</translation>
+    </message>
+    <message>
+        <source>The player left the server.</source>
+        <translation>Der Spieler hat den Server verlassen.</translation>
+    </message>
+    <message>
+        <source>Now in team %1.</source>
+        <translation>Jetzt im Team %1.</translation>
+    </message>
+    <message>
+        <source>Gagged.</source>
+        <translation>Geknebelt.</translation>
+    </message>
+    <message>
+        <source>Not gagged.</source>
+        <translation>Nicht geknebelt.</translation>
+    </message>
+    <message>
+        <source>No answer from the server.</source>
+        <translation>Keine Antwort vom Server.</translation>
+    </message>
+    <message>
+        <source>No answer: the connection to the server ended.</source>
+        <translation>Keine Antwort: Die Verbindung zum Server wurde beendet.</translation>
     </message>
 </context>
 <context>
@@ -33,6 +96,18 @@
     <message>
         <source>Send</source>
         <translation>Senden</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>F&amp;ilter:</translation>
+    </message>
+    <message>
+        <source>Only lines containing this text are shown (any case). Escape shows all lines again.</source>
+        <translation>Nur Zeilen mit diesem Text werden gezeigt (Groß-/Kleinschreibung egal). Escape zeigt wieder alle Zeilen.</translation>
+    </message>
+    <message>
+        <source>Filter admin chat lines</source>
+        <translation>Admin-Chatzeilen filtern</translation>
     </message>
 </context>
 <context>
@@ -55,6 +130,123 @@
     </message>
 </context>
 <context>
+    <name>BanListWindow</name>
+    <message>
+        <source>Ban List</source>
+        <translation>Sperrliste</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>SteamID</source>
+        <translation>SteamID</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Stand</translation>
+    </message>
+    <message>
+        <source>Reason</source>
+        <translation>Grund</translation>
+    </message>
+    <message>
+        <source>Ends</source>
+        <translation>Endet</translation>
+    </message>
+    <message>
+        <source>Banned by</source>
+        <translation>Gesperrt von</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Bans</source>
+        <translation>Sperren</translation>
+    </message>
+    <message>
+        <source>Show &amp;ended and lifted bans</source>
+        <translation>&amp;Abgelaufene und aufgehobene Sperren zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Unban</source>
+        <translation>Sperre auf&amp;heben</translation>
+    </message>
+    <message>
+        <source>Unban the selected ban</source>
+        <translation>Die ausgewählte Sperre aufheben</translation>
+    </message>
+    <message>
+        <source>&amp;History…</source>
+        <translation>&amp;Verlauf …</translation>
+    </message>
+    <message>
+        <source>History of the banned player</source>
+        <translation>Verlauf des gesperrten Spielers</translation>
+    </message>
+    <message>
+        <source>&amp;Refresh</source>
+        <translation>Akt&amp;ualisieren</translation>
+    </message>
+    <message>
+        <source>No player store.</source>
+        <translation>Kein Spielerspeicher.</translation>
+    </message>
+    <message>
+        <source>lifted by %1, %2</source>
+        <translation>aufgehoben von %1, %2</translation>
+    </message>
+    <message>
+        <source>in force</source>
+        <translation>in Kraft</translation>
+    </message>
+    <message>
+        <source>ended</source>
+        <translation>abgelaufen</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>This ban is no longer in force.</source>
+        <translation>Diese Sperre ist nicht mehr in Kraft.</translation>
+    </message>
+    <message>
+        <source>Log in to %1 to lift this ban.</source>
+        <translation>Melden Sie sich bei %1 an, um diese Sperre aufzuheben.</translation>
+    </message>
+    <message>
+        <source>This ban was made on %1; log in there to lift it.</source>
+        <translation>Diese Sperre wurde auf %1 verhängt; melden Sie sich dort an, um sie aufzuheben.</translation>
+    </message>
+    <message>
+        <source>Unban</source>
+        <translation>Sperre aufheben</translation>
+    </message>
+    <message>
+        <source>No unban command is set for this game.</source>
+        <translation>Für dieses Spiel ist kein Befehl zum Aufheben von Sperren eingestellt.</translation>
+    </message>
+    <message>
+        <source>Lift the ban of %1? The server is sent:
+%2</source>
+        <translation>Die Sperre von %1 aufheben? An den Server geht:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>ChangedCertificateDialog</name>
     <message>
         <source>Certificate changed</source>
@@ -63,7 +255,7 @@
     <message>
         <source>The server %1 presented a different certificate from the one remembered for it. The connection was refused.
 
-Someone may be intercepting the connection. Replace the remembered certificate only if the server's administrator has confirmed that the server's certificate was changed and the new fingerprint matches.</source>
+Someone may be intercepting the connection. Replace the remembered certificate only if the server&apos;s administrator has confirmed that the server&apos;s certificate was changed and the new fingerprint matches.</source>
         <translation>Der Server %1 hat ein anderes Zertifikat vorgelegt als das für ihn gemerkte. Die Verbindung wurde abgelehnt.
 
 Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zertifikat nur, wenn der Administrator des Servers bestätigt hat, dass das Zertifikat des Servers geändert wurde und der neue Fingerabdruck übereinstimmt.</translation>
@@ -77,7 +269,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Vorgelegt:</translation>
     </message>
     <message>
-        <source>I have checked the new fingerprint with the server's administrator</source>
+        <source>I have checked the new fingerprint with the server&apos;s administrator</source>
         <translation>Ich habe den neuen Fingerabdruck mit dem Administrator des Servers geprüft</translation>
     </message>
     <message>
@@ -106,6 +298,12 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Tondatei %1 nicht gefunden; der Chat spielt keinen Ton.
 </translation>
     </message>
+    <message>
+        <source>Sound file %1 not found; chat plays %2 instead.
+</source>
+        <translation>Tondatei %1 nicht gefunden; der Chat spielt stattdessen %2.
+</translation>
+    </message>
 </context>
 <context>
     <name>ChatWindow</name>
@@ -130,10 +328,6 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Senden</translation>
     </message>
     <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filter:</translation>
-    </message>
-    <message>
         <source>Only lines containing this text are shown (any case). Escape shows all lines again.</source>
         <translation>Nur Zeilen mit diesem Text werden gezeigt (Groß-/Kleinschreibung egal). Escape zeigt wieder alle Zeilen.</translation>
     </message>
@@ -156,6 +350,10 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Chat alert on %1</source>
         <translation>Chat-Hinweis auf %1</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>F&amp;ilter:</translation>
     </message>
 </context>
 <context>
@@ -197,16 +395,135 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>--server braucht den Namen eines gespeicherten Servers.</translation>
     </message>
     <message>
-        <source>'%1' is not a vtrpanel:// link.</source>
-        <translation>'%1' ist kein vtrpanel://-Link.</translation>
+        <source>&apos;%1&apos; is not a vtrpanel:// link.</source>
+        <translation>&apos;%1&apos; ist kein vtrpanel://-Link.</translation>
     </message>
     <message>
-        <source>The link '%1' names no server.</source>
-        <translation>Der Link '%1' nennt keinen Server.</translation>
+        <source>The link &apos;%1&apos; names no server.</source>
+        <translation>Der Link &apos;%1&apos; nennt keinen Server.</translation>
     </message>
     <message>
-        <source>The link '%1' names no valid port.</source>
-        <translation>Der Link '%1' nennt keinen gültigen Port.</translation>
+        <source>The link &apos;%1&apos; names no valid port.</source>
+        <translation>Der Link &apos;%1&apos; nennt keinen gültigen Port.</translation>
+    </message>
+    <message>
+        <source>Open a replay file, without connecting to any server.</source>
+        <translation>Eine Wiedergabedatei öffnen, ohne Verbindung zu einem Server.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>datei</translation>
+    </message>
+    <message>
+        <source>Record the whole session from login into a replay file.</source>
+        <translation>Die ganze Sitzung ab der Anmeldung in eine Wiedergabedatei aufzeichnen.</translation>
+    </message>
+    <message>
+        <source>Print the players of the player store with a name, SteamID or address like &lt;text&gt;, and exit.</source>
+        <translation>Die Spieler des Spielerspeichers mit einem Namen, einer SteamID oder Adresse wie &lt;text&gt; ausgeben und beenden.</translation>
+    </message>
+    <message>
+        <source>text</source>
+        <translation>text</translation>
+    </message>
+    <message>
+        <source>Print what the player store holds about one player, and exit.</source>
+        <translation>Ausgeben, was der Spielerspeicher über einen Spieler enthält, und beenden.</translation>
+    </message>
+    <message>
+        <source>steamid</source>
+        <translation>steamid</translation>
+    </message>
+    <message>
+        <source>With --find-player or --player: print JSON.</source>
+        <translation>Mit --find-player oder --player: JSON ausgeben.</translation>
+    </message>
+    <message>
+        <source>Write the whole player store to a JSON file, and exit.</source>
+        <translation>Den ganzen Spielerspeicher in eine JSON-Datei schreiben und beenden.</translation>
+    </message>
+    <message>
+        <source>Add a JSON file written by --export-history to the player store, and exit.</source>
+        <translation>Eine mit --export-history geschriebene JSON-Datei in den Spielerspeicher aufnehmen und beenden.</translation>
+    </message>
+    <message>
+        <source>--replay opens a file without a connection: give it alone.</source>
+        <translation>--replay öffnet eine Datei ohne Verbindung: geben Sie es allein an.</translation>
+    </message>
+    <message>
+        <source>--replay needs a file name.</source>
+        <translation>--replay braucht einen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>--record needs a file name.</source>
+        <translation>--record braucht einen Dateinamen.</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleRecorder</name>
+    <message>
+        <source>The session cannot be recorded into %1: %2
+</source>
+        <translation>Die Sitzung kann nicht in %1 aufgezeichnet werden: %2
+</translation>
+    </message>
+    <message>
+        <source>Recording into %1 stopped: %2
+</source>
+        <translation>Aufzeichnung in %1 angehalten: %2
+</translation>
+    </message>
+    <message>
+        <source>Nothing has been recorded yet.</source>
+        <translation>Noch ist nichts aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>%1 min</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>rewind: %1, %2 MB</source>
+        <translation>Rückblick: %1, %2 MB</translation>
+    </message>
+    <message>
+        <source>%1 joined</source>
+        <translation>%1 ist beigetreten</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>%1 ist gegangen</translation>
+    </message>
+    <message>
+        <source>%1 died</source>
+        <translation>%1 ist gestorben</translation>
+    </message>
+    <message>
+        <source>Console</source>
+        <translation>Konsole</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>You kicked %1</source>
+        <translation>Sie haben %1 hinausgeworfen</translation>
+    </message>
+    <message>
+        <source>You banned %1</source>
+        <translation>Sie haben %1 gesperrt</translation>
+    </message>
+    <message>
+        <source>You gagged or ungagged %1</source>
+        <translation>Sie haben %1 geknebelt oder den Knebel gelöst</translation>
+    </message>
+    <message>
+        <source>You moved %1 to team %2</source>
+        <translation>Sie haben %1 ins Team %2 verschoben</translation>
+    </message>
+    <message>
+        <source>You said: %1</source>
+        <translation>Sie haben gesagt: %1</translation>
     </message>
 </context>
 <context>
@@ -251,15 +568,15 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Nächster Versuch in %1 s</translation>
     </message>
     <message>
-        <source>No saved server is called '%1'.</source>
-        <translation>Kein gespeicherter Server heißt '%1'.</translation>
+        <source>No saved server is called &apos;%1&apos;.</source>
+        <translation>Kein gespeicherter Server heißt &apos;%1&apos;.</translation>
     </message>
     <message>
         <source>The saved password could not be read</source>
         <translation>Das gespeicherte Passwort konnte nicht gelesen werden</translation>
     </message>
     <message>
-        <source>The saved password of this server could not be read: the system's password store did not answer. Type the password to log in.</source>
+        <source>The saved password of this server could not be read: the system&apos;s password store did not answer. Type the password to log in.</source>
         <translation>Das gespeicherte Passwort dieses Servers konnte nicht gelesen werden: Der Passwortspeicher des Systems hat nicht geantwortet. Geben Sie das Passwort ein, um sich anzumelden.</translation>
     </message>
     <message>
@@ -273,6 +590,14 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Correct the user name or password and press Login.</source>
         <translation>Korrigieren Sie Benutzername oder Passwort und drücken Sie Anmelden.</translation>
+    </message>
+    <message>
+        <source>Vantor Administration Control Panel Version %1</source>
+        <translation>Vantor Administration Control Panel, Version %1</translation>
+    </message>
+    <message>
+        <source>Reconnecting stopped. Press Login to try again.</source>
+        <translation>Neuverbinden angehalten. Drücken Sie „Anmelden“, um es erneut zu versuchen.</translation>
     </message>
 </context>
 <context>
@@ -466,15 +791,9 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
 </translation>
     </message>
     <message>
-        <source>No program on this computer opens %1 (is the game's client installed?)
+        <source>No program on this computer opens %1 (is the game&apos;s client installed?)
 </source>
         <translation>Kein Programm auf diesem Computer öffnet %1 (ist der Client des Spiels installiert?)
-</translation>
-    </message>
-    <message>
-        <source>No web browser could be started for %1; open it by hand.
-</source>
-        <translation>Für %1 konnte kein Webbrowser gestartet werden; öffnen Sie die Adresse von Hand.
 </translation>
     </message>
     <message>
@@ -483,11 +802,141 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Nachricht %1 kann nicht gesendet werden, weil der Socket nicht verbunden ist.
 </translation>
     </message>
+    <message>
+        <source>&amp;Players</source>
+        <translation>&amp;Spieler</translation>
+    </message>
+    <message>
+        <source>Player &amp;History</source>
+        <translation>Spieler&amp;verlauf</translation>
+    </message>
+    <message>
+        <source>Every player seen, with names, actions, notes and chat</source>
+        <translation>Jeder gesehene Spieler mit Namen, Aktionen, Notizen und Chat</translation>
+    </message>
+    <message>
+        <source>&amp;Ban List</source>
+        <translation>S&amp;perrliste</translation>
+    </message>
+    <message>
+        <source>The bans issued through our programs</source>
+        <translation>Die mit unseren Programmen verhängten Sperren</translation>
+    </message>
+    <message>
+        <source>The help page (help/index.html) is not installed; the README beside the program says the same.</source>
+        <translation>Die Hilfeseite (help/index.html) ist nicht installiert; die README neben dem Programm enthält dasselbe.</translation>
+    </message>
+    <message>
+        <source>No web browser could be started for %1; open it by hand.</source>
+        <translation>Für %1 konnte kein Webbrowser gestartet werden; öffnen Sie die Seite von Hand.</translation>
+    </message>
+    <message>
+        <source>Server: %1</source>
+        <translation>Server: %1</translation>
+    </message>
+    <message>
+        <source>Replays (*.vtrreplay);;All files (*)</source>
+        <translation>Wiedergaben (*.vtrreplay);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>&amp;Open Replay…</source>
+        <translation>Wiedergabe ö&amp;ffnen …</translation>
+    </message>
+    <message>
+        <source>Show a saved replay, without any connection</source>
+        <translation>Eine gespeicherte Wiedergabe zeigen, ohne Verbindung</translation>
+    </message>
+    <message>
+        <source>&amp;Save Replay…</source>
+        <translation>Wiedergabe &amp;speichern …</translation>
+    </message>
+    <message>
+        <source>Save the kept minutes of the server as a replay file</source>
+        <translation>Die aufbewahrten Minuten des Servers als Wiedergabedatei speichern</translation>
+    </message>
+    <message>
+        <source>The session is recorded into %1
+</source>
+        <translation>Die Sitzung wird in %1 aufgezeichnet
+</translation>
+    </message>
+    <message>
+        <source>The session cannot be recorded into %1: %2
+</source>
+        <translation>Die Sitzung kann nicht in %1 aufgezeichnet werden: %2
+</translation>
+    </message>
+    <message>
+        <source>The replay could not be saved to %1: %2
+</source>
+        <translation>Die Wiedergabe konnte nicht in %1 gespeichert werden: %2
+</translation>
+    </message>
+    <message>
+        <source>Replay saved to %1, without player addresses</source>
+        <translation>Wiedergabe in %1 gespeichert, ohne Spieleradressen</translation>
+    </message>
+    <message>
+        <source>Replay saved to %1</source>
+        <translation>Wiedergabe in %1 gespeichert</translation>
+    </message>
+    <message>
+        <source>Save Replay</source>
+        <translation>Wiedergabe speichern</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>server</translation>
+    </message>
+    <message>
+        <source>Leave out player addresses</source>
+        <translation>Spieleradressen weglassen</translation>
+    </message>
+    <message>
+        <source>Open Replay</source>
+        <translation>Wiedergabe öffnen</translation>
+    </message>
+    <message>
+        <source>%1 cannot be opened: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Replay %1: %2 (%3), started %4
+</source>
+        <translation>Wiedergabe %1: %2 (%3), begonnen %4
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 is damaged or cut short: it was read up to its last whole record (%n messages).
+</source>
+        <translation>
+            <numerusform>%1 ist beschädigt oder unvollständig: Sie wurde bis zum letzten ganzen Eintrag gelesen (%n Nachricht).
+</numerusform>
+            <numerusform>%1 ist beschädigt oder unvollständig: Sie wurde bis zum letzten ganzen Eintrag gelesen (%n Nachrichten).
+</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Replay: %1 (%2), no connection</source>
+        <translation>Wiedergabe: %1 (%2), keine Verbindung</translation>
+    </message>
+    <message>
+        <source>unknown server</source>
+        <translation>unbekannter Server</translation>
+    </message>
+    <message>
+        <source>Replay opened up to where the file breaks off</source>
+        <translation>Wiedergabe bis zur Abbruchstelle der Datei geöffnet</translation>
+    </message>
+    <message>
+        <source>Replay opened</source>
+        <translation>Wiedergabe geöffnet</translation>
+    </message>
 </context>
 <context>
     <name>MapFiles</name>
     <message>
-        <source>The map name "%1" is not a plain file name; showing the built-in picture.
+        <source>The map name &quot;%1&quot; is not a plain file name; showing the built-in picture.
 </source>
         <translation>Der Kartenname „%1“ ist kein einfacher Dateiname; es wird das eingebaute Bild gezeigt.
 </translation>
@@ -536,6 +985,10 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Change the map to %1 now?</source>
         <translation>Die Karte jetzt zu %1 wechseln?</translation>
+    </message>
+    <message>
+        <source>Changing the map to %1</source>
+        <translation>Die Karte wird zu %1 gewechselt</translation>
     </message>
 </context>
 <context>
@@ -586,11 +1039,11 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
     <message>
         <source>Hover selects</source>
-        <translation>Zeigen wählt aus</translation>
+        <translation>Auswahl beim Überfahren</translation>
     </message>
     <message>
         <source>Right click selects</source>
-        <translation>Rechtsklick wählt aus</translation>
+        <translation>Auswahl per Rechtsklick</translation>
     </message>
     <message>
         <source>Scan from bottom to top</source>
@@ -654,34 +1107,200 @@ interpolieren</translation>
     </message>
 </context>
 <context>
+    <name>MarkedSlider</name>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <translation>
+            <numerusform>… und %n weitere</numerusform>
+            <numerusform>… und %n weitere</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>PlayerActions</name>
     <message>
         <source>Enter ban duration.</source>
         <translation>Dauer der Sperre eingeben.</translation>
     </message>
     <message>
-        <source>Enter ban duration in minutes. Enter zero for a permanent ban.</source>
-        <translation>Dauer der Sperre in Minuten eingeben. Null sperrt für immer.</translation>
-    </message>
-    <message>
         <source>Enter ban reason</source>
         <translation>Grund der Sperre eingeben</translation>
-    </message>
-    <message>
-        <source>Ban reason:</source>
-        <translation>Grund der Sperre:</translation>
     </message>
     <message>
         <source>Player Stats</source>
         <translation>Spielerstatistik</translation>
     </message>
     <message>
-        <source>This server doesn't have gameME stats.</source>
+        <source>This server doesn&apos;t have gameME stats.</source>
         <translation>Dieser Server hat keine gameME-Statistik.</translation>
     </message>
     <message>
         <source>Still checking to see if this server has gameME stats.</source>
         <translation>Es wird noch geprüft, ob dieser Server eine gameME-Statistik hat.</translation>
+    </message>
+    <message>
+        <source>permanently</source>
+        <translation>dauerhaft</translation>
+    </message>
+    <message>
+        <source>for 1 day</source>
+        <translation>für 1 Tag</translation>
+    </message>
+    <message>
+        <source>for %1 days</source>
+        <translation>für %1 Tage</translation>
+    </message>
+    <message>
+        <source>for 1 hour</source>
+        <translation>für 1 Stunde</translation>
+    </message>
+    <message>
+        <source>for %1 hours</source>
+        <translation>für %1 Stunden</translation>
+    </message>
+    <message>
+        <source>for 1 minute</source>
+        <translation>für 1 Minute</translation>
+    </message>
+    <message>
+        <source>for %1 minutes</source>
+        <translation>für %1 Minuten</translation>
+    </message>
+    <message>
+        <source>Gagged %1 (slot %2)</source>
+        <translation>%1 (Slot %2) geknebelt</translation>
+    </message>
+    <message>
+        <source>Ungagged %1 (slot %2)</source>
+        <translation>Knebel von %1 (Slot %2) gelöst</translation>
+    </message>
+    <message>
+        <source>Kick Player</source>
+        <translation>Spieler hinauswerfen</translation>
+    </message>
+    <message>
+        <source>Kick %1?</source>
+        <translation>%1 hinauswerfen?</translation>
+    </message>
+    <message>
+        <source>Don&apos;t ask again</source>
+        <translation>Nicht mehr fragen</translation>
+    </message>
+    <message>
+        <source>Kicked %1 (slot %2)</source>
+        <translation>%1 (Slot %2) hinausgeworfen</translation>
+    </message>
+    <message>
+        <source>Ban %1 for how many minutes? Enter zero for a permanent ban.</source>
+        <translation>Wie viele Minuten soll %1 gesperrt werden? Null sperrt dauerhaft.</translation>
+    </message>
+    <message>
+        <source>by address</source>
+        <translation>nach Adresse</translation>
+    </message>
+    <message>
+        <source>by SteamID</source>
+        <translation>nach SteamID</translation>
+    </message>
+    <message>
+        <source>Ban %1 %2 %3.
+Ban reason:</source>
+        <translation>%1 %2 %3 sperren.
+Grund der Sperre:</translation>
+    </message>
+    <message>
+        <source>Banned %1 (slot %2) %3 %4</source>
+        <translation>%1 (Slot %2) %3 %4 gesperrt</translation>
+    </message>
+    <message>
+        <source>Moved %1 (slot %2) to team %3</source>
+        <translation>%1 (Slot %2) ins Team %3 verschoben</translation>
+    </message>
+    <message>
+        <source>Copied %1</source>
+        <translation>%1 kopiert</translation>
+    </message>
+    <message>
+        <source>Add Note</source>
+        <translation>Notiz hinzufügen</translation>
+    </message>
+    <message>
+        <source>Note about %1:</source>
+        <translation>Notiz zu %1:</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerAvatarConsent</name>
+    <message>
+        <source>To show players&apos; avatars, the console reads each player&apos;s profile from %1 and then the picture the profile names. The site learns your computer&apos;s address and which players you look at.
+
+Fetch avatars and profiles from %1? You can change this later in Settings, tab Players Window.</source>
+        <translation>Um Avatare der Spieler zu zeigen, liest die Konsole das Profil jedes Spielers von %1 und danach das Bild, das im Profil genannt ist. Die Website erfährt dabei die Adresse Ihres Rechners und welche Spieler Sie ansehen.
+
+Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen, Registerkarte Spielerfenster, ändern.</translation>
+    </message>
+    <message>
+        <source>Fetch avatars?</source>
+        <translation>Avatare abrufen?</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerHistoryWindow</name>
+    <message>
+        <source>Player History</source>
+        <translation>Spielerverlauf</translation>
+    </message>
+    <message>
+        <source>&amp;Find:</source>
+        <translation>&amp;Suchen:</translation>
+    </message>
+    <message>
+        <source>Find a player</source>
+        <translation>Einen Spieler suchen</translation>
+    </message>
+    <message>
+        <source>Any name used, a SteamID in any form, or an address or its beginning</source>
+        <translation>Ein benutzter Name, eine SteamID in beliebiger Form oder eine Adresse bzw. ihr Anfang</translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Markierung</translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation>Letzter Name</translation>
+    </message>
+    <message>
+        <source>SteamID</source>
+        <translation>SteamID</translation>
+    </message>
+    <message>
+        <source>Other names</source>
+        <translation>Andere Namen</translation>
+    </message>
+    <message>
+        <source>Last seen</source>
+        <translation>Zuletzt gesehen</translation>
+    </message>
+    <message>
+        <source>Seen</source>
+        <translation>Gesehen</translation>
+    </message>
+    <message>
+        <source>Players found</source>
+        <translation>Gefundene Spieler</translation>
+    </message>
+    <message>
+        <source>No player store.</source>
+        <translation>Kein Spielerspeicher.</translation>
+    </message>
+    <message>
+        <source>1 player found</source>
+        <translation>1 Spieler gefunden</translation>
+    </message>
+    <message>
+        <source>%1 players found</source>
+        <translation>%1 Spieler gefunden</translation>
     </message>
 </context>
 <context>
@@ -692,7 +1311,7 @@ interpolieren</translation>
     </message>
     <message>
         <source>&amp;Gag</source>
-        <translation>&amp;Stummschalten</translation>
+        <translation>&amp;Knebeln</translation>
     </message>
     <message>
         <source>&amp;Kick</source>
@@ -776,7 +1395,7 @@ interpolieren</translation>
     </message>
     <message>
         <source>&amp;Mute Voice</source>
-        <translation>Stimme &amp;aus</translation>
+        <translation>&amp;Stimme stummschalten</translation>
     </message>
     <message>
         <source>&amp;Volume</source>
@@ -794,6 +1413,292 @@ interpolieren</translation>
         <source>Save Voice &amp;Clip…</source>
         <translation>Sprach&amp;clip speichern …</translation>
     </message>
+    <message>
+        <source>C&amp;opy</source>
+        <translation>K&amp;opieren</translation>
+    </message>
+    <message>
+        <source>&amp;Name</source>
+        <translation>&amp;Name</translation>
+    </message>
+    <message>
+        <source>&amp;SteamID [U:1:…]</source>
+        <translation>&amp;SteamID [U:1:…]</translation>
+    </message>
+    <message>
+        <source>SteamID STEAM_&amp;0:…</source>
+        <translation>SteamID STEAM_&amp;0:…</translation>
+    </message>
+    <message>
+        <source>&amp;Address</source>
+        <translation>&amp;Adresse</translation>
+    </message>
+    <message>
+        <source>&amp;History…</source>
+        <translation>&amp;Verlauf …</translation>
+    </message>
+    <message>
+        <source>Add &amp;Note…</source>
+        <translation>&amp;Notiz hinzufügen …</translation>
+    </message>
+    <message>
+        <source>&amp;Flag</source>
+        <translation>&amp;Markierung</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerRecordView</name>
+    <message>
+        <source>Choose a player from the results.</source>
+        <translation>Wählen Sie einen Spieler aus den Ergebnissen.</translation>
+    </message>
+    <message>
+        <source>F&amp;lag:</source>
+        <translation>&amp;Markierung:</translation>
+    </message>
+    <message>
+        <source>Flag of this player</source>
+        <translation>Markierung dieses Spielers</translation>
+    </message>
+    <message>
+        <source>F&amp;orget Player…</source>
+        <translation>Spieler &amp;vergessen …</translation>
+    </message>
+    <message>
+        <source>Forget this player</source>
+        <translation>Diesen Spieler vergessen</translation>
+    </message>
+    <message>
+        <source>Player record</source>
+        <translation>Spielereintrag</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>First seen</source>
+        <translation>Zuerst gesehen</translation>
+    </message>
+    <message>
+        <source>Last seen</source>
+        <translation>Zuletzt gesehen</translation>
+    </message>
+    <message>
+        <source>Names used</source>
+        <translation>Benutzte Namen</translation>
+    </message>
+    <message>
+        <source>&amp;Names</source>
+        <translation>&amp;Namen</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Game</source>
+        <translation>Spiel</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Von</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>Bis</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sitzungen</translation>
+    </message>
+    <message>
+        <source>&amp;Sessions</source>
+        <translation>&amp;Sitzungen</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Einzelheit</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Actions taken</source>
+        <translation>Ergriffene Maßnahmen</translation>
+    </message>
+    <message>
+        <source>&amp;Actions</source>
+        <translation>&amp;Aktionen</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Verfasser</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Notiz</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>A&amp;dd Note…</source>
+        <translation>Notiz &amp;hinzufügen …</translation>
+    </message>
+    <message>
+        <source>&amp;Edit…</source>
+        <translation>&amp;Bearbeiten …</translation>
+    </message>
+    <message>
+        <source>Edit note</source>
+        <translation>Notiz bearbeiten</translation>
+    </message>
+    <message>
+        <source>Dele&amp;te</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Delete note</source>
+        <translation>Notiz löschen</translation>
+    </message>
+    <message>
+        <source>N&amp;otes</source>
+        <translation>N&amp;otizen</translation>
+    </message>
+    <message>
+        <source>&amp;Words:</source>
+        <translation>&amp;Wörter:</translation>
+    </message>
+    <message>
+        <source>Words in the chat lines</source>
+        <translation>Wörter in den Chatzeilen</translation>
+    </message>
+    <message>
+        <source>Every word must occur; empty shows all</source>
+        <translation>Jedes Wort muss vorkommen; leer zeigt alle</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Chat lines</source>
+        <translation>Chatzeilen</translation>
+    </message>
+    <message>
+        <source>&amp;Chat</source>
+        <translation>&amp;Chat</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Addresses</source>
+        <translation>Adressen</translation>
+    </message>
+    <message>
+        <source>Add&amp;resses</source>
+        <translation>Ad&amp;ressen</translation>
+    </message>
+    <message>
+        <source>%1 is not in the store (any more).</source>
+        <translation>%1 ist nicht (mehr) im Speicher.</translation>
+    </message>
+    <message>
+        <source>%1
+%2 · %3 · %4
+Seen %5 times, first %6, last %7</source>
+        <translation>%1
+%2 · %3 · %4
+%5-mal gesehen, zuerst %6, zuletzt %7</translation>
+    </message>
+    <message>
+        <source>Set by %1, %2</source>
+        <translation>Gesetzt von %1, %2</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 (edited %2)</source>
+        <translation>%1 (bearbeitet %2)</translation>
+    </message>
+    <message>
+        <source>(team) </source>
+        <translation>(Team) </translation>
+    </message>
+    <message>
+        <source>*DEAD* </source>
+        <translation>*TOT* </translation>
+    </message>
+    <message>
+        <source>Only %1 can change this note.</source>
+        <translation>Nur %1 kann diese Notiz ändern.</translation>
+    </message>
+    <message>
+        <source>Add Note</source>
+        <translation>Notiz hinzufügen</translation>
+    </message>
+    <message>
+        <source>Note about %1:</source>
+        <translation>Notiz zu %1:</translation>
+    </message>
+    <message>
+        <source>Edit Note</source>
+        <translation>Notiz bearbeiten</translation>
+    </message>
+    <message>
+        <source>Note:</source>
+        <translation>Notiz:</translation>
+    </message>
+    <message>
+        <source>Delete Note</source>
+        <translation>Notiz löschen</translation>
+    </message>
+    <message>
+        <source>Delete this note?</source>
+        <translation>Diese Notiz löschen?</translation>
+    </message>
+    <message>
+        <source>Forget Player</source>
+        <translation>Spieler vergessen</translation>
+    </message>
+    <message>
+        <source>Delete everything the store holds about %1 (%2): names, addresses, sessions, actions, notes, flag, bans and chat lines? This cannot be undone.</source>
+        <translation>Alles löschen, was der Speicher über %1 (%2) enthält: Namen, Adressen, Sitzungen, Aktionen, Notizen, Markierung, Sperren und Chatzeilen? Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTableWriter</name>
+    <message>
+        <source>Flag: %1</source>
+        <translation>Markierung: %1</translation>
+    </message>
+    <message>
+        <source>Last note (%1): %2</source>
+        <translation>Letzte Notiz (%1): %2</translation>
+    </message>
+    <message>
+        <source>No flag or note</source>
+        <translation>Keine Markierung oder Notiz</translation>
+    </message>
 </context>
 <context>
     <name>PlayerTooltip</name>
@@ -802,12 +1707,36 @@ interpolieren</translation>
         <translation>Spielerinfo</translation>
     </message>
     <message>
-        <source>Player's Name</source>
+        <source>Player&apos;s Name</source>
         <translation>Name des Spielers</translation>
     </message>
     <message>
         <source>SteamID</source>
         <translation>SteamID</translation>
+    </message>
+    <message>
+        <source>Seen once, on %1</source>
+        <translation>Einmal gesehen, am %1</translation>
+    </message>
+    <message>
+        <source>Seen %1 times since %2</source>
+        <translation>Seit %2 %1-mal gesehen</translation>
+    </message>
+    <message>
+        <source>Last action: %1</source>
+        <translation>Letzte Aktion: %1</translation>
+    </message>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>Other names: %1</source>
+        <translation>Andere Namen: %1</translation>
+    </message>
+    <message>
+        <source>Flag: %1</source>
+        <translation>Markierung: %1</translation>
     </message>
 </context>
 <context>
@@ -867,6 +1796,14 @@ interpolieren</translation>
     <message>
         <source>Players: </source>
         <translation>Spieler: </translation>
+    </message>
+    <message>
+        <source>Flag</source>
+        <translation>Markierung</translation>
+    </message>
+    <message>
+        <source>Players (rewound): </source>
+        <translation>Spieler (zurückgespult): </translation>
     </message>
 </context>
 <context>
@@ -1000,7 +1937,7 @@ interpolieren</translation>
         <translation>Teamfarbe zeigen</translation>
     </message>
     <message>
-        <source>Check this to show each player's team by coloring the background of their name on the player list.</source>
+        <source>Check this to show each player&apos;s team by coloring the background of their name on the player list.</source>
         <translation>Ankreuzen, um das Team jedes Spielers durch die Hintergrundfarbe seines Namens in der Spielerliste zu zeigen.</translation>
     </message>
     <message>
@@ -1008,7 +1945,7 @@ interpolieren</translation>
         <translation>Tooltips einschalten</translation>
     </message>
     <message>
-        <source>Tooltips will be displayed when hovering over a player's SteamID in the player list.</source>
+        <source>Tooltips will be displayed when hovering over a player&apos;s SteamID in the player list.</source>
         <translation>Tooltips erscheinen, wenn der Mauszeiger in der Spielerliste über der SteamID eines Spielers steht.</translation>
     </message>
     <message>
@@ -1051,6 +1988,22 @@ interpolieren</translation>
         <source>Text file (*.txt)</source>
         <translation>Textdatei (*.txt)</translation>
     </message>
+    <message>
+        <source>Ask before kicking a player</source>
+        <translation>Vor dem Hinauswerfen eines Spielers fragen</translation>
+    </message>
+    <message>
+        <source>Kick asks &quot;Kick NAME?&quot; first. &quot;Don&apos;t ask again&quot; in that question clears this.</source>
+        <translation>Hinauswerfen fragt zuerst „NAME hinauswerfen?“. „Nicht mehr fragen“ in dieser Frage schaltet das hier ab.</translation>
+    </message>
+    <message>
+        <source>Fetch avatars and profiles</source>
+        <translation>Avatare und Profile abrufen</translation>
+    </message>
+    <message>
+        <source>Players&apos; profiles are read from %1, and the avatar pictures they name from wherever the profiles say.</source>
+        <translation>Die Profile der Spieler werden von %1 gelesen und die darin genannten Avatarbilder von dort, wo die Profile sie angeben.</translation>
+    </message>
 </context>
 <context>
     <name>RconWindow</name>
@@ -1063,7 +2016,7 @@ interpolieren</translation>
         <translation>Ausgabe der Serverkonsole</translation>
     </message>
     <message>
-        <source>Hide the server's own log lines (those with a log time stamp); command output and echoes still show.</source>
+        <source>Hide the server&apos;s own log lines (those with a log time stamp); command output and echoes still show.</source>
         <translation>Die eigenen Protokollzeilen des Servers (die mit Protokollzeitstempel) ausblenden; Befehlsausgaben und Echos bleiben sichtbar.</translation>
     </message>
     <message>
@@ -1081,10 +2034,6 @@ interpolieren</translation>
     <message>
         <source>Clear</source>
         <translation>Leeren</translation>
-    </message>
-    <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filter:</translation>
     </message>
     <message>
         <source>Only lines containing this text are shown (any case). Escape shows all lines again.</source>
@@ -1105,6 +2054,89 @@ interpolieren</translation>
     <message>
         <source>Run</source>
         <translation>Ausführen</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>F&amp;ilter:</translation>
+    </message>
+</context>
+<context>
+    <name>RewindTimeline</name>
+    <message>
+        <source>Shown moment</source>
+        <translation>Gezeigter Zeitpunkt</translation>
+    </message>
+    <message>
+        <source>Timeline</source>
+        <translation>Zeitleiste</translation>
+    </message>
+    <message>
+        <source>−1 s</source>
+        <translation>−1 s</translation>
+    </message>
+    <message>
+        <source>Step one second back</source>
+        <translation>Eine Sekunde zurück</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Play from the shown moment (Space)</source>
+        <translation>Ab dem gezeigten Zeitpunkt abspielen (Leertaste)</translation>
+    </message>
+    <message>
+        <source>+1 s</source>
+        <translation>+1 s</translation>
+    </message>
+    <message>
+        <source>Step one second on</source>
+        <translation>Eine Sekunde vor</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>½×</source>
+        <translation>½×</translation>
+    </message>
+    <message>
+        <source>1×</source>
+        <translation>1×</translation>
+    </message>
+    <message>
+        <source>4×</source>
+        <translation>4×</translation>
+    </message>
+    <message>
+        <source>Live</source>
+        <translation>Live</translation>
+    </message>
+    <message>
+        <source>Back to the live map (End or Escape)</source>
+        <translation>Zurück zur Live-Karte (Ende oder Escape)</translation>
+    </message>
+    <message>
+        <source>Players</source>
+        <translation>Spieler</translation>
+    </message>
+    <message>
+        <source>While rewound, the players window shows the shown moment too</source>
+        <translation>Beim Zurückspulen zeigt auch das Spielerfenster den gezeigten Zeitpunkt</translation>
+    </message>
+    <message>
+        <source>Players window follows</source>
+        <translation>Spielerfenster folgt</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
     </message>
 </context>
 <context>
@@ -1165,6 +2197,49 @@ interpolieren</translation>
         <source>%1 (×%2)</source>
         <translation>%1 (×%2)</translation>
     </message>
+    <message>
+        <source>Rewind</source>
+        <translation>Rückblick</translation>
+    </message>
+</context>
+<context>
+    <name>StoreCommands</name>
+    <message>
+        <source>The player store does not answer.</source>
+        <translation>Der Spielerspeicher antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>also: %1</source>
+        <translation>auch: %1</translation>
+    </message>
+    <message>
+        <source>last seen %1</source>
+        <translation>zuletzt gesehen %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a SteamID.</source>
+        <translation>„%1“ ist keine SteamID.</translation>
+    </message>
+    <message>
+        <source>The player store has never seen %1.</source>
+        <translation>Der Spielerspeicher hat %1 nie gesehen.</translation>
+    </message>
+    <message>
+        <source>The history could not be written to %1: %2</source>
+        <translation>Der Verlauf konnte nicht in %1 geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 players written to %2.</source>
+        <translation>%1 Spieler in %2 geschrieben.</translation>
+    </message>
+    <message>
+        <source>The history in %1 could not be read: %2</source>
+        <translation>Der Verlauf in %1 konnte nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 players read from %2.</source>
+        <translation>%1 Spieler aus %2 gelesen.</translation>
+    </message>
 </context>
 <context>
     <name>TalkWindow</name>
@@ -1173,6 +2248,17 @@ interpolieren</translation>
 </source>
         <translation>Nicht gesendet: Es besteht keine Verbindung zum Server. Ihr Text bleibt erhalten.
 </translation>
+    </message>
+</context>
+<context>
+    <name>UnbanCommands</name>
+    <message>
+        <source>%1 is not the SteamID of a player, so no unban command is sent.</source>
+        <translation>%1 ist nicht die SteamID eines Spielers; daher wird kein Befehl zum Aufheben gesendet.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an IPv4 address, so no unban command is sent.</source>
+        <translation>„%1“ ist keine IPv4-Adresse; daher wird kein Befehl zum Aufheben gesendet.</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +2286,53 @@ interpolieren</translation>
     <message>
         <source>Vantor Panopta, the monitor, saw this certificate first and remembered it without anyone checking it. Trust it here only if the fingerprint is the one your server shows; after that both programs rely on it.</source>
         <translation>Vantor Panopta, der Monitor, hat dieses Zertifikat zuerst gesehen und es gemerkt, ohne dass jemand es geprüft hat. Vertrauen Sie ihm hier nur, wenn der Fingerabdruck der ist, den Ihr Server zeigt; danach verlassen sich beide Programme darauf.</translation>
+    </message>
+</context>
+<context>
+    <name>WindowMenu</name>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Fenster</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Nebeneinander</translation>
+    </message>
+    <message>
+        <source>Lays the open windows side by side</source>
+        <translation>Ordnet die offenen Fenster nebeneinander an</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Überlappend</translation>
+    </message>
+    <message>
+        <source>Stacks the open windows, each title in sight</source>
+        <translation>Stapelt die offenen Fenster so, dass jeder Titel sichtbar bleibt</translation>
+    </message>
+    <message>
+        <source>&amp;Next Window</source>
+        <translation>N&amp;ächstes Fenster</translation>
+    </message>
+    <message>
+        <source>Brings the next window to the front</source>
+        <translation>Holt das nächste Fenster nach vorn</translation>
+    </message>
+    <message>
+        <source>&amp;Previous Window</source>
+        <translation>&amp;Vorheriges Fenster</translation>
+    </message>
+    <message>
+        <source>Brings the previous window to the front</source>
+        <translation>Holt das vorherige Fenster nach vorn</translation>
+    </message>
+    <message>
+        <source>&amp;Reset Layout</source>
+        <translation>Anordnung &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Shows Status, Players, Map and Chat side by side over the whole window</source>
+        <translation>Zeigt Status, Spieler, Karte und Chat nebeneinander über das ganze Fenster</translation>
     </message>
 </context>
 <context>
@@ -1269,20 +2402,12 @@ interpolieren</translation>
         <translation>Wenn angekreuzt, sehen Spieler nicht, dass Sie sich aus der Ferne verbunden haben.</translation>
     </message>
     <message>
-        <source>Login silently (don't notify players)</source>
+        <source>Login silently (don&apos;t notify players)</source>
         <translation>Still anmelden (Spieler nicht benachrichtigen)</translation>
-    </message>
-    <message>
-        <source>Vantor Administration Control Panel Version 0.0.0</source>
-        <translation>Vantor-Verwaltungskonsole Version 0.0.0</translation>
     </message>
     <message>
         <source>This is the version of the program.</source>
         <translation>Das ist die Version des Programms.</translation>
-    </message>
-    <message>
-        <source>v0.0.0</source>
-        <translation>v0.0.0</translation>
     </message>
     <message>
         <source>Idle</source>
@@ -1307,6 +2432,65 @@ interpolieren</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Try to log in again now instead of waiting</source>
+        <translation>Jetzt erneut anmelden statt zu warten</translation>
+    </message>
+    <message>
+        <source>&amp;Try Now</source>
+        <translation>&amp;Jetzt versuchen</translation>
+    </message>
+    <message>
+        <source>Stop trying; the form is yours again and Login tries once more</source>
+        <translation>Nicht weiter versuchen; das Formular gehört wieder Ihnen, und „Anmelden“ versucht es noch einmal</translation>
+    </message>
+    <message>
+        <source>&amp;Stop Reconnecting</source>
+        <translation>Neuverbinden &amp;beenden</translation>
+    </message>
+</context>
+<context>
+    <name>historytext</name>
+    <message>
+        <source>kick</source>
+        <translation>Hinauswurf</translation>
+    </message>
+    <message>
+        <source>ban</source>
+        <translation>Sperre</translation>
+    </message>
+    <message>
+        <source>gag</source>
+        <translation>Knebeln</translation>
+    </message>
+    <message>
+        <source>ungag</source>
+        <translation>Knebel lösen</translation>
+    </message>
+    <message>
+        <source>team change</source>
+        <translation>Teamwechsel</translation>
+    </message>
+    <message>
+        <source>map change</source>
+        <translation>Kartenwechsel</translation>
+    </message>
+    <message>
+        <source>rcon command</source>
+        <translation>Rcon-Befehl</translation>
+    </message>
+    <message>
+        <source>unban</source>
+        <translation>Sperre aufheben</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 by %2, %3</source>
+        <translation>%1 von %2, %3</translation>
     </message>
 </context>
 </TS>
