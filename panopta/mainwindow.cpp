@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "ui_mainwindow.h"
 
+#include "desktopnotifier.h"
 #include "monitorcore.h"
 #include "monitorstore.h"
 #include "monitorvoice.h"
@@ -17,6 +18,7 @@
 #include "server.h"
 #include "steamid.h"
 #include "serverdetails.h"
+#include "serverfilterbar.h"
 #include "servermenu.h"
 #include "serverroster.h"
 #include "servertable.h"
@@ -31,6 +33,8 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -66,6 +70,7 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
 
     setupTables();
     setupVoice();
+    setupFilter();
     // The core's voice tick runs only while some voice waits to start.
     connect(&m_core->voiceStarts(), &VoiceStartQueue::started, this, &MainWindow::updateTalkingPlayers);
     connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
@@ -127,8 +132,10 @@ void MainWindow::setupVoice()
     connect(m_voice, &MonitorVoice::statusMessage, this,
             [this](const QString& text) { statusBar()->showMessage(text); });
     if (PlayerStore* store = PlayerStore::programStore()) {
-        connect(store, &PlayerStore::statusMessage, this, [this](const QString& text) { statusBar()->showMessage(text); });
-        if (store->state() == PlayerStore::State::Unavailable || store->state() == PlayerStore::State::Refused)
+        connect(store, &PlayerStore::statusMessage, this,
+                [this](const QString& text) { statusBar()->showMessage(text); });
+        if (store->state() == PlayerStore::State::Unavailable ||
+            store->state() == PlayerStore::State::Refused)
             statusBar()->showMessage(store->stateText());
     }
     connect(m_talking, &TalkingPlayersTable::saveClipRequested, this,
@@ -136,6 +143,36 @@ void MainWindow::setupVoice()
                 m_voice->saveClip(server, slot, steamId, name, this);
             });
     ui->verticalLayout_3->insertWidget(0, m_voice->createVolumeControl(ui->dockWidgetContents_3));
+}
+
+void MainWindow::setupFilter()
+{
+    m_filterBar = new ServerFilterBar(m_roster->savedServers(), m_roster->servers(), ui->dockWidgetContents);
+    ui->verticalLayout->insertWidget(0, m_filterBar);
+    m_serverTable->setRowFilter([this](int index) { return m_filterBar->accepts(index); });
+    connect(m_filterBar, &ServerFilterBar::filterChanged, m_serverTable, &ServerTable::applyFilter);
+    // The filter field from anywhere in the window.
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        m_filterBar->textField()->setFocus(Qt::ShortcutFocusReason);
+        m_filterBar->textField()->selectAll();
+    });
+    addAction(find);
+    m_counts = new QLabel(this);
+    m_counts->setObjectName(QStringLiteral("lblServerCounts"));
+    m_counts->setAccessibleName(tr("Servers up per group"));
+    statusBar()->addPermanentWidget(m_counts);
+
+    // Alerts the desktop shows; the same ones a headless monitor logs.
+    m_notifier = new DesktopNotifier(this);
+    m_notifier->setApplicationName(QStringLiteral("panopta"));
+    connect(&m_core->alerts(), &AlertCenter::alertRaised, this, &MainWindow::showAlert);
+}
+
+void MainWindow::showAlert(const AlertRules::Alert& alert)
+{
+    m_notifier->notify(AlertCenter::summary(alert), AlertCenter::body(alert));
 }
 
 MainWindow::~MainWindow()
@@ -293,6 +330,8 @@ void MainWindow::handleSocketStateChanged(QAbstractSocket::SocketState)
 void MainWindow::updateServerList()
 {
     m_serverTable->refill();
+    if (m_counts)
+        m_counts->setText(m_filterBar->countsText());
 }
 
 void MainWindow::handleChat(Server* server, SVC_PlayerChat* message)

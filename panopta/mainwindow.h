@@ -1,5 +1,6 @@
 #pragma once
 
+#include "alertrules.h"
 #include "svc_playerchat.h"
 #include "watchedplayers.h"
 
@@ -12,11 +13,14 @@
 
 #include <memory>
 
+class DesktopNotifier;
 class MonitorCore;
 class MonitorVoice;
 class SavedServerList;
 class Server;
+class QLabel;
 class ServerDetails;
+class ServerFilterBar;
 class ServerMenu;
 class ServerRoster;
 class ServerTable;
@@ -48,6 +52,7 @@ public:
     Server* selectedServer() const;
     ServerRoster& roster() const { return *m_roster; }
     MonitorCore& core() const { return *m_core; }
+    ServerFilterBar& filterBar() const { return *m_filterBar; }
     ServerMenu& serverMenu() const { return *m_serverMenu; }
     int chatLineLimit() const { return m_chatLineLimit; }
     MonitorVoice* voice() const { return m_voice; }
@@ -78,14 +83,19 @@ private:
     // the merged chat.
     void setupWatchedPlayers();
     void watchedPlayerJoined(Server* server, const WatchedPlayers::Join& join);
+    void setupFilter();
+    void showAlert(const AlertRules::Alert& alert);
     // Window size, dock layout and column widths, in the monitor's own settings store.
     void restoreLayout();
     void saveLayout() const;
 
     std::unique_ptr<Ui::MainWindow> ui;
-    MonitorCore* m_core = nullptr;    // child
-    ServerRoster* m_roster = nullptr; // the core's
+    MonitorCore* m_core = nullptr;         // child
+    ServerRoster* m_roster = nullptr;      // the core's
+    DesktopNotifier* m_notifier = nullptr; // child
     ServerTable* m_serverTable = nullptr;
+    ServerFilterBar* m_filterBar = nullptr; // child of the servers dock
+    QLabel* m_counts = nullptr;             // in the status bar
     ServerDetails* m_details = nullptr;
     ServerMenu* m_serverMenu = nullptr;
     MonitorVoice* m_voice = nullptr;          // child: mute, solo, volume

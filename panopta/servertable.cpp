@@ -120,11 +120,31 @@ void ServerTable::refill()
         m_rowsSized = true;
     }
     m_table->setSortingEnabled(true);
+    applyFilter();
     select(m_selected);
     m_table->setUpdatesEnabled(true);
     m_refilling = false;
     if (!m_keepWidths && !m_fitTimer.isActive())
         m_fitTimer.start();
+}
+
+void ServerTable::applyFilter()
+{
+    // After sorting: rows are hidden where they stand, each by the server it shows.
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem* index = m_table->item(row, ColIndex);
+        const bool shown = !m_shows || (index && m_shows(index->data(Qt::DisplayRole).toInt()));
+        if (m_table->isRowHidden(row) == shown)
+            m_table->setRowHidden(row, !shown);
+    }
+}
+
+int ServerTable::shownRows() const
+{
+    int shown = 0;
+    for (int row = 0; row < m_table->rowCount(); ++row)
+        shown += !m_table->isRowHidden(row);
+    return shown;
 }
 
 ServerTable::Colours ServerTable::colours() const

@@ -49,6 +49,13 @@ public:
     // While servers are being created their first status texts would each rebuild the table; one refill
     // at the end covers them all.
     void setHeld(bool held) { m_held = held; }
+    // Which servers (by position in the saved list) have a row on show; every one without this.
+    void setRowFilter(std::function<bool(int index)> shows) { m_shows = std::move(shows); }
+    // Shows and hides the rows by the filter (refill does it too).
+    void applyFilter();
+    // Rows on show.
+    int shownRows() const;
+
     // The text of the voice column (mute, solo) for a server.
     void setVoiceText(std::function<QString(const Server*)> text) { m_voiceText = std::move(text); }
     // A mark beside the server's name (a watched player on it): its icon and text; both empty for none.
@@ -89,6 +96,7 @@ private:
     const Server* m_selected = nullptr;
     std::function<QString(const Server*)> m_voiceText;
     std::function<NameMark(const Server*)> m_nameMark;
+    std::function<bool(int)> m_shows;
     bool m_held = false;
     bool m_refilling = false;
     bool m_rowsSized = false;

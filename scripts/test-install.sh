@@ -63,6 +63,7 @@ installed_files=(
     share/metainfo/example.vantor.vtrpanel.metainfo.xml share/metainfo/example.vantor.panopta.metainfo.xml
     share/man/man1/vtrpanel.1.gz share/man/man1/panopta.1.gz share/man/man1/vtrsim.1.gz
     share/doc/vtrpanel/copyright share/doc/vtrpanel-simulator/copyright
+    lib/systemd/user/panopta.service
 )
 for size in 16 22 24 32 48 64 128 256; do
     installed_files+=("share/icons/hicolor/${size}x${size}/apps/example.vantor.vtrpanel.png"

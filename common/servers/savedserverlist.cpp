@@ -38,7 +38,7 @@ int storedCount(const QSettings& s)
 
 bool operator==(const SavedServer& a, const SavedServer& b)
 {
-    return sameEntryIgnoringPassword(a, b) && a.password == b.password;
+    return sameEntryIgnoringPassword(a, b) && a.password == b.password && a.group == b.group;
 }
 
 SavedServerList::SavedServerList(ICredentialStore* store) : m_store(store)
@@ -101,6 +101,7 @@ void SavedServerList::load()
         entry.ip = s.value(entryKey(i, "ip")).toString();
         entry.port = s.value(entryKey(i, "port"), 0).toInt();
         entry.username = s.value(entryKey(i, "username")).toString();
+        entry.group = s.value(entryKey(i, "group")).toString();
 
         std::optional<QString> inStore;
         if (s.contains(legacyPasswordKey(i))) {
@@ -156,6 +157,11 @@ bool SavedServerList::save()
         s.setValue(entryKey(i, "ip"), e.ip);
         s.setValue(entryKey(i, "port"), e.port);
         s.setValue(entryKey(i, "username"), e.username);
+        // Lists without groups stay as they were; an entry moved to this index takes no group along.
+        if (e.group.isEmpty())
+            s.remove(entryKey(i, "group"));
+        else
+            s.setValue(entryKey(i, "group"), e.group);
     }
 
     auto sameEntryAsLoaded = [this](int i) {

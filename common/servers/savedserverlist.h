@@ -19,6 +19,8 @@ struct SavedServer
     qint32 port = 0; // 0: not set, used as 2375
     QString username;
     QString password;
+    // Optional; the monitor filters and counts by it. Empty: no group (and no key in the store).
+    QString group = QString();
 
     // The port to connect to: a port that is not set or out of range means the default.
     int effectivePort() const { return port > 0 && port <= 65535 ? port : kDefaultPort; }

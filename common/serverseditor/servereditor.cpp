@@ -82,6 +82,7 @@ void ServerEditor::saveSelectedData()
         entry.port = ok ? port : 0;
     }
     entry.username = ui->txtUser->text();
+    entry.group = ui->txtGroup->text().trimmed();
 }
 
 void ServerEditor::indexChanged(int index)
@@ -100,10 +101,12 @@ void ServerEditor::indexChanged(int index)
         ui->txtPass->setText(entry.password);
         ui->txtPort->setText(entry.port == 0 ? kDefaultPortText : QString::number(entry.port));
         ui->txtUser->setText(entry.username);
+        ui->txtGroup->setText(entry.group);
     } else {
         ui->txtIP->clear();
         ui->txtPass->clear();
         ui->txtUser->clear();
+        ui->txtGroup->clear();
         ui->txtPort->setText(kDefaultPortText);
     }
     m_current = index;

@@ -24,6 +24,7 @@
 #include "talkingplayerstable.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFile>
@@ -62,6 +63,7 @@ private slots:
     void offlineRowsReadOnADarkBase();
     void offlineReasons();
     void selectionStaysWithItsServer();
+    void groupAndTextFilterWithCounts();
     void addAndEditThroughTheServerEditor();
     void removeAskedAndSaved();
     void followsTheConsolesEdits();
@@ -110,6 +112,54 @@ QStringList chatLines(BoundedTextView* chat)
 }
 
 } // namespace
+
+void TestMonitorWindow::groupAndTextFilterWithCounts()
+{
+    const struct
+    {
+        const char* name;
+        const char* group;
+    } saved[] = {{"Alpha", "EU"}, {"Bravo", "EU"}, {"Charlie", "US"}, {"Delta", ""}};
+    QVector<SavedServer> entries;
+    for (const auto& s : saved) {
+        entries << entry(QLatin1String(s.name), closedPort());
+        entries.last().group = QLatin1String(s.group);
+    }
+    Fixture f(entries);
+    auto* group = f.window->findChild<QComboBox*>(QStringLiteral("cmbGroup"));
+    auto* text = f.window->findChild<QLineEdit*>(QStringLiteral("txtFilter"));
+    QVERIFY(group && text);
+    QCOMPARE(group->count(), 4); // all, EU, US, no group
+    const auto shown = [&f] {
+        QStringList names;
+        for (int row = 0; row < f.servers->rowCount(); ++row) {
+            if (!f.servers->isRowHidden(row))
+                names << f.servers->item(row, 2)->text();
+        }
+        names.sort();
+        return names;
+    };
+    QCOMPARE(shown(), (QStringList{"Alpha", "Bravo", "Charlie", "Delta"}));
+    group->setCurrentIndex(group->findText(QStringLiteral("EU")));
+    QCOMPARE(shown(), (QStringList{"Alpha", "Bravo"}));
+    // The filter holds through refills and re-sorting.
+    f.servers->sortByColumn(2, Qt::DescendingOrder);
+    f.window->updateServerList();
+    QCOMPARE(shown(), (QStringList{"Alpha", "Bravo"}));
+    text->setText(QStringLiteral("BRA"));
+    QCOMPARE(shown(), QStringList{"Bravo"});
+    group->setCurrentIndex(group->findText(QStringLiteral("No group")));
+    text->clear();
+    QCOMPARE(shown(), QStringList{"Delta"});
+    group->setCurrentIndex(0);
+    text->setText(QStringLiteral("127.0.0.1"));
+    QCOMPARE(shown().size(), 4);
+    QTest::keyClick(text, Qt::Key_Escape);
+    QVERIFY(text->text().isEmpty());
+
+    QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("lblServerCounts"))->text(),
+             QStringLiteral("EU: 0/2 up  ·  US: 0/1 up  ·  No group: 0/1 up"));
+}
 
 void TestMonitorWindow::noSavedServersGivesEmptyTablesAndNoConnections()
 {

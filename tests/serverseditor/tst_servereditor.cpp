@@ -70,6 +70,7 @@ private slots:
     void entriesTheLoginCannotUseAreNotSaved_data();
     void entriesTheLoginCannotUseAreNotSaved();
     void newStartsFromTheServerTypedElsewhere();
+    void groupsAreShownKeptAndStored();
     // Last: it leaves a watcher for a message box that must not come.
     void withoutCredentialStoreSaysSoOnce();
 
@@ -250,6 +251,45 @@ void TestServerEditor::editsSurviveSwitchingEntries()
     QCOMPARE(child<QLineEdit>(editor, "txtUser")->text(), QString("someone"));
     // Switching away does not turn the unset port into an explicit one.
     QCOMPARE(m_list->entries.at(0).port, 0);
+}
+
+void TestServerEditor::groupsAreShownKeptAndStored()
+{
+    storeThree();
+    // A list written before groups existed has no group keys, and reads as three entries without one.
+    QVERIFY(!QSettings("Vantor", "Zodizi Rovav").contains("servers/0_group"));
+    m_list->entries[1].group = "EU";
+    QVERIFY(m_list->save());
+    QCOMPARE(storeValue("1_group"), QString("EU"));
+    QVERIFY(!QSettings("Vantor", "Zodizi Rovav").contains("servers/0_group"));
+
+    {
+        ServerEditor editor(m_list.get());
+        auto* combo = child<QComboBox>(editor, "cmbServers");
+        auto* group = child<QLineEdit>(editor, "txtGroup");
+        QVERIFY(group);
+        QCOMPARE(group->text(), QString());
+        combo->setCurrentIndex(1);
+        QCOMPARE(group->text(), QString("EU"));
+        combo->setCurrentIndex(0);
+        group->setText("  US ");
+        child<QLineEdit>(editor, "txtIP")->setText("10.0.0.9"); // another edit keeps the group
+        combo->setCurrentIndex(2);
+        QCOMPARE(group->text(), QString());
+        combo->setCurrentIndex(0);
+        QCOMPARE(group->text(), QString("US"));
+        clickOk(editor);
+    }
+    SavedServerList reread(m_store.get());
+    QCOMPARE(reread.entries.at(0).group, QString("US"));
+    QCOMPARE(reread.entries.at(1).group, QString("EU"));
+    QCOMPARE(reread.entries.at(2).group, QString());
+
+    // An entry moving up to another position takes its group along, and leaves none behind.
+    reread.removeAt(0);
+    QVERIFY(reread.save());
+    QCOMPARE(storeValue("0_group"), QString("EU"));
+    QVERIFY(!QSettings("Vantor", "Zodizi Rovav").contains("servers/1_group"));
 }
 
 void TestServerEditor::deleteKeepsPositionAndRenumbers()

@@ -21,9 +21,9 @@ bool DesktopNotifier::notify(const QString& summary, const QString& body)
     QVariantMap hints;
     if (!entry.isEmpty())
         hints.insert(QStringLiteral("desktop-entry"), entry);
-    // A chat line is a stranger's text: some servers render markup in the body.
-    call << QStringLiteral("vtrpanel") << uint(0) << entry << summary << body.toHtmlEscaped() << QStringList()
-         << hints << int(kTimeoutMs);
+    // A chat line or a server name is a stranger's text: some servers render markup in the body.
+    call << m_applicationName << uint(0) << entry << summary << body.toHtmlEscaped() << QStringList() << hints
+         << int(kTimeoutMs);
     // Sent without waiting for the answer; a desktop may start its notification service on this first call.
     return bus.send(call);
 }
