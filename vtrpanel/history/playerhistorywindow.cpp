@@ -10,6 +10,7 @@
 #include "subwindowgeometry.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSplitter>
@@ -52,6 +53,9 @@ PlayerHistoryWindow::PlayerHistoryWindow(ActionJournal* journal, PlayerStore* st
     m_results = historytable::make(
         {tr("Flag"), tr("Last name"), tr("SteamID"), tr("Other names"), tr("Last seen"), tr("Seen")},
         tr("Players found"), "tblResults");
+    // Room for a few players found even in a small window.
+    m_results->setMinimumHeight(m_results->horizontalHeader()->sizeHint().height() +
+                                6 * m_results->verticalHeader()->defaultSectionSize());
     split->addWidget(m_results);
     m_record = new PlayerRecordView(m_store, journal, split);
     split->addWidget(m_record);
@@ -68,6 +72,16 @@ PlayerHistoryWindow::PlayerHistoryWindow(ActionJournal* journal, PlayerStore* st
     connect(m_results, &QTableWidget::itemSelectionChanged, this, &PlayerHistoryWindow::resultChosen);
     if (m_store) {
         connect(m_store, &PlayerStore::playersFound, this, &PlayerHistoryWindow::playersFound);
+        // A flag set or a player forgotten shows in the results at once, the chosen player kept.
+        connect(m_store, &PlayerStore::playerChanged, this, [this](quint64 steamId) {
+            for (const PlayerSummary& p : qAsConst(m_found)) {
+                if (p.steamId == steamId) {
+                    m_wanted = m_record->steamId();
+                    startSearch();
+                    return;
+                }
+            }
+        });
     } else {
         m_search->setEnabled(false);
         m_count->setText(tr("No player store."));

@@ -47,6 +47,7 @@ PlayerRecordView::PlayerRecordView(PlayerStore* store, ActionJournal* journal, Q
     m_flag = new QComboBox(this);
     m_flag->setObjectName(QStringLiteral("cmbFlag"));
     m_flag->setAccessibleName(tr("Flag of this player"));
+    m_flag->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (PlayerFlag flag : flagmark::kChoices)
         m_flag->addItem(flagmark::icon(flag), flagmark::name(flag), int(flag));
     flagLabel->setBuddy(m_flag);
@@ -181,10 +182,14 @@ void PlayerRecordView::playerLoaded(quint64 request, const PlayerHistory& record
     if (!record.found) {
         m_header->setText(tr("%1 is not in the store (any more).").arg(formatSteamId3(m_steamId)));
     } else {
-        m_header->setText(tr("%1\n%2 · %3 · %4\nSeen %5 times, first %6, last %7")
+        const QString seen = s.seenCount == 1
+                                 ? tr("Seen once, %1").arg(historytext::dateTime(s.firstSeen))
+                                 : tr("Seen %1 times, first %2, last %3")
+                                       .arg(QString::number(s.seenCount), historytext::dateTime(s.firstSeen),
+                                            historytext::dateTime(s.lastSeen));
+        m_header->setText(tr("%1\n%2 · %3 · %4\n%5")
                               .arg(s.lastName, formatSteamId3(s.steamId), formatSteamId2(s.steamId),
-                                   QString::number(s.steamId), QString::number(s.seenCount),
-                                   historytext::dateTime(s.firstSeen), historytext::dateTime(s.lastSeen)));
+                                   QString::number(s.steamId), seen));
     }
     m_flag->setCurrentIndex(qMax(0, m_flag->findData(int(s.flag))));
     m_flag->setToolTip(record.flagBy.isEmpty()
