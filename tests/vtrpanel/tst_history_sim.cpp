@@ -101,6 +101,17 @@ void TestHistorySim::actionsAreKeptWithTheServersAnswer()
                               QStringLiteral("The player left the server."), 10000);
     QVERIFY(newestAction(*store, banned).detail.contains(QStringLiteral("aimbot")));
 
+    // A ban of an empty slot takes the server's refusal as its answer and lists no ban.
+    CLC_BanPlayer nobody;
+    nobody.userId = SessionState::MAX_PLAYERS;
+    QVERIFY(!c.state.players[SessionState::MAX_PLAYERS - 1].inUse);
+    c.window->SendNetMessage(nobody, false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        backend.scalar(QStringLiteral("SELECT result FROM actions WHERE kind = 'ban' AND steamid = 0"))
+            .toString()
+            .contains(QStringLiteral("no player with user id 128")),
+        10000);
+
     // A command's output is its answer; a password in it never reaches the store.
     sendRcon(*c.window, "rcon_password hunter2");
     sendRcon(*c.window, "changelevel cp_ferngrit");

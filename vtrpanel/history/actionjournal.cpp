@@ -74,7 +74,7 @@ ActionJournal::Pending& ActionJournal::expect(quint64 ref, Wait wait, int slot, 
     p.ref = ref;
     p.wait = wait;
     p.slot = slot;
-    if (slot >= 0 && slot < SessionState::MAX_PLAYERS)
+    if (slot >= 0 && slot < SessionState::MAX_PLAYERS && m_session.players[slot].inUse)
         p.steamId = m_session.players[slot].steamId;
     p.deadline = m_clock.elapsed() + waitMs;
     m_pending.push_back(std::move(p));
@@ -162,7 +162,7 @@ void ActionJournal::noteSent(const IVTRNetMessage& msg, bool sent)
         return;
     Pending& p = expect(ref, wait, slot, waitMs);
     p.team = team;
-    if (type == CLC_BanPlayer::kType && slot >= 0) {
+    if (type == CLC_BanPlayer::kType && p.steamId != 0) {
         const auto& ban = static_cast<const CLC_BanPlayer&>(msg);
         const Player& player = m_session.players[slot];
         p.listBan = true;
@@ -272,7 +272,8 @@ void ActionJournal::playersChanged()
 {
     for (size_t i = 0; i < m_pending.size();) {
         const Pending& p = m_pending[i];
-        if (p.wait == Wait::PlayerGone && !playerStillThere(p)) {
+        // A command for an empty slot waits for the server's refusal instead.
+        if (p.wait == Wait::PlayerGone && p.steamId != 0 && !playerStillThere(p)) {
             finish(i, tr("The player left the server."), true);
         } else if (p.wait == Wait::TeamShown && playerStillThere(p) &&
                    m_session.players[p.slot].team == p.team) {
