@@ -11,6 +11,7 @@
 #include "keywordalert.h"
 #include "sessionstate.h"
 #include "svc_playerchat.h"
+#include "teamcatalogue.h"
 
 #include <QDateTime>
 
@@ -44,10 +45,10 @@ void ChatWindow::setupSayItems()
     box->addItem(QIcon(), QStringLiteral("Bottom say"), QStringLiteral("bsay"));
     box->insertSeparator(box->count());
     for (int team = 0; team <= 5; ++team) {
-        const QString name = m_session->teamName(team);
-        if (name.startsWith(QLatin1String("Unknown")))
+        if (m_session->teamName(team).startsWith(QLatin1String("Unknown")))
             continue;
-        box->addItem(QIcon(), tr("Say to") + QLatin1Char(' ') + name + QLatin1Char(' ') + tr("team"), team);
+        // The team's name as the players table shows it, in the user's language.
+        box->addItem(QIcon(), tr("Say to %1 team").arg(m_session->tables->displayTeamName(team)), team);
     }
     box->setCurrentIndex(0);
 }
