@@ -135,12 +135,13 @@ void SubWindowHost::arrangeDesk()
     }
     const auto minimum = [](QMdiSubWindow* frame) { return frame ? frame->minimumSizeHint() : QSize(); };
     desklayout::Minimums minimums{minimum(frames[0]), minimum(frames[1]), minimum(frames[2]), minimum(frames[3])};
-    // The players table is the desk's reason for being wide: it asks for all its columns (up to two thirds
-    // of the area, status and map need room too), and the map, which scrolls, gives way in width.
+    // Players and map both ask for the width they show whole at (all columns; the options column), the
+    // players table up to two thirds of the area; when both cannot have it they share in proportion.
     const QSize area = m_area->viewport()->size();
     if (frames[0])
         minimums.players.setWidth(qMin(frames[0]->sizeHint().width(), area.width() * 2 / 3));
-    minimums.map.setWidth(0);
+    if (frames[3])
+        minimums.map.setWidth(qMax(minimums.map.width(), frames[3]->sizeHint().width()));
     for (const desklayout::Place& place : desklayout::arrange(area, minimums)) {
         for (int i = 0; i < desklayout::kWindowCount; ++i)
             if (frames[i] && qstrcmp(names[i], place.window) == 0)
