@@ -11,22 +11,22 @@
 #include "boundedtextview.h"
 #include "chatline.h"
 #include "cwavout.h"
+#include "flagmark.h"
 #include "licencenotice.h"
 #include "limitstext.h"
 #include "qtablestyle.h"
 #include "savedserverlist.h"
 #include "server.h"
-#include "steamid.h"
 #include "serverdetails.h"
 #include "serverfilterbar.h"
 #include "servermenu.h"
 #include "serverroster.h"
 #include "servertable.h"
+#include "steamid.h"
 #include "tablecells.h"
-#include "flagmark.h"
-#include "watchedplayers.h"
 #include "util.h"
 #include "voicestartqueue.h"
+#include "watchedplayers.h"
 
 #include <QAction>
 #include <QBrush>
@@ -103,7 +103,8 @@ void MainWindow::setupWatchedPlayers()
     connect(&watched, &WatchedPlayers::flagsChanged, m_talking, &TalkingPlayersTable::refill);
     m_serverTable->setNameMark([&watched](const Server* server) {
         const WatchedPlayers::Join join = watched.onServer(server);
-        return join.steamId ? ServerTable::NameMark{flagmark::icon(join.flag), join.name} : ServerTable::NameMark();
+        return join.steamId ? ServerTable::NameMark{flagmark::icon(join.flag), join.name}
+                            : ServerTable::NameMark();
     });
     connect(&watched, &WatchedPlayers::joined, this, &MainWindow::watchedPlayerJoined);
 }
@@ -113,10 +114,12 @@ void MainWindow::watchedPlayerJoined(Server* server, const WatchedPlayers::Join&
     // A line of its own in the merged chat, in the flag's colour, under the server's heading.
     BoundedTextView* view = ui->txtChat;
     m_lastChatServer = nullptr;
-    view->append(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss] ")), chat::timeStampColor());
+    view->append(QDateTime::currentDateTime().toString(QStringLiteral("[hh:mm:ss] ")),
+                 chat::timeStampColor());
     view->append(tr("\u2691 %1 player %2 (%3) joined %4\n")
                      .arg(flagmark::name(join.flag), chat::oneLine(join.name), formatSteamId3(join.steamId),
-                          chat::oneLine(server->state.hostname.isEmpty() ? server->savedName() : server->state.hostname)),
+                          chat::oneLine(server->state.hostname.isEmpty() ? server->savedName()
+                                                                         : server->state.hostname)),
                  flagmark::colour(join.flag));
     updateServerList();
 }
@@ -163,6 +166,9 @@ void MainWindow::setupFilter()
     m_counts->setObjectName(QStringLiteral("lblServerCounts"));
     m_counts->setAccessibleName(tr("Servers up per group"));
     statusBar()->addPermanentWidget(m_counts);
+    m_countsTimer.setSingleShot(true);
+    m_countsTimer.setInterval(kCountsDelayMs);
+    connect(&m_countsTimer, &QTimer::timeout, this, &MainWindow::updateCounts);
 
     // Alerts the desktop shows; the same ones a headless monitor logs.
     m_notifier = new DesktopNotifier(this);
@@ -245,7 +251,9 @@ void MainWindow::wireServer(Server* server)
     connect(server, &Server::socketStateChanged, this, &MainWindow::handleSocketStateChanged);
     connect(server, &Server::chatArrived, this, &MainWindow::handleChat);
     connect(server, &Server::playerVoiceFinished, this, &MainWindow::playerVoiceFinished);
-    connect(server, &Server::updatedServerData, this, &MainWindow::updateServerList);
+    // What one server says changes its own row only: with a thousand servers, rebuilding the whole table
+    // for each of them was most of the monitor's work.
+    connect(server, &Server::updatedServerData, this, [this, server] { refreshServerRow(server); });
     // A ping answer changes only that server's figures.
     connect(server, &Server::pingAnswered, m_serverTable,
             [this, server] { m_serverTable->refreshServer(server); });
@@ -319,17 +327,37 @@ void MainWindow::setupTables()
 
 void MainWindow::handleStatusChanged(const QString&)
 {
-    updateServerList();
+    if (auto* server = qobject_cast<Server*>(sender()))
+        refreshServerRow(server);
+    else
+        updateServerList();
 }
 
 void MainWindow::handleSocketStateChanged(QAbstractSocket::SocketState)
 {
-    updateServerList();
+    if (auto* server = qobject_cast<Server*>(sender()))
+        refreshServerRow(server);
+    else
+        updateServerList();
+}
+
+void MainWindow::refreshServerRow(Server* server)
+{
+    m_serverTable->refreshServer(server);
+    // The counts change with logins and drops; counted once for a burst of them.
+    if (!m_countsTimer.isActive())
+        m_countsTimer.start();
 }
 
 void MainWindow::updateServerList()
 {
     m_serverTable->refill();
+    updateCounts();
+}
+
+void MainWindow::updateCounts()
+{
+    m_countsTimer.stop();
     if (m_counts)
         m_counts->setText(m_filterBar->countsText());
 }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -41,6 +42,7 @@ public:
     // "chatLineLimit" in the monitor's own settings store).
     static constexpr int kDefaultChatLineLimit = 5000;
     static constexpr int kChatFollowSlack = 3;
+    static constexpr int kCountsDelayMs = 250;
 
     // One Server per entry of `savedServers`, in its order; all connect at once. The list changes only
     // through the Servers menu (and then is saved at once) or when the console changed it.
@@ -84,6 +86,8 @@ private:
     void setupWatchedPlayers();
     void watchedPlayerJoined(Server* server, const WatchedPlayers::Join& join);
     void setupFilter();
+    void refreshServerRow(Server* server);
+    void updateCounts();
     void showAlert(const AlertRules::Alert& alert);
     // Window size, dock layout and column widths, in the monitor's own settings store.
     void restoreLayout();
@@ -96,6 +100,7 @@ private:
     ServerTable* m_serverTable = nullptr;
     ServerFilterBar* m_filterBar = nullptr; // child of the servers dock
     QLabel* m_counts = nullptr;             // in the status bar
+    QTimer m_countsTimer;
     ServerDetails* m_details = nullptr;
     ServerMenu* m_serverMenu = nullptr;
     MonitorVoice* m_voice = nullptr;          // child: mute, solo, volume

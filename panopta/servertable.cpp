@@ -109,6 +109,7 @@ void ServerTable::refill()
     const int n = std::min(m_servers.size(), m_savedServers.entries.size());
     const bool resizeRows = m_table->rowCount() != n || !m_rowsSized;
     m_table->setRowCount(n);
+    m_indexCells.fill(nullptr, n); // rows beyond n are gone with their cells; the rest are set again below
     const Colours rowColours = colours();
     for (int i = 0; i < n; ++i)
         writeRow(i, i, rowColours);
@@ -180,6 +181,9 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
     const QVariant& busy = colours.busy[connected];
 
     setIfChanged(cells[ColIndex], Qt::DisplayRole, i);
+    if (m_indexCells.size() <= i)
+        m_indexCells.resize(i + 1);
+    m_indexCells[i] = cells[ColIndex];
     setIfChanged(cells[ColIp], Qt::DisplayRole,
                  entry.ip + QLatin1Char(':') + QString::number(entry.effectivePort()));
     const NameMark mark = m_nameMark ? m_nameMark(server) : NameMark();
@@ -248,12 +252,23 @@ void ServerTable::refreshServer(const Server* server)
     // changed cell of the sort column moves just its own row.
     m_refilling = true;
     writeRow(row, index, colours());
+    // Its map or host name may have moved it into or out of the filter; sorting may have moved its row.
+    const int now = rowOf(index);
+    const bool shown = !m_shows || m_shows(index);
+    if (now >= 0 && m_table->isRowHidden(now) == shown)
+        m_table->setRowHidden(now, !shown);
     select(m_selected);
     m_refilling = false;
 }
 
 int ServerTable::rowOf(int index) const
 {
+    // The row of a cell is known to the table at once; the walk is for a cell not seen yet.
+    if (index >= 0 && index < m_indexCells.size()) {
+        const QTableWidgetItem* item = m_indexCells.at(index);
+        if (item && item->tableWidget() == m_table && item->data(Qt::DisplayRole).toInt() == index)
+            return item->row();
+    }
     for (int row = 0; row < m_table->rowCount(); ++row) {
         const QTableWidgetItem* item = m_table->item(row, ColIndex);
         if (item && item->data(Qt::DisplayRole).toInt() == index)

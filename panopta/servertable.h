@@ -6,10 +6,12 @@
 #include <QSet>
 #include <QTimer>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 
 class QTableWidget;
+class QTableWidgetItem;
 class SavedServerList;
 class Server;
 
@@ -97,6 +99,7 @@ private:
     std::function<QString(const Server*)> m_voiceText;
     std::function<NameMark(const Server*)> m_nameMark;
     std::function<bool(int)> m_shows;
+    QVector<QTableWidgetItem*> m_indexCells; // the "#" cell of each saved position, to find its row at once
     bool m_held = false;
     bool m_refilling = false;
     bool m_rowsSized = false;
