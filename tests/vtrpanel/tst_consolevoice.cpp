@@ -10,6 +10,7 @@
 #include "svc_playerupdate.h"
 #include "svc_voicedata.h"
 #include "testmixer.h"
+#include "util.h"
 #include "voicedecoderpool.h"
 
 #include <QAction>
@@ -136,7 +137,20 @@ void TstConsoleVoice::playerMenuEntriesActOnTheSelectedPlayer()
     QAction* mute = menu.menu()->findChild<QAction*>(QStringLiteral("actionMuteVoice"));
     auto* volume = menu.menu()->findChild<QSlider*>(QStringLiteral("sldPlayerVolume"));
     QVERIFY(mute && volume);
-    QVERIFY(menu.menu()->findChild<QAction*>(QStringLiteral("actionSaveVoiceClip")));
+    QAction* clip = menu.menu()->findChild<QAction*>(QStringLiteral("actionSaveVoiceClip"));
+    QVERIFY(clip);
+
+    // Save Voice Clip is offered only for a player who said something lately.
+    actions.select(2);
+    emit menu.menu()->aboutToShow();
+    QVERIFY(!clip->isEnabled());
+    const uint8_t frame[28] = {};
+    m_session->voiceClips.record(2, frame, sizeof frame, true, getcurtime());
+    emit menu.menu()->aboutToShow();
+    QVERIFY(clip->isEnabled());
+    actions.select(5);
+    emit menu.menu()->aboutToShow();
+    QVERIFY(!clip->isEnabled());
 
     actions.select(2);
     emit menu.menu()->aboutToShow();
