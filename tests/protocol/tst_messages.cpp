@@ -26,6 +26,8 @@ ByteBufRead reader(const QByteArray& bytes)
 {
     return ByteBufRead(reinterpret_cast<const uint8_t*>(bytes.constData()), bytes.size());
 }
+// The reader points into the bytes: they must outlive it.
+ByteBufRead reader(QByteArray&& bytes) = delete;
 
 QByteArray written(const IVTRNetMessage& msg)
 {
@@ -246,10 +248,12 @@ void TestMessages::voiceDataIsCutTo512()
 void TestMessages::voiceDataThatEndsEarlyKeepsNothing()
 {
     SVC_VoiceData msg;
-    ByteBufRead full = reader(QByteArray::fromHex("0001" "0002" "aabb"));
+    const QByteArray fullBytes = QByteArray::fromHex("0001" "0002" "aabb");
+    ByteBufRead full = reader(fullBytes);
     msg.ReadFields(full);
     QCOMPARE(int(msg.length), 2);
-    ByteBufRead shortOne = reader(QByteArray::fromHex("0001" "0010" "cc"));
+    const QByteArray shortBytes = QByteArray::fromHex("0001" "0010" "cc");
+    ByteBufRead shortOne = reader(shortBytes);
     msg.ReadFields(shortOne);
     QCOMPARE(int(msg.length), 0);
 }
@@ -267,7 +271,8 @@ void TestMessages::mapListKeepsAtMost32Names()
     QCOMPARE(msg.count, 32);
     QCOMPARE(QByteArray(msg.mapNames[31]), QByteArray("map31"));
 
-    ByteBufRead none = reader(QByteArray::fromHex("00" "00000001" "00"));
+    const QByteArray noneBytes = QByteArray::fromHex("00" "00000001" "00");
+    ByteBufRead none = reader(noneBytes);
     msg.ReadFields(none);
     QCOMPARE(msg.count, 0);
 }
@@ -377,7 +382,8 @@ void TestMessages::everyMessageRoundTrips()
             auto first = e.create(e.type);
             const QByteArray bytes = written(*first);
             auto second = e.create(e.type);
-            ByteBufRead r = reader(bytes.mid(1));
+            const QByteArray body = bytes.mid(1);
+            ByteBufRead r = reader(body);
             QVERIFY(second->ReadFields(r));
             QVERIFY2(!r.overflowed && r.pos == bytes.size() - 1, e.className);
             QCOMPARE(written(*second), bytes);
@@ -402,9 +408,10 @@ void TestMessages::dispatchWalksTheRegisteredObjects()
     ByteBufRead r1 = reader(disconnect);
     QCOMPARE(dispatchMessage(registered, 'D', r1, onFailure), 1);
     // The map update under either byte, once each.
-    ByteBufRead r2 = reader(QByteArray(9, 0));
+    const QByteArray nine(9, 0);
+    ByteBufRead r2 = reader(nine);
     QCOMPARE(dispatchMessage(registered, 'M', r2, onFailure), 1);
-    ByteBufRead r3 = reader(QByteArray(9, 0));
+    ByteBufRead r3 = reader(nine);
     QCOMPARE(dispatchMessage(registered, 'F', r3, onFailure), 1);
     QCOMPARE(handler.calls, std::string("disconnect map map "));
     QVERIFY(failures.empty());

@@ -27,7 +27,8 @@ namespace {
 template <typename T> std::shared_ptr<bool> answerNextModal(std::function<void(T*)> answer)
 {
     auto seen = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
+    // Owned by the application, so one still watching when the suite ends goes with it.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     const QDeadlineTimer deadline(5000);
     QObject::connect(timer, &QTimer::timeout, [timer, answer, seen, deadline] {

@@ -15,7 +15,8 @@ template <typename T>
 std::shared_ptr<bool> answerNextModal(std::function<void(T*)> answer, int timeoutMs = 10000)
 {
     auto seen = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
+    // Owned by the application, so one still watching when the suite ends goes with it.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     const QDeadlineTimer deadline(timeoutMs);
     auto answered = std::make_shared<QPointer<QWidget>>();

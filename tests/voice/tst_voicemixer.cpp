@@ -209,6 +209,8 @@ void TstVoiceMixer::streamOpensWithFirstVoiceAndClosesWhenSilent()
     QSignalSpy opened(&output, &MixerOutput::streamOpened);
     QSignalSpy closed(&output, &MixerOutput::streamClosed);
     MixerSource source(&mixer);
+    // The outputs play into this mixer: they go before it does.
+    const auto dropOutputs = qScopeGuard([this] { m_outputs.clear(); });
     // Nothing talks: no stream.
     QTest::qWait(50);
     QCOMPARE(streams.made.load(), 0);
@@ -246,6 +248,8 @@ void TstVoiceMixer::failedOpenReportedOnceAndRetriedOnNextVoice()
     QSignalSpy failed(&output, &MixerOutput::streamFailed);
     QSignalSpy opened(&output, &MixerOutput::streamOpened);
     MixerSource source(&mixer);
+    // The outputs play into this mixer: they go before it does.
+    const auto dropOutputs = qScopeGuard([this] { m_outputs.clear(); });
 
     // Without a stream the voice is still played out, unheard, at the pace of playback, and finishes.
     const double t0 = getcurtime();

@@ -78,7 +78,8 @@ struct ModalAnswer
 inline std::shared_ptr<ModalAnswer> answerNextMessageBox()
 {
     auto answer = std::make_shared<ModalAnswer>();
-    auto* timer = new QTimer;
+    // Owned by the application, so one still watching when the suite ends goes with it.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     const QDeadlineTimer deadline(5000);
     QObject::connect(timer, &QTimer::timeout, [timer, answer, deadline] {

@@ -37,6 +37,8 @@ public:
     {
         QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav"))
             .setValue(QStringLiteral("settings/statsServiceHost"), QStringLiteral("none:"));
+        // A suite's own records come back when the fixture goes.
+        m_outerSettings = globalSettings;
         globalSettings = new GlobalSettings;
         list = std::make_unique<SavedServerList>(&secrets);
         savedServers = list.get();
@@ -50,7 +52,7 @@ public:
         savedServers = nullptr;
         list.reset();
         delete globalSettings;
-        globalSettings = nullptr;
+        globalSettings = m_outerSettings;
     }
 
     LoginWindow& makeWindow()
@@ -75,4 +77,7 @@ public:
     MemoryCredentialStore secrets;
     std::unique_ptr<SavedServerList> list;
     std::unique_ptr<LoginWindow> window;
+
+private:
+    GlobalSettings* m_outerSettings = nullptr;
 };
