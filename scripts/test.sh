@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test against real services, then a short fuzzing run.
+# Builds everything and runs every test against real services, then every test again in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing run.
 #
 #   scripts/test.sh
 #
 # Environment:
 #   VTR_BUILD_DIR        build directory (default: build/ in the repository)
+#   VTR_SAN_BUILD_DIR    build directory of the sanitizer build (default: build-san/)
 #   VTR_FUZZ_BUILD_DIR   build directory of the fuzzing build (default: build-fuzz/)
 #   VTR_FUZZ_SECONDS     length of the fuzzing run, shared by all targets (default 60; 0 skips it)
 #   VTR_SKIP_DEPS=1      do not check the Debian packages (quicker while developing)
@@ -15,6 +17,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 
 BUILD_DIR=${VTR_BUILD_DIR:-$ROOT/build}
+SAN_BUILD_DIR=${VTR_SAN_BUILD_DIR:-$ROOT/build-san}
 FUZZ_BUILD_DIR=${VTR_FUZZ_BUILD_DIR:-$ROOT/build-fuzz}
 FUZZ_SECONDS=${VTR_FUZZ_SECONDS:-60}
 JOBS=${VTR_JOBS:-$(nproc)}
@@ -43,6 +46,21 @@ trap 'exit 129' HUP
 failures=()
 passed=0
 failed=0
+
+# ctest's "N% tests passed, F tests failed out of T" line of a log, counted into the summary.
+count_ctest() {
+    local log=$1 rc=$2 what=$3 counts ctest_failed ctest_total
+    counts=$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$log" | tail -n1)
+    if [[ -n $counts ]]; then
+        read -r ctest_failed ctest_total <<<"$counts"
+        passed=$((passed + ctest_total - ctest_failed))
+        failed=$((failed + ctest_failed))
+    fi
+    if ((rc != 0)); then
+        failures+=("$what (exit $rc)")
+        [[ -n $counts ]] || failed=$((failed + 1))
+    fi
+}
 
 if [[ ${VTR_SKIP_DEPS:-0} != 1 ]]; then
     section "Dependencies"
@@ -79,16 +97,7 @@ HOME=$VTR_RUN_DIR/home ctest --test-dir "$BUILD_DIR" --output-on-failure --no-te
     -j "$JOBS" --timeout 600 2>&1 | tee "$ctest_log"
 ctest_rc=${PIPESTATUS[0]}
 set -e
-counts=$(sed -nE 's/.*tests passed, ([0-9]+) tests? failed out of ([0-9]+).*/\1 \2/p' "$ctest_log" | tail -n1)
-if [[ -n $counts ]]; then
-    read -r ctest_failed ctest_total <<<"$counts"
-    passed=$((passed + ctest_total - ctest_failed))
-    failed=$((failed + ctest_failed))
-fi
-if ((ctest_rc != 0)); then
-    failures+=("ctest (exit $ctest_rc)")
-    [[ -n $counts ]] || failed=$((failed + 1))
-fi
+count_ctest "$ctest_log" "$ctest_rc" ctest
 section_done
 
 section "Install and package (scripts/test-install.sh)"
@@ -108,6 +117,50 @@ if ((install_rc != 0)); then
     [[ -n $counts ]] || failed=$((failed + 1))
 fi
 section_done
+
+# Every suite again, built with ASan and UBSan. A report aborts the process that has it, and every
+# report (the simulators and programs the tests start included) is written to a file of its own, so
+# one in a child process that its test does not notice fails the run as well. Leaks are checked; the few
+# inside system libraries are suppressed by scripts/lib/lsan.supp, which needs whole allocation stacks
+# (fast_unwind_on_malloc=0) to see the library behind Qt's frames.
+run_sanitizer_tests() {
+    local reports=$VTR_RUN_DIR/sanitizer log=$VTR_RUN_DIR/ctest-san.log rc report count
+    section "Sanitizer build ($SAN_BUILD_DIR, ASan+UBSan)"
+    cmake -S "$ROOT" -B "$SAN_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVTR_SANITIZE=ON \
+        -DVTR_BUILD_TESTS=ON -DVTR_BUILD_BENCH=OFF -DVTR_BUILD_FUZZ=OFF -DVTR_ONLY_FUZZ=OFF
+    cmake --build "$SAN_BUILD_DIR" -j "$JOBS"
+    section_done
+
+    section "Tests under the sanitizers (ctest -j $JOBS)"
+    mkdir -p "$reports"
+    set +e
+    HOME=$VTR_RUN_DIR/home \
+        ASAN_OPTIONS=log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0 \
+        LSAN_OPTIONS=suppressions=$ROOT/scripts/lib/lsan.supp:print_suppressions=0 \
+        UBSAN_OPTIONS=log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir "$SAN_BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 1800 \
+        2>&1 | tee "$log"
+    rc=${PIPESTATUS[0]}
+    set -e
+    count_ctest "$log" "$rc" "ctest under the sanitizers"
+    count=0
+    for report in "$reports"/*; do
+        [[ -f $report ]] || continue
+        count=$((count + 1))
+        echo "---- sanitizer report $(basename "$report"):"
+        head -n 80 "$report"
+    done
+    if ((count > 0)); then
+        failures+=("sanitizer reports ($count, in $reports)")
+        failed=$((failed + 1))
+    else
+        echo "no sanitizer reports"
+        passed=$((passed + 1))
+    fi
+    section_done
+}
+
+run_sanitizer_tests
 
 # fuzz/corpus/<name>, or the same inside the target's own sub-folder.
 seed_corpus() {

@@ -6,6 +6,7 @@
 #include "mixeroutput.h"
 #include "pulsesoundstream.h"
 #include "savedserverlist.h"
+#include "slowbuild.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -118,6 +119,8 @@ void TestMonitorSound::cleanupTestCase()
 
 void TestMonitorSound::threeHundredTalkersThroughOneStream()
 {
+    if (kSlowBuildFactor > 1)
+        QSKIP("300 voices in real time need an uninstrumented build");
     // The window's voices go to the test's sink through one mixer and its sound thread.
     VoiceMixer mixer;
     const QString sink = m_sink;

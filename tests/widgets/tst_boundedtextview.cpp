@@ -171,8 +171,8 @@ void TestBoundedTextView::keepsPlaceWhileTrimming()
 
 void TestBoundedTextView::memoryStaysFlat()
 {
-#if !defined(__GLIBC__)
-    QSKIP("heap figures come from glibc");
+#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__)
+    QSKIP("heap figures come from glibc's allocator");
 #else
     auto view = makeView(BoundedTextView::kDefaultLineLimit);
     QVERIFY(QTest::qWaitForWindowExposed(view.get()));
