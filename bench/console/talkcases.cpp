@@ -89,12 +89,14 @@ struct BareView
 };
 
 // `lines` lines per step, shown and repainted once: one line alone, or what one pass of the event loop
-// does with the lines that arrived during it.
+// does with the lines that arrived during it. Without the repaint the step is what the append costs
+// before anything is drawn.
 template <class Bench> class FullViewStep : public benchharness::Step
 {
 public:
     template <class... Args>
-    explicit FullViewStep(int lines, Args&&... args) : m_lines(lines), m_bench(std::forward<Args>(args)...)
+    explicit FullViewStep(int lines, bool repaint, Args&&... args)
+        : m_lines(lines), m_repaint(repaint), m_bench(std::forward<Args>(args)...)
     {
         for (int i = 0; i < kFullView; ++i)
             m_bench.line();
@@ -104,7 +106,8 @@ public:
         for (int i = 1; i < m_lines; ++i)
             m_bench.queue();
         m_bench.line();
-        viewOf(m_bench)->repaint();
+        if (m_repaint)
+            viewOf(m_bench)->repaint();
     }
 
 private:
@@ -112,6 +115,7 @@ private:
     static QWidget* viewOf(RconBench& b) { return b.window.view()->viewport(); }
     static QWidget* viewOf(BareView& b) { return b.view.viewport(); }
     int m_lines;
+    bool m_repaint;
     Bench m_bench;
 };
 
@@ -141,16 +145,22 @@ void appendTalkCases(std::vector<benchharness::Case>& cases)
     for (const int lines : {1, 100}) {
         const std::string n = lines == 1 ? std::string() : "_" + std::to_string(lines);
         cases.push_back({"bare_chat_append" + n, "", lines, 0,
-                         same(std::make_shared<FullViewStep<BareView>>(lines, chatFont(), true,
+                         same(std::make_shared<FullViewStep<BareView>>(lines, true, chatFont(), true,
                                                                        QSize(534, 240), chatText))});
         cases.push_back({"chat_line" + n, "bare_chat_append" + n, lines, 0,
-                         same(std::make_shared<FullViewStep<ChatBench>>(lines))});
+                         same(std::make_shared<FullViewStep<ChatBench>>(lines, true))});
         cases.push_back({"bare_rcon_append" + n, "", lines, 0,
-                         same(std::make_shared<FullViewStep<BareView>>(lines, fixed, false, QSize(436, 220),
-                                                                       kLogLine.trimmed()))});
+                         same(std::make_shared<FullViewStep<BareView>>(lines, true, fixed, false,
+                                                                       QSize(436, 220), kLogLine.trimmed()))});
         cases.push_back({"rcon_line" + n, "bare_rcon_append" + n, lines, 0,
-                         same(std::make_shared<FullViewStep<RconBench>>(lines))});
+                         same(std::make_shared<FullViewStep<RconBench>>(lines, true))});
     }
+    // One chat line before its repaint, next to the bare append without one.
+    cases.push_back({"bare_chat_append_unpainted", "", 1, 0,
+                     same(std::make_shared<FullViewStep<BareView>>(1, false, chatFont(), true, QSize(534, 240),
+                                                                   chatText))});
+    cases.push_back({"chat_line_unpainted", "bare_chat_append_unpainted", 1, 0,
+                     same(std::make_shared<FullViewStep<ChatBench>>(1, false))});
 }
 
 int printTalkMemory()

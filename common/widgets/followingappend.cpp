@@ -44,18 +44,21 @@ FollowingAppend::~FollowingAppend()
     m_end.endEditBlock();
     const bool stay = m_userCursor.hasSelection() || m_maximum - m_value > m_slack;
     if (stay) {
-        if (m_plain)
-            m_plain->setTextCursor(m_userCursor);
-        else
-            m_rich->setTextCursor(m_userCursor);
+        // The user's cursor and selection moved with the text around them; only the scroll position
+        // needs putting back.
         m_bar->setValue(qMax(0, m_value - m_trimmed));
         return;
     }
-    if (m_plain) {
-        m_plain->setTextCursor(m_end);
-        m_plain->ensureCursorVisible();
-    } else {
-        m_rich->setTextCursor(m_end);
-        m_rich->ensureCursorVisible();
+    // Placing the text cursor lays the new line out once more just to find where the cursor goes, which
+    // costs several times the append; a cursor already at the end moves along with the text by itself.
+    const QTextCursor current = m_plain ? m_plain->textCursor() : m_rich->textCursor();
+    if (!current.atEnd()) {
+        QTextCursor end = m_end;
+        end.movePosition(QTextCursor::End);
+        if (m_plain)
+            m_plain->setTextCursor(end);
+        else
+            m_rich->setTextCursor(end);
     }
+    m_bar->setValue(m_bar->maximum());
 }

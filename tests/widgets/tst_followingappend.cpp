@@ -59,14 +59,17 @@ void TestFollowingAppend::followRule_data()
     QTest::addColumn<int>("slack");
     QTest::addColumn<int>("fromBottom"); // scroll units above the maximum before the append
     QTest::addColumn<bool>("select");
+    QTest::addColumn<bool>("cursorAtEnd"); // else on an old line
     QTest::addColumn<bool>("follows");
 
     for (const bool rich : {false, true}) {
         const char* kind = rich ? "rich" : "plain";
-        QTest::addRow("%s: at the bottom follows", kind) << rich << 3 << 0 << false << true;
-        QTest::addRow("%s: within the slack follows", kind) << rich << 3 << 3 << false << true;
-        QTest::addRow("%s: beyond the slack stays", kind) << rich << 3 << 4 << false << false;
-        QTest::addRow("%s: a selection stays, even at the bottom", kind) << rich << 3 << 0 << true << false;
+        QTest::addRow("%s: at the bottom follows", kind) << rich << 3 << 0 << false << false << true;
+        QTest::addRow("%s: cursor at the end follows", kind) << rich << 3 << 2 << false << true << true;
+        QTest::addRow("%s: within the slack follows", kind) << rich << 3 << 3 << false << false << true;
+        QTest::addRow("%s: beyond the slack stays", kind) << rich << 3 << 4 << false << false << false;
+        QTest::addRow("%s: a selection stays, even at the bottom", kind)
+            << rich << 3 << 0 << true << false << false;
     }
 }
 
@@ -76,6 +79,7 @@ void TestFollowingAppend::followRule()
     QFETCH(int, slack);
     QFETCH(int, fromBottom);
     QFETCH(bool, select);
+    QFETCH(bool, cursorAtEnd);
     QFETCH(bool, follows);
 
     auto view = makeView(rich);
@@ -85,6 +89,8 @@ void TestFollowingAppend::followRule()
     QVERIFY(view->bar()->maximum() > 10);
 
     QTextCursor user(view->document()->findBlockByNumber(2));
+    if (cursorAtEnd)
+        user.movePosition(QTextCursor::End);
     if (select)
         user.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     view->setCursor(user);
@@ -97,6 +103,7 @@ void TestFollowingAppend::followRule()
         QCOMPARE(view->cursor().position(), view->document()->characterCount() - 1);
         QVERIFY(view->bar()->value() > valueBefore);
         QVERIFY(view->widget()->viewport()->rect().contains(view->cursorRect()));
+        QCOMPARE(view->bar()->value(), view->bar()->maximum());
     } else {
         QCOMPARE(view->bar()->value(), valueBefore);
         QCOMPARE(view->cursor().position(), user.position());
