@@ -6,6 +6,7 @@
 #include "rconwindow.h"
 #include "readablecolor.h"
 #include "simconsole.h"
+#include "slowbuild.h"
 #include "subwindowhost.h"
 #include "svc_authcomplete.h"
 #include "vtrresources.h"
@@ -105,7 +106,7 @@ void TestTalkSim::chatFromTheSimulator()
     BoundedTextView* view = chat()->view();
     // The simulator's players take turns through every kind of line.
     for (const char* marker : {"(TEAM) ", "*DEAD* ", "Console:  ", "*SPEC* ", "(Spectator) ", "(ADMIN) "})
-        QTRY_VERIFY2_WITH_TIMEOUT(text(view).contains(QLatin1String(marker)), marker, 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(text(view).contains(QLatin1String(marker)), marker, 15000 * kSlowBuildFactor);
     // A player's name is in its team colour, and no line is broken by a cut letter.
     QVERIFY(!text(view).contains(QChar(QChar::ReplacementCharacter)));
     bool coloured = false;

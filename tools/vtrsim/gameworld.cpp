@@ -366,7 +366,11 @@ void GameWorld::runEvents(double t)
         if (t < m_pendingJoins.at(i))
             continue;
         m_pendingJoins.removeAt(i);
-        const int slot = joinPlayer(balancedTeam());
+        // A spectator who left is followed by one, so every kind of chat line goes on coming.
+        int spectators = 0;
+        for (const SimPlayer& p : m_players)
+            spectators += isSpectator(p) ? 1 : 0;
+        const int slot = joinPlayer(spectators < m_config.players / 12 ? 1 : balancedTeam());
         if (slot < 0)
             continue;
         const SimPlayer& p = m_players[slot];
