@@ -119,8 +119,9 @@ fi
 section_done
 
 # Every suite again, built with ASan and UBSan. A report aborts the process that has it, and every
-# report (the simulators and programs the tests start included) is written to a file of its own, so
-# one in a child process that its test does not notice fails the run as well. Leaks are checked; the few
+# report is collected (ASan's of any process, the simulators the tests start included, in files of their
+# own; UBSan's from ctest's log), so one in a child process that its test does not notice fails the run
+# as well. Leaks are checked; the few
 # inside system libraries are suppressed by scripts/lib/lsan.supp, which needs whole allocation stacks
 # (fast_unwind_on_malloc=0) to see the library behind Qt's frames.
 run_sanitizer_tests() {
@@ -137,12 +138,16 @@ run_sanitizer_tests() {
     HOME=$VTR_RUN_DIR/home \
         ASAN_OPTIONS=log_path=$reports/asan:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0 \
         LSAN_OPTIONS=suppressions=$ROOT/scripts/lib/lsan.supp:print_suppressions=0 \
-        UBSAN_OPTIONS=log_path=$reports/ubsan:print_stacktrace=1:halt_on_error=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "$SAN_BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 1800 \
         2>&1 | tee "$log"
     rc=${PIPESTATUS[0]}
     set -e
     count_ctest "$log" "$rc" "ctest under the sanitizers"
+    # UBSan writes to the standard error of the process (log_path does not reach it in a build with ASan):
+    # its reports are in ctest's log, where the simulators' reports are passed on too.
+    grep -h -B2 -A12 'runtime error:' "$SAN_BUILD_DIR"/Testing/Temporary/LastTest*.log >"$reports/ubsan" ||
+        rm -f "$reports/ubsan"
     count=0
     for report in "$reports"/*; do
         [[ -f $report ]] || continue

@@ -5,9 +5,10 @@
 #include <QTableView>
 
 ColumnStretcher::ColumnStretcher(QTableView* table, int column)
-    : QObject(table), m_table(table), m_column(column), m_minimum(table->horizontalHeader()->sectionSize(column))
+    : QObject(table), m_table(table), m_viewport(table->viewport()), m_column(column),
+      m_minimum(table->horizontalHeader()->sectionSize(column))
 {
-    table->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
         if (section != m_column)
             apply();
@@ -31,7 +32,8 @@ void ColumnStretcher::apply()
 
 bool ColumnStretcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+    // Not m_table->viewport(): while the table is being destroyed it is no longer a table.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
         apply();
     return QObject::eventFilter(watched, event);
 }

@@ -22,6 +22,7 @@ protected:
 
 private:
     QTableView* m_table;
+    QObject* m_viewport; // compared only: the table sends it events while being destroyed
     int m_column;
     int m_minimum;
     bool m_applying = false;

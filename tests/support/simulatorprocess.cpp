@@ -6,6 +6,8 @@
 #include <QDeadlineTimer>
 #include <QProcessEnvironment>
 
+#include <cstdio>
+
 SimulatorProcess::SimulatorProcess(const QStringList& extraArgs, const QString& program)
     : m_program(program.isEmpty() ? QProcessEnvironment::systemEnvironment().value(QStringLiteral("VTRSIM"))
                                   : program),
@@ -19,6 +21,9 @@ SimulatorProcess::SimulatorProcess(const QStringList& extraArgs, const QString& 
 SimulatorProcess::~SimulatorProcess()
 {
     stop();
+    // A sanitizer's report from the simulator goes to the test's log, where the test run finds it.
+    if (m_stderr.contains("runtime error:") || m_stderr.contains("Sanitizer"))
+        std::fputs(m_stderr.constData(), stderr);
 }
 
 QString SimulatorProcess::standardError()

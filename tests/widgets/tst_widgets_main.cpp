@@ -31,7 +31,5 @@ int main(int argc, char* argv[])
         TestPlacement t;
         status |= QTest::qExec(&t, argc, argv);
     }
-    // A line edit's clear button fades for 160 ms; Qt never frees a fade cut short by the end of the process.
-    QTest::qWait(300);
     return status;
 }
