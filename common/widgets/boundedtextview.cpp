@@ -66,11 +66,51 @@ void BoundedTextView::append(const QString& text, const QColor& color, bool ital
 {
     if (text.isEmpty())
         return;
-    m_pending.push_back(Piece{text, color, italic, background});
-    m_pendingLineEnds += text.count(QLatin1Char('\n'));
+    int lineEnds = 0;
+    m_pending.push_back(Piece{breakLongLines(text, &lineEnds), color, italic, background});
+    m_pendingLineEnds += lineEnds;
     if (m_pendingLineEnds > m_lineLimit)
         dropPendingBeyondLimit();
     scheduleFlush();
+}
+
+QString BoundedTextView::breakLongLines(const QString& text, int* lineEnds)
+{
+    QString broken; // only made when a break is needed
+    bool copying = false;
+    int open = m_openLineLength;
+    int ends = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            open = 0;
+            ++ends;
+        } else {
+            // Never between the halves of a surrogate pair.
+            if (open >= kMaxLineLength && !c.isLowSurrogate()) {
+                if (!copying) {
+                    broken = text.left(i);
+                    broken.reserve(text.size() + text.size() / kMaxLineLength + 1);
+                    copying = true;
+                }
+                broken += QLatin1Char('\n');
+                ++ends;
+                open = 0;
+            }
+            ++open;
+        }
+        if (copying)
+            broken += c;
+    }
+    m_openLineLength = open;
+    *lineEnds = ends;
+    return copying ? broken : text;
+}
+
+void BoundedTextView::endLine()
+{
+    if (m_openLineLength > 0)
+        append(QStringLiteral("\n"));
 }
 
 void BoundedTextView::scheduleFlush()
@@ -150,6 +190,7 @@ void BoundedTextView::clearLines()
     m_flushTimer.stop();
     m_pending.clear();
     m_pendingLineEnds = 0;
+    m_openLineLength = 0;
     QPlainTextEdit::clear();
 }
 

@@ -27,6 +27,9 @@ public:
     // Beyond this a stored limit is taken as a typo rather than a wish for gigabytes of scrollback.
     static constexpr int kMaxLineLimit = 1000000;
     static constexpr int kDefaultFollowSlack = 4;
+    // A longer run without a line break is broken into lines of this many characters, so the line limit
+    // bounds the text kept whatever the text.
+    static constexpr int kMaxLineLength = 1024;
 
     // A stored line limit as a number of lines: the default when missing, not a number or below 1.
     static int lineLimitFrom(const QVariant& stored);
@@ -44,6 +47,8 @@ public:
     // Colours too dark for a dark base are lightened when shown. A valid background marks the piece.
     void append(const QString& text, const QColor& color = QColor(), bool italic = false,
                 const QColor& background = QColor());
+    // Ends the line being written, if there is one: what comes next starts a line of its own.
+    void endLine();
     // The background that marks a line, e.g. one with an alert word: the palette's highlight, faint.
     QColor markBackground() const;
     // Shows what is queued now rather than at the next pass of the event loop.
@@ -76,6 +81,9 @@ private:
         QColor background;
     };
 
+    // `text` with a line break wherever the line being written would pass kMaxLineLength; counts the
+    // line ends of the result into `lineEnds`.
+    QString breakLongLines(const QString& text, int* lineEnds);
     void scheduleFlush();
     void dropPendingBeyondLimit();
     // Blocks past the limit are removed from the top; returns the scroll units they took.
@@ -87,6 +95,7 @@ private:
     int m_followSlack = kDefaultFollowSlack;
     std::deque<Piece> m_pending;
     int m_pendingLineEnds = 0;
+    int m_openLineLength = 0; // characters of the unfinished last line, shown or queued
     QTimer m_flushTimer;
     QString m_filter;
     QLineEdit* m_filterField = nullptr; // not owned

@@ -128,6 +128,56 @@ void TestBoundedTextView::floodDoesNotMergeUnfinishedLine()
     QCOMPARE(shown.first(), QStringLiteral("[12:00:00] line 7"));
 }
 
+void TestBoundedTextView::unbrokenTextStaysBounded_data()
+{
+    QTest::addColumn<int>("pieces");
+    QTest::addColumn<int>("pieceLength");
+    QTest::newRow("one run forty lines long") << 1 << 40 * BoundedTextView::kMaxLineLength;
+    QTest::newRow("20000 short pieces, flushed as they come") << 20000 << 50;
+}
+
+void TestBoundedTextView::unbrokenTextStaysBounded()
+{
+    QFETCH(int, pieces);
+    QFETCH(int, pieceLength);
+    constexpr int kLimit = 10;
+    auto view = makeView(kLimit);
+    QString last;
+    for (int i = 0; i < pieces; ++i) {
+        // Letters that change with every piece, so the kept end can be recognised.
+        last = QString(pieceLength, QChar(u'a' + i % 26));
+        view->append(last);
+        if (i % 500 == 0)
+            view->flush();
+    }
+    view->flush();
+    const QTextDocument* doc = view->document();
+    QVERIFY2(doc->blockCount() <= kLimit + 1, qPrintable(QString::number(doc->blockCount())));
+    QVERIFY(doc->characterCount() <= (kLimit + 1) * (BoundedTextView::kMaxLineLength + 1));
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        QVERIFY(b.length() <= BoundedTextView::kMaxLineLength + 1);
+    QVERIFY(doc->toPlainText().endsWith(last.right(qMin(pieceLength, BoundedTextView::kMaxLineLength))));
+}
+
+void TestBoundedTextView::endLineStartsTheNextOnItsOwn()
+{
+    auto view = makeView(10);
+    view->append(QStringLiteral("abc"));
+    view->endLine();
+    view->endLine(); // nothing open: no empty line
+    view->append(QStringLiteral("def\n"));
+    view->endLine();
+    // A pair is never cut in two at a break.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    view->append(QString(BoundedTextView::kMaxLineLength - 1, QLatin1Char('x')) + face + QStringLiteral("y"));
+    view->flush();
+    const QStringList shown = shownLines(*view); // the finished lines
+    QCOMPARE(shown.size(), 3);
+    QCOMPARE(shown.mid(0, 2), QStringList({"abc", "def"}));
+    QVERIFY(shown.at(2).endsWith(face));
+    QCOMPARE(view->document()->lastBlock().text(), QStringLiteral("y"));
+}
+
 void TestBoundedTextView::keepsPlaceWhileTrimming_data()
 {
     QTest::addColumn<bool>("select");

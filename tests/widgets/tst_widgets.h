@@ -41,6 +41,9 @@ private slots:
     void lineLimitSetting();
     void appendsOncePerPass();
     void floodDoesNotMergeUnfinishedLine();
+    void unbrokenTextStaysBounded_data();
+    void unbrokenTextStaysBounded();
+    void endLineStartsTheNextOnItsOwn();
     void keepsPlaceWhileTrimming_data();
     void keepsPlaceWhileTrimming();
     void memoryStaysFlat();

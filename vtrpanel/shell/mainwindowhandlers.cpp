@@ -150,7 +150,7 @@ bool MainWindow::ProcessVoiceData(SVC_VoiceData* msg)
 bool MainWindow::ProcessStatusMessage(SVC_StatusMessage* msg)
 {
     const QString text = session::statusText(*msg);
-    m_statusWindow->addStatusText(text);
+    m_statusWindow->addServerText(text);
     // Most likely the answer to what the user just did: shown where the action's own message is.
     if (getcurtime() < m_answerUntil)
         statusBar()->showMessage(tr("Server: %1").arg(text.trimmed()), kServerAnswerMs);

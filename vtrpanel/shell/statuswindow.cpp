@@ -135,6 +135,15 @@ void StatusWindow::addStatusText(const QString& text)
     appendLine(text, m_textColor);
 }
 
+void StatusWindow::addServerText(const QString& text)
+{
+    // A server's message ends its own line: one without a line break must not run on into the next.
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        appendLine(text + QLatin1Char('\n'), m_textColor);
+    else
+        appendLine(text, m_textColor);
+}
+
 void StatusWindow::appendLine(const QString& text, const QColor& color)
 {
     if (text.isEmpty())

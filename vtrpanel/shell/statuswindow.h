@@ -61,6 +61,8 @@ public slots:
     void saveState();
     void loadState();
     void addStatusText(const QString& text);
+    // A message of the server: always ends its own line.
+    void addServerText(const QString& text);
     void addErrorText(const QString& err);
     void wavOutError(const QString& err);
     // The rewind ring's span and memory, under the figures.

@@ -50,6 +50,8 @@ void RconWindow::addLogText(const QString& text)
         addText(piece.text);
     }
     m_textColor = m_defaultTextColor;
+    // An answer without a line break must not run on into the next one.
+    ui->txtLog->endLine();
 }
 
 void RconWindow::addCommandText(const QString& text)
