@@ -361,9 +361,12 @@ void TestMainWindow::forwardingHandlers()
     feed(*m_window, log);
 
     SVC_StatusMessage status;
+    // Two messages without a line end: two lines, not one run.
     std::strcpy(status.text, "no line end");
     feed(*m_window, status);
-    QCOMPARE(statusLog(*m_window), QStringLiteral("no line end"));
+    std::strcpy(status.text, "next");
+    feed(*m_window, status);
+    QCOMPARE(statusLog(*m_window), QStringLiteral("no line end\nnext\n"));
 
     SVC_PlayerChat said;
     std::strcpy(said.text, "hello");

@@ -423,12 +423,13 @@ void TestTalkWindows::rconLogText_data()
         << event << true << true << false
         << "L 03/04/2025 - 05:06:07: {255,128,65}\"{plain}Bob<2>{0,96,128}\" say \"{plain}12{red}\"{plain}|";
     QTest::newRow("time stamp cut") << event << false << false << false << "\"Bob<2>\" say \"12\"{plain}|";
+    // An answer without a line break ends its line all the same.
     QTest::newRow("a stamp further in is text")
-        << QStringLiteral("x ") + stamp << false << false << false << "x L 03/04/2025 - 05:06:07: {plain}";
+        << QStringLiteral("x ") + stamp << false << false << false << "x L 03/04/2025 - 05:06:07: {plain}|";
     QTest::newRow("odd quote: the rest is quoted")
-        << QStringLiteral("say \"hello") << true << true << false << "say \"{plain}hello{0,96,128}";
+        << QStringLiteral("say \"hello") << true << true << false << "say \"{plain}hello{0,96,128}|";
     QTest::newRow("quoted number with blanks is a number")
-        << QStringLiteral("\" -4 \"") << true << true << false << "\"{plain} -4 {red}\"{plain}";
+        << QStringLiteral("\" -4 \"") << true << true << false << "\"{plain} -4 {red}\"{plain}|";
     QTest::newRow("suppressed log line") << event << true << true << true << "";
     QTest::newRow("suppress keeps command output") << QStringLiteral("map     : cp_saltworks\n") << true
                                                    << false << true << "map     : cp_saltworks{plain}|";
