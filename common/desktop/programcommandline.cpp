@@ -72,8 +72,13 @@ int ProgramCommandLine::answerEarly(Outcome outcome) const
         QStringLiteral("btn"),
         QStringLiteral("im"),
     };
-    for (const QString& name : m_parser.unknownOptionNames()) {
-        if (guiOptions.contains(name))
+    // The parser reads "-platform" as the short options p, l, a, …: look at the arguments themselves
+    // ("-style fusion", "--style=fusion", "-qmljsdebugger=port:1234").
+    for (const QString& argument : qAsConst(m_arguments)) {
+        if (!argument.startsWith(QLatin1Char('-')))
+            continue;
+        const int from = argument.startsWith(QLatin1String("--")) ? 2 : 1;
+        if (guiOptions.contains(argument.mid(from, argument.indexOf(QLatin1Char('=')) - from)))
             return -1;
     }
     return report(outcome);
@@ -88,6 +93,7 @@ void ProgramCommandLine::addPositionalArgument(const QString& name, const QStrin
 
 ProgramCommandLine::Outcome ProgramCommandLine::parse(const QStringList& arguments)
 {
+    m_arguments = arguments;
     const bool parsed = m_parser.parse(arguments);
     if (parsed || !m_parser.unknownOptionNames().isEmpty()) {
         // "--help --bogus" still shows the help, as users expect.

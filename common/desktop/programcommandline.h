@@ -71,6 +71,7 @@ private:
     QCommandLineOption m_help;
     QCommandLineOption m_version;
     QString m_error;
+    QStringList m_arguments; // of the last parse()
     bool m_takesArguments = false;
     struct Windowless
     {

@@ -37,11 +37,18 @@ void TestProgramCommandLine::answers_data()
     QTest::newRow("console data files") << console << QStringList{"--data-files"} << 0
                                         << "sound/talk_tfc.wav: " VTR_DATA_DIR "/sound/talk_tfc.wav\n"
                                         << "";
+    // Qt's own options are taken out only by the GUI application, which then answers.
+    QTest::newRow("console data files after a Qt option")
+        << console << QStringList{"-platform", "offscreen", "--data-files"} << 0 << "sound/talk_hl2.wav: "
+        << "";
     QTest::newRow("console: not a link") << console << QStringList{"ftp://x"} << 1 << ""
                                          << "vtrpanel: 'ftp://x' is not a vtrpanel:// link.\n"
                                             "Try 'vtrpanel --help'.\n";
     QTest::newRow("console: unknown option") << console << QStringList{"--bogus"} << 1 << ""
                                              << "vtrpanel: Unknown option 'bogus'.\nTry 'vtrpanel --help'.\n";
+    QTest::newRow("console: unknown option beside a Qt option")
+        << console << QStringList{"-style", "fusion", "--bogus"} << 1 << ""
+        << "vtrpanel: Unknown option 'bogus'.\nTry 'vtrpanel --help'.\n";
     QTest::newRow("monitor version") << monitor << QStringList{"-v"} << 0 << "panopta " VTR_VERSION "\n"
                                      << "";
     QTest::newRow("simulator version")
