@@ -2,6 +2,7 @@
 #include "ui_mainwindow.h"
 
 #include "desktopnotifier.h"
+#include "historygraph.h"
 #include "monitorcore.h"
 #include "monitorstore.h"
 #include "monitorvoice.h"
@@ -71,6 +72,7 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     setupTables();
     setupVoice();
     setupFilter();
+    setupHistory();
     // The core's voice tick runs only while some voice waits to start.
     connect(&m_core->voiceStarts(), &VoiceStartQueue::started, this, &MainWindow::updateTalkingPlayers);
     connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
@@ -176,6 +178,26 @@ void MainWindow::setupFilter()
     connect(&m_core->alerts(), &AlertCenter::alertRaised, this, &MainWindow::showAlert);
 }
 
+void MainWindow::setupHistory()
+{
+    m_history = new HistoryGraph(ui->dockWidgetContents_2);
+    ui->verticalLayout_2->insertWidget(2, m_history);
+    connect(m_core, &MonitorCore::historyRecorded, this, [this](Server* server) {
+        if (server == m_details->server())
+            showHistory();
+    });
+    showHistory();
+}
+
+void MainWindow::showHistory()
+{
+    const Server* server = m_details->server();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_history->setPoints(server ? m_core->history().points(MonitorCore::historyKey(server), now)
+                                : QVector<ServerHistory::Point>(),
+                         now);
+}
+
 void MainWindow::showAlert(const AlertRules::Alert& alert)
 {
     m_notifier->notify(AlertCenter::summary(alert), AlertCenter::body(alert));
@@ -201,6 +223,7 @@ Server* MainWindow::selectedServer() const
 void MainWindow::selectServer(Server* server)
 {
     m_details->setServer(server);
+    showHistory();
 }
 
 void MainWindow::buildMenus()

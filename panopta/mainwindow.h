@@ -15,6 +15,7 @@
 #include <memory>
 
 class DesktopNotifier;
+class HistoryGraph;
 class MonitorCore;
 class MonitorVoice;
 class SavedServerList;
@@ -87,6 +88,8 @@ private:
     void watchedPlayerJoined(Server* server, const WatchedPlayers::Join& join);
     void setupFilter();
     void refreshServerRow(Server* server);
+    void setupHistory();
+    void showHistory();
     void updateCounts();
     void showAlert(const AlertRules::Alert& alert);
     // Window size, dock layout and column widths, in the monitor's own settings store.
@@ -101,6 +104,7 @@ private:
     ServerFilterBar* m_filterBar = nullptr; // child of the servers dock
     QLabel* m_counts = nullptr;             // in the status bar
     QTimer m_countsTimer;
+    HistoryGraph* m_history = nullptr; // in the server information dock
     ServerDetails* m_details = nullptr;
     ServerMenu* m_serverMenu = nullptr;
     MonitorVoice* m_voice = nullptr;          // child: mute, solo, volume

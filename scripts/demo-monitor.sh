@@ -22,12 +22,12 @@ JOBS=${VTR_JOBS:-$(nproc)}
 DEMO_USER=demo
 DEMO_PASSWORD=demo
 
-# name | game | players (the simulator's limit is at least 32, so 32 players fill a server)
+# name | game | players | group (the simulator's limit is at least 32, so 32 players fill a server)
 SERVERS=(
-    "Demo TF2 busy|tf|24"
-    "Demo arena small|arena|6"
-    "Demo frontline full|frontline|32"
-    "Demo TF2 empty|tf|0"
+    "Demo TF2 busy|tf|24|EU"
+    "Demo arena small|arena|6|EU"
+    "Demo frontline full|frontline|32|US"
+    "Demo TF2 empty|tf|0|US"
 )
 OFFLINE_NAME="Demo offline"
 
@@ -151,7 +151,7 @@ settings=$XDG_CONFIG_HOME/Vantor/"Zodizi Rovav.conf"
 } >"$settings"
 i=0
 for entry in "${SERVERS[@]}"; do
-    IFS='|' read -r name game players <<<"$entry"
+    IFS='|' read -r name game players group <<<"$entry"
     # Our own start_simulator call appends to sim_pids, so not in a subshell.
     start_simulator "$game" "$players" "$name" "$VTR_RUN_DIR/vtrsim-$i.out" >"$VTR_RUN_DIR/port-$i"
     port=$(<"$VTR_RUN_DIR/port-$i")
@@ -164,6 +164,7 @@ for entry in "${SERVERS[@]}"; do
         echo "${i}_port=$port"
         echo "${i}_username=$DEMO_USER"
         echo "${i}_password=$DEMO_PASSWORD"
+        echo "${i}_group=$group"
     } >>"$settings"
     i=$((i + 1))
 done

@@ -6,7 +6,9 @@
 #include "playerstore.h"
 #include "server.h"
 #include "serverroster.h"
+
 #include "watchedplayers.h"
+#include <QStandardPaths>
 
 namespace {
 
@@ -34,10 +36,34 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
         for (Server* server : m_roster->servers())
             m_alerts->rename(server, server->savedName());
     });
+
+    m_historyFile =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/history.dat");
+    m_history.load(m_historyFile);
+    // A crash loses at most the last ten minutes of the graphs.
+    m_historySave.setInterval(10 * 60 * 1000);
+    connect(&m_historySave, &QTimer::timeout, this, &MonitorCore::saveHistory);
+    m_historySave.start();
+}
+
+QString MonitorCore::historyKey(const Server* server)
+{
+    return server->savedName() + QLatin1Char('|') + server->host() + QLatin1Char(':') +
+           QString::number(server->port());
+}
+
+void MonitorCore::saveHistory()
+{
+    QStringList keep;
+    for (const Server* server : m_roster->servers())
+        keep << historyKey(server);
+    m_history.retain(keep);
+    m_history.save(m_historyFile);
 }
 
 MonitorCore::~MonitorCore()
 {
+    saveHistory();
     // The servers go first, while the socket and the voice queue they point at still exist.
     m_roster.reset();
 }
@@ -54,6 +80,11 @@ void MonitorCore::prepare(Server* server)
     server->setVoiceEnabled(m_options.voice);
     server->setPingPhase(pingPhaseFor(m_prepared++));
     m_alerts->watch(server, server->savedName());
+    connect(server, &Server::pingAnswered, this, [this, server] {
+        m_history.record(historyKey(server), server->players(), server->lastPing(),
+                         QDateTime::currentDateTime());
+        emit historyRecorded(server);
+    });
 }
 
 void MonitorCore::start()

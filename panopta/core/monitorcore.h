@@ -1,11 +1,13 @@
 #pragma once
 
 #include "alertcenter.h"
+#include "serverhistory.h"
 #include "shareddatagramsocket.h"
 #include "voicestartqueue.h"
 
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,6 +50,16 @@ public:
     MetricsHttpServer* metricsServer() const { return m_metrics; }
     QByteArray metricsText() const;
 
+    // Players and ping of the last 24 hours per server, kept across runs.
+    const ServerHistory& history() const { return m_history; }
+    static QString historyKey(const Server* server);
+    QString historyFile() const { return m_historyFile; }
+    void saveHistory();
+
+signals:
+    // A server's history got a new answer.
+    void historyRecorded(Server* server);
+
 private:
     void prepare(Server* server);
 
@@ -60,4 +72,7 @@ private:
     WatchedPlayers* m_watched = nullptr;    // child
     MetricsHttpServer* m_metrics = nullptr; // child
     int m_prepared = 0;
+    ServerHistory m_history;
+    QString m_historyFile;
+    QTimer m_historySave;
 };
