@@ -88,11 +88,11 @@
     </message>
     <message>
         <source>Unexpected argument &apos;%1&apos;.</source>
-        <translation>Unerwartetes Argument &apos;%1&apos;.</translation>
+        <translation>Unerwartetes Argument „%1“.</translation>
     </message>
     <message>
         <source>Try &apos;%1 --help&apos;.</source>
-        <translation>Siehe &apos;%1 --help&apos;.</translation>
+        <translation>Siehe „%1 --help“.</translation>
     </message>
 </context>
 <context>
@@ -140,7 +140,7 @@
     <name>ServerConnection</name>
     <message>
         <source>Looking up host</source>
-        <translation>Suche Host</translation>
+        <translation>Host wird gesucht</translation>
     </message>
     <message>
         <source>Establishing connection</source>
@@ -342,6 +342,18 @@
     <message>
         <source>&quot;%1&quot; has no address. Enter the address of the server, or delete the entry, before saving.</source>
         <translation>„%1“ hat keine Adresse. Geben Sie vor dem Speichern die Adresse des Servers ein oder löschen Sie den Eintrag.</translation>
+    </message>
+    <message>
+        <source>&amp;Group</source>
+        <translation>&amp;Gruppe</translation>
+    </message>
+    <message>
+        <source>Optional: a group name, such as a region or a game. The monitor filters and counts its servers by group.</source>
+        <translation>Freiwillig: ein Gruppenname, etwa eine Region oder ein Spiel. Der Monitor filtert und zählt seine Server nach Gruppen.</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
     </message>
 </context>
 <context>

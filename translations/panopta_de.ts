@@ -209,6 +209,10 @@
         <translation>⚑ %1 Spieler %2 (%3) ist %4 beigetreten
 </translation>
     </message>
+    <message>
+        <source>Servers up per group</source>
+        <translation>Erreichbare Server je Gruppe</translation>
+    </message>
 </context>
 <context>
     <name>MonitorCommandLine</name>
@@ -303,7 +307,7 @@
     <name>Server</name>
     <message>
         <source>Connecting</source>
-        <translation>Verbinde</translation>
+        <translation>Verbindung wird hergestellt</translation>
     </message>
     <message>
         <source>Connection aborted</source>
@@ -319,7 +323,7 @@
     </message>
     <message>
         <source>Waiting to reconnect</source>
-        <translation>Warte auf neue Verbindung</translation>
+        <translation>Warten auf neuen Versuch</translation>
     </message>
     <message>
         <source>Certificate changed, refused</source>
@@ -375,6 +379,52 @@
     <message>
         <source>No server selected</source>
         <translation>Kein Server ausgewählt</translation>
+    </message>
+</context>
+<context>
+    <name>ServerFilterBar</name>
+    <message>
+        <source>&amp;Group:</source>
+        <translation>&amp;Gruppe:</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Fil&amp;ter:</source>
+        <translation>Fil&amp;ter:</translation>
+    </message>
+    <message>
+        <source>Filter servers</source>
+        <translation>Server filtern</translation>
+    </message>
+    <message>
+        <source>Name, address, map…</source>
+        <translation>Name, Adresse, Karte …</translation>
+    </message>
+    <message>
+        <source>All groups</source>
+        <translation>Alle Gruppen</translation>
+    </message>
+    <message>
+        <source>No group</source>
+        <translation>Ohne Gruppe</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %n server(s) up</source>
+        <translation>
+            <numerusform>%1 von %n Server erreichbar</numerusform>
+            <numerusform>%1 von %n Servern erreichbar</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1: %2/%3 up</source>
+        <translation>%1: %2/%3 erreichbar</translation>
+    </message>
+    <message>
+        <source>No group: %1/%2 up</source>
+        <translation>Ohne Gruppe: %1/%2 erreichbar</translation>
     </message>
 </context>
 <context>

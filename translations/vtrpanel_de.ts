@@ -13,7 +13,7 @@
     </message>
     <message>
         <source>&lt;h3&gt;Vantor Administration Control Panel&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Watches and runs one game server through its Vantor administration plugin.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running on Qt %3; voice decoded with Speex %4.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Vantor Administration Control Panel&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Beobachtet und verwaltet einen Spielserver über dessen Vantor-Verwaltungs-Plugin.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft mit Qt %3; Sprache wird mit Speex %4 dekodiert.&lt;/p&gt;</translation>
+        <translation>&lt;h3&gt;Vantor-Verwaltungskonsole&lt;/h3&gt;&lt;p&gt;Version %1&lt;/p&gt;&lt;p&gt;Beobachtet und verwaltet einen Spielserver über dessen Vantor-Verwaltungs-Plugin.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft mit Qt %3; Sprache wird mit Speex %4 dekodiert.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
@@ -336,14 +336,6 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Chatzeilen filtern</translation>
     </message>
     <message>
-        <source>Say to</source>
-        <translation>Sagen zu</translation>
-    </message>
-    <message>
-        <source>team</source>
-        <translation>Team</translation>
-    </message>
-    <message>
         <source>Chat alert</source>
         <translation>Chat-Hinweis</translation>
     </message>
@@ -354,6 +346,10 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>F&amp;ilter:</source>
         <translation>F&amp;ilter:</translation>
+    </message>
+    <message>
+        <source>Say to %1 team</source>
+        <translation>An Team %1</translation>
     </message>
 </context>
 <context>
@@ -396,15 +392,15 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
     <message>
         <source>&apos;%1&apos; is not a vtrpanel:// link.</source>
-        <translation>&apos;%1&apos; ist kein vtrpanel://-Link.</translation>
+        <translation>„%1“ ist kein vtrpanel://-Link.</translation>
     </message>
     <message>
         <source>The link &apos;%1&apos; names no server.</source>
-        <translation>Der Link &apos;%1&apos; nennt keinen Server.</translation>
+        <translation>Der Link „%1“ nennt keinen Server.</translation>
     </message>
     <message>
         <source>The link &apos;%1&apos; names no valid port.</source>
-        <translation>Der Link &apos;%1&apos; nennt keinen gültigen Port.</translation>
+        <translation>Der Link „%1“ nennt keinen gültigen Port.</translation>
     </message>
     <message>
         <source>Open a replay file, without connecting to any server.</source>
@@ -457,6 +453,10 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>--record needs a file name.</source>
         <translation>--record braucht einen Dateinamen.</translation>
+    </message>
+    <message>
+        <source>Read the shared player store&apos;s password from standard input, keep it in the desktop&apos;s credential store, and exit.</source>
+        <translation>Das Passwort des gemeinsamen Spielerspeichers von der Standardeingabe lesen, im Passwortspeicher des Desktops ablegen und beenden.</translation>
     </message>
 </context>
 <context>
@@ -561,7 +561,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
     <message>
         <source>Connecting</source>
-        <translation>Verbinde</translation>
+        <translation>Verbindung wird hergestellt</translation>
     </message>
     <message>
         <source>Next attempt in %1 s</source>
@@ -569,7 +569,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
     <message>
         <source>No saved server is called &apos;%1&apos;.</source>
-        <translation>Kein gespeicherter Server heißt &apos;%1&apos;.</translation>
+        <translation>Kein gespeicherter Server heißt „%1“.</translation>
     </message>
     <message>
         <source>The saved password could not be read</source>
@@ -593,7 +593,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     </message>
     <message>
         <source>Vantor Administration Control Panel Version %1</source>
-        <translation>Vantor Administration Control Panel, Version %1</translation>
+        <translation>Vantor-Verwaltungskonsole, Version %1</translation>
     </message>
     <message>
         <source>Reconnecting stopped. Press Login to try again.</source>
@@ -759,7 +759,7 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Reconnecting.
 </source>
-        <translation>Verbinde neu.
+        <translation>Verbindung wird neu aufgebaut.
 </translation>
     </message>
     <message>
@@ -1304,6 +1304,21 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     </message>
 </context>
 <context>
+    <name>PlayerLinker</name>
+    <message>
+        <source>Select %1</source>
+        <translation>%1 auswählen</translation>
+    </message>
+    <message>
+        <source>Show this moment on the map</source>
+        <translation>Diesen Zeitpunkt auf der Karte zeigen</translation>
+    </message>
+    <message>
+        <source>This line is older than the kept minutes</source>
+        <translation>Diese Zeile ist älter als die aufbewahrten Minuten</translation>
+    </message>
+</context>
+<context>
     <name>PlayerMenu</name>
     <message>
         <source>PlayerName</source>
@@ -1621,14 +1636,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>%1 ist nicht (mehr) im Speicher.</translation>
     </message>
     <message>
-        <source>%1
-%2 · %3 · %4
-Seen %5 times, first %6, last %7</source>
-        <translation>%1
-%2 · %3 · %4
-%5-mal gesehen, zuerst %6, zuletzt %7</translation>
-    </message>
-    <message>
         <source>Set by %1, %2</source>
         <translation>Gesetzt von %1, %2</translation>
     </message>
@@ -1683,6 +1690,22 @@ Seen %5 times, first %6, last %7</source>
     <message>
         <source>Delete everything the store holds about %1 (%2): names, addresses, sessions, actions, notes, flag, bans and chat lines? This cannot be undone.</source>
         <translation>Alles löschen, was der Speicher über %1 (%2) enthält: Namen, Adressen, Sitzungen, Aktionen, Notizen, Markierung, Sperren und Chatzeilen? Das lässt sich nicht rückgängig machen.</translation>
+    </message>
+    <message>
+        <source>Seen once, %1</source>
+        <translation>Einmal gesehen, %1</translation>
+    </message>
+    <message>
+        <source>Seen %1 times, first %2, last %3</source>
+        <translation>%1-mal gesehen, zuerst %2, zuletzt %3</translation>
+    </message>
+    <message>
+        <source>%1
+%2 · %3 · %4
+%5</source>
+        <translation>%1
+%2 · %3 · %4
+%5</translation>
     </message>
 </context>
 <context>
@@ -1970,7 +1993,7 @@ Seen %5 times, first %6, last %7</source>
     </message>
     <message>
         <source>Scrollback</source>
-        <translation>Verlauf</translation>
+        <translation>Zeilenpuffer</translation>
     </message>
     <message>
         <source>Lines kept in each log and chat view:</source>
@@ -2240,6 +2263,26 @@ Seen %5 times, first %6, last %7</source>
         <source>%1 players read from %2.</source>
         <translation>%1 Spieler aus %2 gelesen.</translation>
     </message>
+    <message>
+        <source>The player store is not a PostgreSQL store (settings group playerStore, backend). Nothing was kept.</source>
+        <translation>Der Spielerspeicher ist kein PostgreSQL-Speicher (Einstellungsgruppe playerStore, backend). Es wurde nichts abgelegt.</translation>
+    </message>
+    <message>
+        <source>Password for %1: </source>
+        <translation>Passwort für %1: </translation>
+    </message>
+    <message>
+        <source>No password given; nothing was kept.</source>
+        <translation>Kein Passwort angegeben; es wurde nichts abgelegt.</translation>
+    </message>
+    <message>
+        <source>The desktop&apos;s credential store did not take the password.</source>
+        <translation>Der Passwortspeicher des Desktops hat das Passwort nicht angenommen.</translation>
+    </message>
+    <message>
+        <source>The password of %1 is kept in the credential store.</source>
+        <translation>Das Passwort von %1 liegt jetzt im Passwortspeicher.</translation>
+    </message>
 </context>
 <context>
     <name>TalkWindow</name>
@@ -2403,7 +2446,7 @@ Seen %5 times, first %6, last %7</source>
     </message>
     <message>
         <source>Login silently (don&apos;t notify players)</source>
-        <translation>Still anmelden (Spieler nicht benachrichtigen)</translation>
+        <translation>Unbemerkt anmelden</translation>
     </message>
     <message>
         <source>This is the version of the program.</source>
