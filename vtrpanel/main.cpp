@@ -1,4 +1,5 @@
 #include "consolecommandline.h"
+#include "consoleinstance.h"
 #include "globalsettings.h"
 #include "highdpi.h"
 #include "loginwindow.h"
@@ -8,6 +9,8 @@
 #include "vtrresources.h"
 
 #include <QApplication>
+
+#include <cstdio>
 
 #ifdef VTR_STARTUP_PROBE
 #include <QEvent>
@@ -54,6 +57,16 @@ int main(int argc, char* argv[])
     if (!commandLine.process(QCoreApplication::arguments(), &exitCode))
         return exitCode;
 
+    // One console per desktop: a request for a server or a replay goes to the one that runs.
+    const StartRequest& request = commandLine.request();
+    ConsoleInstance instance;
+    if (!request.newInstance && !instance.registerOnBus() && request.kind != StartRequest::Kind::Form) {
+        QString error;
+        if (ConsoleInstance::handOver(request, &error))
+            return 0;
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    }
+
     globalSettings = new GlobalSettings;
     savedServers = new SavedServerList;
 
@@ -67,8 +80,9 @@ int main(int argc, char* argv[])
         QuitWhenPainted probe;
         login.installEventFilter(&probe);
 #endif
+        instance.setLoginWindow(&login);
         login.show();
-        login.startWith(commandLine.request());
+        login.startWith(request);
         result = app.exec();
     }
 

@@ -1,5 +1,7 @@
 #include "steamid.h"
 
+#include <QStringList>
+
 #include <cstring>
 
 namespace {
@@ -106,4 +108,28 @@ QString formatSteamId2(quint64 id)
 {
     char text[kSteamIdTextSize];
     return QString::fromLatin1(text, formatSteamId2(id, text));
+}
+
+quint64 parseSteamId(const QString& text)
+{
+    const QString t = text.trimmed();
+    constexpr quint64 kIndividual = (quint64(1) << 56) | (quint64(1) << 52) | (quint64(1) << 32);
+    bool ok = false;
+    if (t.startsWith(QLatin1String("[U:1:")) && t.endsWith(QLatin1Char(']'))) {
+        const quint64 account = t.mid(5, t.size() - 6).toULongLong(&ok);
+        return ok && account <= 0xFFFFFFFFull ? kIndividual | account : 0;
+    }
+    if (t.startsWith(QLatin1String("STEAM_"))) {
+        const QStringList parts = t.mid(6).split(QLatin1Char(':'));
+        if (parts.size() != 3)
+            return 0;
+        bool okParity = false;
+        const quint64 parity = parts.at(1).toULongLong(&okParity);
+        const quint64 half = parts.at(2).toULongLong(&ok);
+        if (!ok || !okParity || parity > 1 || half > 0x7FFFFFFFull)
+            return 0;
+        return kIndividual | (half * 2 + parity);
+    }
+    const quint64 id = t.toULongLong(&ok);
+    return ok ? id : 0;
 }

@@ -18,3 +18,7 @@ QString formatSteamId2(quint64 id);
 // write these for up to 64 players at a time.
 int formatSteamId3(quint64 id, char (&out)[kSteamIdTextSize]);
 int formatSteamId2(quint64 id, char (&out)[kSteamIdTextSize]);
+
+// The SteamID a user or another program wrote: the 64-bit decimal value, "[U:1:account]" or
+// "STEAM_0:parity:half" (any leading digit); 0 when the text is none of them.
+quint64 parseSteamId(const QString& text);

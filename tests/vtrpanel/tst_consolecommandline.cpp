@@ -25,6 +25,8 @@ private slots:
 
     void parse_data();
     void parse();
+    void selectReadsEverySteamIdForm_data();
+    void selectReadsEverySteamIdForm();
     void savedServerByName_data();
     void savedServerByName();
     void unknownServerName();
@@ -88,6 +90,27 @@ void TestConsoleCommandLine::parse_data()
     row("replay with a server", {"--replay", "f", "--server", "a"}, O::Error, K::Form, "give it alone");
     row("replay while recording", {"--replay", "f", "--record", "g"}, O::Error, K::Form, "give it alone");
     row("record a server", {"--server", "a", "--record", "whole.vtrreplay"}, O::Run, K::SavedServer, "a");
+    row("replay in a console of its own", {"--replay", "f", "--new-instance"}, O::Run, K::Replay, "f");
+    row("select without a server", {"--select", "[U:1:7]"}, O::Error, K::Form, "goes with --server");
+    row("select something else", {"--server", "a", "--select", "Bob"}, O::Error, K::Form, "needs a SteamID");
+}
+
+void TestConsoleCommandLine::selectReadsEverySteamIdForm_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("bracket form") << "[U:1:7]";
+    QTest::newRow("old form") << "STEAM_0:1:3";
+    QTest::newRow("old form, other leading digit") << "STEAM_1:1:3";
+    QTest::newRow("64-bit number") << "76561197960265735";
+}
+
+void TestConsoleCommandLine::selectReadsEverySteamIdForm()
+{
+    QFETCH(QString, id);
+    ConsoleCommandLine commandLine;
+    QCOMPARE(commandLine.parse({"vtrpanel", "--server", "a", "--select", id}),
+             ProgramCommandLine::Outcome::Run);
+    QCOMPARE(commandLine.request().selectSteamId, 76561197960265735ull);
 }
 
 void TestConsoleCommandLine::parse()
@@ -109,6 +132,7 @@ void TestConsoleCommandLine::parse()
         QCOMPARE(request.replayPath, text);
     else if (kind == StartRequest::Kind::Address)
         QCOMPARE(QStringLiteral("%1:%2:%3").arg(request.host).arg(request.port).arg(request.username), text);
+    QCOMPARE(request.newInstance, args.contains("--new-instance"));
     QCOMPARE(request.recordPath,
              args.contains("--record") && outcome != int(ProgramCommandLine::Outcome::Error) ? args.last()
                                                                                              : QString());

@@ -35,6 +35,7 @@ private slots:
     void initTestCase();
     void clickOnAChatNameSelectsThePlayer();
     void chatLineShowsItsMomentOnTheMap();
+    void awaitedPlayerIsSelectedWhenTheyArrive();
 
 private:
     void startWithPlayers(MainWindow& w);
@@ -172,6 +173,22 @@ void TestPlayerLinks::chatLineShowsItsMomentOnTheMap()
     QVERIFY(map->timeline()->isRewound());
     QVERIFY(map->timeline()->position() > said);
     QCOMPARE(map->timeline()->position(), w.recorder()->recording().lastTime());
+}
+
+void TestPlayerLinks::awaitedPlayerIsSelectedWhenTheyArrive()
+{
+    FakeLogin login;
+    SessionState state;
+    MainWindow w(&login, state);
+    w.show();
+    // As vtrpanel --server NAME --select STEAMID asks before the login: Bobby is slot 6.
+    w.selectWhenSeen(0x0110000100000000ULL + 12);
+    startWithPlayers(w);
+    QTRY_VERIFY(w.subWindows()->windowAs<MapOverview>(QStringLiteral("map")) &&
+                w.subWindows()->windowAs<MapOverview>(QStringLiteral("map"))->selectedPlayer() == 6);
+    PlayersWindow* players = w.playersWindow();
+    QVERIFY(players && !players->table()->selectedItems().isEmpty());
+    QCOMPARE(players->slotOfRow(players->table()->selectedItems().first()->row()), 6);
 }
 
 QTEST_MAIN(TestPlayerLinks)

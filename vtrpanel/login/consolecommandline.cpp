@@ -1,6 +1,7 @@
 #include "consolecommandline.h"
 
 #include "datafiles.h"
+#include "steamid.h"
 #include "storecommands.h"
 
 #include <cstdio>
@@ -24,6 +25,12 @@ ConsoleCommandLine::ConsoleCommandLine()
                tr("file")),
       m_record(QStringLiteral("record"), tr("Record the whole session from login into a replay file."),
                tr("file")),
+      m_select(QStringLiteral("select"),
+               tr("With --server: select the player with this SteamID once they are on the server."),
+               tr("steamid")),
+      m_newInstance(QStringLiteral("new-instance"),
+                    tr("Open a console of its own, even when one runs already (otherwise a link, --server or "
+                       "--replay goes to the running console).")),
       m_findPlayer(
           QStringLiteral("find-player"),
           tr("Print the players of the player store with a name, SteamID or address like <text>, and "
@@ -45,6 +52,8 @@ ConsoleCommandLine::ConsoleCommandLine()
     m_common.parser().addOption(m_server);
     m_common.parser().addOption(m_replay);
     m_common.parser().addOption(m_record);
+    m_common.parser().addOption(m_select);
+    m_common.parser().addOption(m_newInstance);
     m_common.addWindowlessOption(m_dataFiles, &ConsoleCommandLine::printDataFiles);
     addStoreOptions();
     m_common.addPositionalArgument(
@@ -63,6 +72,14 @@ ProgramCommandLine::Outcome ConsoleCommandLine::parse(const QStringList& argumen
     const QStringList links = parser.positionalArguments();
     if (links.size() > 1)
         return m_common.fail(tr("Only one link can be opened at a time."));
+    m_request.newInstance = parser.isSet(m_newInstance);
+    if (parser.isSet(m_select)) {
+        if (!parser.isSet(m_server))
+            return m_common.fail(tr("--select goes with --server."));
+        m_request.selectSteamId = parseSteamId(parser.value(m_select));
+        if (m_request.selectSteamId == 0)
+            return m_common.fail(tr("--select needs a SteamID (a number, [U:1:...] or STEAM_0:...)."));
+    }
     if (parser.isSet(m_replay)) {
         if (!links.isEmpty() || parser.isSet(m_server) || parser.isSet(m_record))
             return m_common.fail(tr("--replay opens a file without a connection: give it alone."));

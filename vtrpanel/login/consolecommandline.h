@@ -43,6 +43,8 @@ private:
     QCommandLineOption m_dataFiles;
     QCommandLineOption m_replay;
     QCommandLineOption m_record;
+    QCommandLineOption m_select;
+    QCommandLineOption m_newInstance;
     QCommandLineOption m_findPlayer;
     QCommandLineOption m_player;
     QCommandLineOption m_json;

@@ -338,6 +338,8 @@ void LoginWindow::authenticationSuccessful(SVC_AuthComplete*)
         m_mainWindow = std::make_unique<MainWindow>(this);
         if (!m_recordPath.isEmpty())
             m_mainWindow->recordWholeSession(m_recordPath);
+        if (m_selectSteamId)
+            m_mainWindow->selectWhenSeen(m_selectSteamId);
     }
     m_mainWindow->attachConnection(&m_connection);
     disconnect(&m_connection, nullptr, this, nullptr);

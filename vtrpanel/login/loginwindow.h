@@ -106,6 +106,7 @@ private:
     ServerEditor* editor = nullptr; // deleted when closed
     std::unique_ptr<MainWindow> m_mainWindow;
     QString m_recordPath; // --record: the whole session goes into this file
+    quint64 m_selectSteamId = 0; // --select: handed to the main window
     ServerConnection m_connection;
     bool m_suppressIndexChange = false;
     bool m_attemptingReconnect = false;

@@ -2,6 +2,8 @@
 #include "ui_loginwindow.h"
 
 #include "mainwindow.h"
+#include "savedserverlist.h"
+#include "serverconnection.h"
 
 // The login window's side of the command line (vtrpanel --server NAME, vtrpanel://host:port).
 
@@ -14,6 +16,9 @@ constexpr int kDefaultPort = 2375;
 void LoginWindow::startWith(const StartRequest& request)
 {
     m_recordPath = request.recordPath;
+    m_selectSteamId = request.selectSteamId;
+    if (m_mainWindow && m_selectSteamId)
+        m_mainWindow->selectWhenSeen(m_selectSteamId);
     switch (request.kind) {
     case StartRequest::Kind::Form:
         return;
@@ -27,6 +32,11 @@ void LoginWindow::startWith(const StartRequest& request)
             setStatusText(tr("No saved server is called '%1'.").arg(request.serverName));
             return;
         }
+        // Asked again for the server it is logged in to (a second start handed over): nothing to redo.
+        if (m_mainWindow && m_mainWindow->connection() && m_mainWindow->canSend() &&
+            m_mainWindow->connection()->peerHost().compare(m_list->entries.at(entry).ip,
+                                                           Qt::CaseInsensitive) == 0)
+            return;
         selectSavedServer(entry);
         login();
         return;

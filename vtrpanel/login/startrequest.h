@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // What the console was asked at start to do with its login window: show it as it is, log in to a saved
 // server at once, or show the form filled in with an address from a vtrpanel:// link.
@@ -22,4 +23,8 @@ struct StartRequest
     QString replayPath; // Replay: the file to open, without any connection
     // With any kind: stream the whole session from login into this replay file (--record).
     QString recordPath;
+    // With --server: the player to select once they are in the session (--select), 0 for none.
+    quint64 selectSteamId = 0;
+    // Open this console even when another one runs on the desktop (--new-instance).
+    bool newInstance = false;
 };

@@ -80,6 +80,9 @@ public:
     bool isReplay() const { return m_replayMode; }
     // vtrpanel --record: the whole session from the next login on goes into this file.
     void recordWholeSession(const QString& path);
+    // Selects the player with this SteamID in the players table and on the map as soon as they are in the
+    // session (vtrpanel --select, "Open in console" of the monitor).
+    void selectWhenSeen(quint64 steamId);
     // File > Save Replay: the kept minutes into `path`.
     bool saveReplay(const QString& path, bool leaveOutAddresses);
 
@@ -162,6 +165,7 @@ private:
     void openPlayerMenu(int slot, const QPoint& globalPos);
     void showMoment(double localTime);
     void linkPlayerNames();
+    void selectAwaitedPlayer();
     void syncPlayersWithTimeline();
     void updateReplayActions();
     void addPlayerWindows();
@@ -223,6 +227,7 @@ private:
     QAction* actionSave_Replay = nullptr;
     QAction* actionOpen_Replay = nullptr;
     bool m_replayMode = false;
+    quint64 m_awaitedSteamId = 0; // selectWhenSeen: selected when they appear
     QString m_replayFile;
     QAction* actionConnect = nullptr;
     QAction* actionClose = nullptr;

@@ -29,6 +29,28 @@ void MainWindow::linkPlayerNames()
     connect(m_linker, &PlayerLinker::playerPicked, this, &MainWindow::pickPlayer);
     connect(m_linker, &PlayerLinker::playerMenuRequested, this, &MainWindow::openPlayerMenu);
     connect(m_linker, &PlayerLinker::momentRequested, this, &MainWindow::showMoment);
+    connect(this, &MainWindow::playerDataUpdated, this, &MainWindow::selectAwaitedPlayer);
+}
+
+void MainWindow::selectWhenSeen(quint64 steamId)
+{
+    m_awaitedSteamId = steamId;
+    selectAwaitedPlayer();
+}
+
+void MainWindow::selectAwaitedPlayer()
+{
+    if (m_awaitedSteamId == 0)
+        return;
+    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+        const Player& p = m_session.players[slot];
+        if (p.inUse && p.steamId == m_awaitedSteamId) {
+            m_awaitedSteamId = 0;
+            // After the handler that brought them: the players window's own refresh comes first.
+            QTimer::singleShot(0, this, [this, slot] { pickPlayer(slot); });
+            return;
+        }
+    }
 }
 
 void MainWindow::pickPlayer(int slot)
