@@ -544,6 +544,12 @@ void TestPlayersWindow::kickAsksUnlessToldNot()
     CLC_KickPlayer kick;
     QVERIFY(m_channel.only(&kick));
     QVERIFY(!globalSettings->confirmKick);
+    QCOMPARE(QSettings(QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication))
+                 .value(QStringLiteral("settings/confirmKick"))
+                 .toInt(),
+             0); // kept at once, not only at exit
+    QSettings(QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication))
+        .remove(QStringLiteral("settings/confirmKick"));
     // From now on Kick acts at once.
     m_channel.sent.clear();
     const auto asked = answerNextModal<QMessageBox>([](QMessageBox* box) { box->reject(); }, 300);

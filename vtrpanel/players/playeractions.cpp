@@ -115,8 +115,10 @@ bool PlayerActions::confirmKick()
     if (box.exec() != QMessageBox::Yes)
         return false;
     // Shown again in the Settings dialog, where it can be switched back on.
-    if (dontAsk->isChecked() && globalSettings)
+    if (dontAsk->isChecked() && globalSettings) {
         globalSettings->confirmKick = false;
+        globalSettings->save();
+    }
     return true;
 }
 
