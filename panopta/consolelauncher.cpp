@@ -33,12 +33,15 @@ QString ConsoleLauncher::findConsole()
     return QStandardPaths::findExecutable(name);
 }
 
-QStringList ConsoleLauncher::argumentsFor(const QString& serverName)
+QStringList ConsoleLauncher::argumentsFor(const QString& serverName, quint64 steamId)
 {
-    return {QStringLiteral("--server"), serverName};
+    QStringList args{QStringLiteral("--server"), serverName};
+    if (steamId != 0)
+        args << QStringLiteral("--select") << QString::number(steamId);
+    return args;
 }
 
-bool ConsoleLauncher::open(const QString& serverName, QString* error) const
+bool ConsoleLauncher::open(const QString& serverName, QString* error, quint64 steamId) const
 {
     const QString console = program();
     if (console.isEmpty()) {
@@ -47,7 +50,7 @@ bool ConsoleLauncher::open(const QString& serverName, QString* error) const
         return false;
     }
     // Detached: the console lives on when the monitor ends.
-    if (!QProcess::startDetached(console, argumentsFor(serverName))) {
+    if (!QProcess::startDetached(console, argumentsFor(serverName, steamId))) {
         *error = QCoreApplication::translate("ConsoleLauncher", "The console (%1) could not be started.")
                      .arg(console);
         return false;

@@ -10,6 +10,7 @@
 #include "talkingplayerstable.h"
 
 #include "boundedtextview.h"
+#include "chatconsolelink.h"
 #include "chatline.h"
 #include "cwavout.h"
 #include "flagmark.h"
@@ -147,6 +148,19 @@ void MainWindow::setupVoice()
             [this](Server* server, int slot, const QByteArray& steamId, const QString& name) {
                 m_voice->saveClip(server, slot, steamId, name, this);
             });
+    // The talking players and the merged chat open the console on that server with the player selected.
+    const auto openInConsole = [this](Server* server, quint64 steamId) {
+        if (!server)
+            return;
+        QString error;
+        if (m_serverMenu->launcher().open(server->savedName(), &error, steamId))
+            statusBar()->showMessage(tr("The console opens %1.").arg(server->savedName()), 5000);
+        else
+            QMessageBox::warning(this, tr("Open in console"), error);
+    };
+    connect(m_talking, &TalkingPlayersTable::openInConsoleRequested, this, openInConsole);
+    auto* chatLink = new ChatConsoleLink(ui->txtChat, servers(), this);
+    connect(chatLink, &ChatConsoleLink::openInConsoleRequested, this, openInConsole);
     ui->verticalLayout_3->insertWidget(0, m_voice->createVolumeControl(ui->dockWidgetContents_3));
 }
 

@@ -159,5 +159,10 @@ void TalkingPlayersTable::showMenu(const QPoint& pos)
     connect(clip, &QAction::triggered, this, [this, guarded, slot, steamId, name] {
         emit saveClipRequested(guarded.data(), slot, steamId, name);
     });
+    const quint64 id = server->state.players[slot].steamId;
+    QAction* console = menu.addAction(tr("&Open in console"));
+    console->setObjectName(QStringLiteral("actionOpenInConsole"));
+    connect(console, &QAction::triggered, this,
+            [this, guarded, id] { emit openInConsoleRequested(guarded.data(), id); });
     menu.exec(m_table->viewport()->mapToGlobal(pos));
 }

@@ -52,6 +52,8 @@ signals:
     // For the player the menu was opened for: `steamId` and `playerName` are theirs at that moment, and
     // `server` is null when it went away while the menu was open.
     void saveClipRequested(Server* server, int slot, const QByteArray& steamId, const QString& playerName);
+    // "Open in console" with that player selected; `server` is null when it went away.
+    void openInConsoleRequested(Server* server, quint64 steamId);
 
 private:
     void showMenu(const QPoint& pos);

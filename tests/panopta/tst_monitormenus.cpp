@@ -6,6 +6,7 @@
 #include "memorycredentialstore.h"
 #include "monitorvoice.h"
 #include "savedserverlist.h"
+#include "servermenu.h"
 #include "serverroster.h"
 #include "sessionupdates.h"
 #include "speextestvoice.h"
@@ -24,6 +25,9 @@
 #include <QPointer>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTimer>
 
 #include <memory>
 
@@ -40,6 +44,7 @@ private slots:
     void playersNotHeardAreMarkedInSight();
     void clipOfThePlayerChosen_data();
     void clipOfThePlayerChosen();
+    void openInConsoleSelectsThePlayer();
 };
 
 namespace {
@@ -77,6 +82,45 @@ void startTalking(MainWindow& window, Server* server, int slot)
     const QByteArray silence(CWavOut::kQueueBytes, '\0');
     server->state.playerWavOuts[slot]->append(silence.constData(), silence.size());
     window.voiceFrame();
+}
+
+// A stand-in console that writes down its arguments, "a|b|", into `out`.
+QString argumentRecorder(const QTemporaryDir& dir, const QString& out)
+{
+    const QString script = dir.filePath(QStringLiteral("console"));
+    QFile file(script);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    file.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" > '%1.part' && mv '%1.part' '%1'\n")
+                   .arg(out)
+                   .toUtf8());
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+    return script;
+}
+
+QString takeArguments(const QString& out)
+{
+    if (!QTest::qWaitFor([&] { return QFile::exists(out); }, 5000))
+        return QString();
+    QFile file(out);
+    file.open(QIODevice::ReadOnly);
+    const QString args = QString::fromUtf8(file.readAll());
+    file.remove();
+    return args;
+}
+
+// Picks the action of that name in the next context menu.
+void answerMenuWith(const char* action)
+{
+    QTimer::singleShot(50, [action] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction* a = menu->findChild<QAction*>(QLatin1String(action));
+        if (a && a->isEnabled())
+            a->trigger();
+        menu->close();
+    });
 }
 
 } // namespace
@@ -237,6 +281,54 @@ void TestMonitorMenus::clipOfThePlayerChosen()
         QVERIFY(status.contains(savedAs));
     }
     testMixer()->playAll();
+}
+
+void TestMonitorMenus::openInConsoleSelectsThePlayer()
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("arguments"));
+    Fixture f({entry(QStringLiteral("A")), entry(QStringLiteral("Beta one"))});
+    f.window->serverMenu().launcher().setProgram(argumentRecorder(dir, out));
+    Server* b = f.window->servers().at(1);
+    b->state.hostname = QStringLiteral("Beta");
+    joins(b, 4, "Bob", 4, 5);
+    const QString expected = QStringLiteral("--server|Beta one|--select|%1|").arg(0x0110000100000000ULL | 4);
+
+    // From the talking players.
+    startTalking(*f.window, b, 4);
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 1, 1000);
+    answerMenuWith("actionOpenInConsole");
+    emit f.talking->customContextMenuRequested(
+        f.talking->visualItemRect(f.talking->item(0, TalkingPlayersTable::ColName)).center());
+    QCOMPARE(takeArguments(out), expected);
+
+    // From Bob's name in the merged chat, under the server's heading.
+    SVC_PlayerChat chat;
+    chat.index = 4;
+    qstrncpy(chat.text, "over here", sizeof chat.text);
+    b->ProcessPlayerChat(&chat);
+    f.chat->flush();
+    const QTextBlock line = f.chat->document()->lastBlock().previous();
+    QTextCursor c(line);
+    c.setPosition(line.position() + line.text().indexOf(QLatin1String("Bob")) + 1);
+    const QPoint at = f.chat->cursorRect(c).center() + QPoint(2, 0);
+    answerMenuWith("actionOpenInConsole");
+    emit f.chat->customContextMenuRequested(f.chat->viewport()->mapTo(f.chat, at));
+    QCOMPARE(takeArguments(out), expected);
+
+    // Text that names no player offers nothing to open.
+    bool offered = true;
+    QTimer::singleShot(50, [&offered] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu) {
+            offered = menu->findChild<QAction*>(QStringLiteral("actionOpenInConsole"))->isEnabled();
+            menu->close();
+        }
+    });
+    c.setPosition(line.position() + line.text().indexOf(QLatin1String("here")) + 1);
+    emit f.chat->customContextMenuRequested(
+        f.chat->viewport()->mapTo(f.chat, f.chat->cursorRect(c).center()));
+    QVERIFY(!offered);
 }
 
 MONITOR_TEST_MAIN(TestMonitorMenus)
