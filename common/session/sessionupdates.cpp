@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace session {
@@ -231,6 +232,9 @@ MapPlayerUpdateResult applyMapPlayerUpdate(SessionState& state, const SVC_MapPla
     MapPlayerUpdateResult result;
     const double now = state.localTime();
     const double t = message.gameTime;
+    // A time that is not a number would hold the clock, and every sample after it, for good.
+    if (!std::isfinite(t))
+        return result;
 
     result.clock = judgeClock(state, now, t, &result.correction);
     if (result.clock != ClockStep::Kept) {

@@ -95,6 +95,8 @@ private slots:
     void gameClock();
     void monitorClockStepsWithoutText();
     void mapEntryWithOnlyHealthRepeatsTheLastSample();
+    void timeThatIsNotANumberIsDropped_data();
+    void timeThatIsNotANumberIsDropped();
     void historyStaysBoundedWhateverTheGameTimeDoes_data();
     void historyStaysBoundedWhateverTheGameTimeDoes();
     void adminUpdateRefusesAnIndexAbove31();
@@ -331,6 +333,38 @@ void TestSessionUpdates::monitorClockStepsWithoutText()
     QVERIFY(r.statusText.isEmpty());
     QCOMPARE(s.syncServerTime, 1049.7);
     QCOMPARE(s.players[4].newestFrameTime, double(float(1049.7))); // single-precision sample times
+}
+
+void TestSessionUpdates::timeThatIsNotANumberIsDropped_data()
+{
+    QTest::addColumn<double>("gameTime");
+    QTest::newRow("NaN") << qQNaN();
+    QTest::newRow("+inf") << qInf();
+    QTest::newRow("-inf") << -qInf();
+}
+
+void TestSessionUpdates::timeThatIsNotANumberIsDropped()
+{
+    QFETCH(double, gameTime);
+    SessionState s;
+    s.reset();
+    FakeClock::set(100.0);
+    s.syncLocalTime = 50.0;
+    s.syncServerTime = 1000.0;
+    SVC_MapPlayerUpdate m;
+    m.gameTime = gameTime;
+    m.count = 1;
+    m.entries[0].index = 4;
+    m.entries[0].flags = kMapPosition;
+    const session::MapPlayerUpdateResult r = session::applyMapPlayerUpdate(s, m);
+    QCOMPARE(r.playersUpdated, 0);
+    QVERIFY(r.statusText.isEmpty());
+    QCOMPARE(s.syncServerTime, 1000.0);
+    QVERIFY(s.players[4].frames.empty());
+    // The next good message is taken as ever.
+    m.gameTime = 1050.0;
+    QCOMPARE(session::applyMapPlayerUpdate(s, m).playersUpdated, 1);
+    QCOMPARE(s.players[4].GetLastFrame().time, 1050.0);
 }
 
 void TestSessionUpdates::mapEntryWithOnlyHealthRepeatsTheLastSample()

@@ -118,6 +118,11 @@ void TestMapRules::description_data()
         << QByteArray("scale four") << 0.0 << 0.0 << 100 << QPoint(512, 512);
     QTest::newRow("zero scale keeps the defaults")
         << QByteArray("0, 0, 0") << 0.0 << 0.0 << 100 << QPoint(512, 512);
+    // Far off the picture, and not a number: held where drawing around them cannot overflow.
+    const int far = MapDescription::kFarPixel;
+    QTest::newRow("far off to the east and south") << QByteArray() << 1e30 << -1e30 << 100 << QPoint(far, far);
+    QTest::newRow("far off to the west and north") << QByteArray() << -1e30 << 1e30 << 100 << QPoint(-far, -far);
+    QTest::newRow("not a number") << QByteArray() << qQNaN() << qInf() << 100 << QPoint(-far, -far);
 }
 
 void TestMapRules::description()

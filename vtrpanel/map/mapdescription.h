@@ -22,10 +22,23 @@ struct MapDescription
 
     // World units per shown pixel at a zoom percent.
     double unitsPerPixel(int zoomPercent) const { return scale / (zoomPercent / 100.0); }
-    // The picture pixel of a world position (world y grows upwards, picture y downwards), truncated.
+    // Pixels beyond this on either side are all "far off the picture": a position from a hostile or broken
+    // server (or one extrapolated over a long gap) never overflows what is drawn around a marker.
+    static constexpr int kFarPixel = 1 << 24;
+
+    // The picture pixel of a world position (world y grows upwards, picture y downwards), truncated; far off
+    // positions, and ones that are not numbers, are held at kFarPixel.
     QPoint toPixel(double x, double y, int zoomPercent) const
     {
         const double h = unitsPerPixel(zoomPercent);
-        return QPoint(int((x - originX) / h), int((originY - y) / h));
+        return QPoint(clampedPixel((x - originX) / h), clampedPixel((originY - y) / h));
+    }
+    static int clampedPixel(double v)
+    {
+        if (v >= kFarPixel)
+            return kFarPixel;
+        if (v > -kFarPixel)
+            return int(v);
+        return -kFarPixel; // NaN too
     }
 };
