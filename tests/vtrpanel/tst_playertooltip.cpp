@@ -227,6 +227,8 @@ void TestPlayerTooltip::refusedAnswersEndWithoutHangOrRetry()
     picture.dribbleMs = dribbleMs;
     picture.answers = answers;
     m_s->setPlayer(0, "Slow", id);
+    qint64 now = 5000;
+    m_cache->setClock([&now] { return now; });
 
     QElapsedTimer clock;
     clock.start();
@@ -244,6 +246,16 @@ void TestPlayerTooltip::refusedAnswersEndWithoutHangOrRetry()
     QVERIFY(error);
     QCOMPARE(m_http->requestsFor(profilePath(id)), 1);
     QCOMPARE(m_http->requestsFor(QStringLiteral("/pics/9.png")), 1);
+    // Only the cache's own clock ends the block: just before, nobody; just after, once more.
+    now += PlayerAvatarCache::kRetryAfterMs - 1;
+    m_cache->request(id);
+    QVERIFY(waitForAvatar(id, &error));
+    QCOMPARE(m_http->requestsFor(profilePath(id)), 1);
+    now += 2;
+    m_cache->request(id);
+    QVERIFY(waitForAvatar(id, &error));
+    QVERIFY(error);
+    QCOMPARE(m_http->requestsFor(profilePath(id)), 2);
 }
 
 void TestPlayerTooltip::profileWithoutPictureGivesOurOwn_data()

@@ -3,7 +3,7 @@
 #include "guardedfetch.h"
 #include "playeravatarloader.h"
 
-#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,7 +11,8 @@
 
 PlayerAvatarCache::PlayerAvatarCache(QObject* parent)
     : QObject(parent), m_fetch(new GuardedFetch(kConcurrentLookups, this)),
-      m_consent(new PlayerAvatarConsent(qobject_cast<QWidget*>(parent), this))
+      m_consent(new PlayerAvatarConsent(qobject_cast<QWidget*>(parent), this)),
+      m_clock([] { return QDeadlineTimer::current(Qt::PreciseTimer).deadline(); })
 {
     connect(m_consent, &PlayerAvatarConsent::answered, this, &PlayerAvatarCache::consentAnswered);
 }
@@ -38,7 +39,7 @@ void PlayerAvatarCache::request(quint64 steamId)
     if (m_loading.contains(steamId) || m_awaitingConsent.contains(steamId))
         return;
     const auto failed = m_failedAt.constFind(steamId);
-    if (failed != m_failedAt.constEnd() && QDateTime::currentMSecsSinceEpoch() - *failed < kRetryAfterMs) {
+    if (failed != m_failedAt.constEnd() && m_clock() - *failed < kRetryAfterMs) {
         QTimer::singleShot(0, this, [this, steamId]() { emit avatarReady(steamId, true); });
         return;
     }
@@ -83,7 +84,7 @@ void PlayerAvatarCache::loaded(quint64 steamId, bool error, const QPixmap& pictu
     if (error) {
         if (m_failedAt.size() >= kMaxPictures)
             m_failedAt.erase(m_failedAt.begin());
-        m_failedAt.insert(steamId, QDateTime::currentMSecsSinceEpoch());
+        m_failedAt.insert(steamId, m_clock());
     } else {
         m_failedAt.remove(steamId);
         if (m_pictures.size() >= kMaxPictures)

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <functional>
+
 // The players' avatar pictures, kept by SteamID: a slot freed by one player is taken by the next, who must
 // not wear the face of the one before. One lookup per player at a time, a few at once in all, and a lookup
 // that failed is not tried again for a while, however often the pointer passes over the name. Lives with the
@@ -48,6 +50,10 @@ public:
     const Limits& limits() const { return m_limits; }
     void setLimits(const Limits& limits) { m_limits = limits; }
     int lookupsStarted() const { return m_lookupsStarted; }
+    // Milliseconds of a clock that never goes back (the retry block must not end, or last for ever, when
+    // the wall clock is set); tests give their own.
+    using Clock = std::function<qint64()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
 signals:
     void avatarReady(quint64 steamId, bool error);
@@ -62,7 +68,8 @@ private:
     QSet<quint64> m_awaitingConsent;
     Limits m_limits;
     QHash<quint64, QPixmap> m_pictures;
-    QHash<quint64, qint64> m_failedAt; // ms since the epoch
+    Clock m_clock;
+    QHash<quint64, qint64> m_failedAt; // ms of m_clock
     QSet<quint64> m_loading;
     int m_lookupsStarted = 0;
 };
