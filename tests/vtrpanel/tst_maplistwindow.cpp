@@ -66,6 +66,7 @@ class TestMapListWindow : public QObject
 private slots:
     void initTestCase();
     void requestsAndAnswers();
+    void answerIsBoundedAndOneRowPerName();
     void previewFollowsTheSelection();
     void changeMap_data();
     void changeMap();
@@ -120,14 +121,41 @@ void TestMapListWindow::requestsAndAnswers()
     w->addMapListItem(first, QStringLiteral("cp_late"));
     QCOMPARE(list->count(), 2);
 
-    // A window opened later goes on with the numbers (and asks for all maps, as the last one was left).
+    // An answer that claims a huge number clears nothing after it for good: the next request starts anew.
+    w->addMapListItem(0xffffffffu, QStringLiteral("cp_hostile"));
+    QCOMPARE(list->count(), 1);
+    w->findChild<QRadioButton*>(QStringLiteral("optMapCycle"))->setChecked(true);
+    w->addMapListItem(MapListWindow::requestCounter(), QStringLiteral("cp_cycle"));
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("cp_cycle"));
+    // So does a new connection.
+    w->addMapListItem(0xffffffffu, QStringLiteral("cp_hostile"));
+    MapListWindow::resetResponses();
+    w->addMapListItem(1, QStringLiteral("cp_first"));
+    QCOMPARE(list->count(), 1);
+
+    // A window opened later goes on with the numbers (and asks for the map cycle, as the last one was left).
     delete w->parentWidget();
     RecordingChannel second;
     MapListWindow* again = open(area, second);
     QCOMPARE(second.requests().size(), 1);
-    QCOMPARE(int(second.requests().at(0).listKind), 1);
-    QCOMPARE(second.requests().at(0).requestNumber, first + 2);
+    QCOMPARE(int(second.requests().at(0).listKind), 0);
+    QCOMPARE(second.requests().at(0).requestNumber, first + 3);
     Q_UNUSED(again);
+}
+
+void TestMapListWindow::answerIsBoundedAndOneRowPerName()
+{
+    MapListWindow w(nullptr);
+    auto* list = w.findChild<QListWidget*>(QStringLiteral("lstMaps"));
+    QSignalSpy status(&w, &MapListWindow::statusText);
+    const unsigned int n = MapListWindow::highestResponseNumber() + 1;
+    w.addMapListItem(n, QStringLiteral("two\nrows"));
+    QCOMPARE(list->item(0)->text(), QString::fromUtf8("two\u21b5rows"));
+    for (int i = 1; i < MapListWindow::kMaxMaps + 50; ++i)
+        w.addMapListItem(n, QStringLiteral("map_%1").arg(i));
+    QCOMPARE(list->count(), MapListWindow::kMaxMaps);
+    QCOMPARE(status.count(), 1); // the cut, said once
 }
 
 void TestMapListWindow::previewFollowsTheSelection()

@@ -1,6 +1,7 @@
 #include "maplistwindow.h"
 
 #include "bytebuf.h"
+#include "chatline.h"
 #include "clc_rcon.h"
 #include "clc_requestmaplist.h"
 #include "consolesettings.h"
@@ -51,11 +52,18 @@ unsigned int MapListWindow::highestResponseNumber()
     return g_highestResponse;
 }
 
+void MapListWindow::resetResponses()
+{
+    g_highestResponse = 0;
+}
+
 void MapListWindow::request(uint8_t listKind)
 {
     CLC_RequestMapList msg;
     msg.listKind = listKind;
     msg.requestNumber = ++g_requestCounter;
+    // Its answer clears the list whatever number an earlier answer claimed; older ones still append.
+    g_highestResponse = msg.requestNumber - 1;
     if (m_channel)
         m_channel->SendNetMessage(msg, false);
 }
@@ -82,8 +90,16 @@ void MapListWindow::addMapListItem(unsigned int responseNumber, const QString& m
     if (responseNumber > g_highestResponse) {
         g_highestResponse = responseNumber;
         clearMapList();
+        m_cutShown = false;
     }
-    ui->lstMaps->addItem(mapname);
+    if (ui->lstMaps->count() >= kMaxMaps) {
+        if (!m_cutShown)
+            emit statusText(tr("The map list holds more than %1 names; the rest are not shown.\n").arg(kMaxMaps));
+        m_cutShown = true;
+        return;
+    }
+    // One row per name, whatever the server put in it.
+    ui->lstMaps->addItem(chat::oneLine(mapname));
 }
 
 void MapListWindow::mapSelectionChanged(const QString& currentText)

@@ -20,10 +20,15 @@ public:
     explicit MapListWindow(IVTRNetChannel* channel, QWidget* parent = nullptr);
     ~MapListWindow() override;
 
+    // More names than any server has maps; the rest of a longer answer is left out.
+    static constexpr int kMaxMaps = 20000;
+
     // Shared by every map list window of the program run, so a new window's request is never taken for
     // an old one's answer.
     static unsigned int requestCounter();
     static unsigned int highestResponseNumber();
+    // A new connection: answer numbers start again (a server's number, however high, is forgotten).
+    static void resetResponses();
     // Where the shown preview came from (empty: the built-in picture).
     QString previewPath() const { return m_previewPath; }
 
@@ -47,6 +52,7 @@ private:
     void request(uint8_t listKind);
 
     bool m_placed = false; // in an MDI frame (loadState ran there)
+    bool m_cutShown = false; // the status line about a cut list, once per answer
     std::unique_ptr<Ui::MapList> ui;
     IVTRNetChannel* m_channel; // not owned
     QString m_previewPath;

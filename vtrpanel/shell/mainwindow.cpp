@@ -622,6 +622,7 @@ void MainWindow::startSession()
     leaveReplay();
     m_session.reset();
     m_unhandledShown.reset();
+    MapListWindow::resetResponses();
     if (m_connection)
         m_recorder->setServerIdentity(m_connection->peerHost(), m_connection->peerHost());
     m_recorder->sessionStarted(m_session);
