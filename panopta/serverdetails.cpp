@@ -1,4 +1,6 @@
 #include "serverdetails.h"
+
+#include "chatline.h"
 #include "ui_mainwindow.h"
 
 #include "limitstext.h"
@@ -113,7 +115,7 @@ void ServerDetails::updateServerPlayers()
             if (row == table->rowCount())
                 table->setRowCount(row + 1);
             setIfChanged(tablecells::cellAt(table, row, PColSlot), Qt::DisplayRole, slot + 1);
-            setIfChanged(tablecells::cellAt(table, row, PColName), Qt::DisplayRole, s.playerNames[slot]);
+            setIfChanged(tablecells::cellAt(table, row, PColName), Qt::DisplayRole, chat::oneLine(s.playerNames[slot]));
             setIfChanged(tablecells::cellAt(table, row, PColSteamId), Qt::DisplayRole,
                          latin1(p.steamId3Text));
             setIfChanged(tablecells::cellAt(table, row, PColFrags), Qt::DisplayRole, p.frags);

@@ -1,5 +1,7 @@
 #include "talkingplayerstable.h"
 
+#include "chatline.h"
+
 #include "cwavout.h"
 #include "flagmark.h"
 #include "monitorvoice.h"
@@ -85,7 +87,7 @@ void TalkingPlayersTable::refill()
             setIfChanged(number, kServerRole, index);
             setIfChanged(number, kSlotRole, slot);
             QTableWidgetItem* name = tablecells::cellAt(table, k, ColName);
-            setIfChanged(name, Qt::DisplayRole, s.playerNames[slot]);
+            setIfChanged(name, Qt::DisplayRole, chat::oneLine(s.playerNames[slot]));
             const PlayerFlag flag = m_watched ? m_watched->flagOf(p.steamId) : PlayerFlag::None;
             if (name->data(Qt::UserRole).toInt() != int(flag)) {
                 name->setData(Qt::UserRole, int(flag));

@@ -32,12 +32,17 @@ QColor adminNameColor()
 
 void Line::add(const QString& text, const QColor& color)
 {
+    add(text, color, text);
+}
+
+void Line::add(const QString& shown, const QColor& color, const QString& logged)
+{
     if (pieceCount == kMaxPieces)
         return;
-    pieces[pieceCount].text = text;
+    pieces[pieceCount].text = shown;
     pieces[pieceCount].color = color;
     ++pieceCount;
-    logText += text;
+    logText += logged;
 }
 
 namespace {
@@ -47,21 +52,45 @@ bool isLineBreak(char16_t c)
     return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == 0x85 || c == 0x2028 || c == 0x2029;
 }
 
+// Marks, embeddings, overrides and isolates: any of them can turn round the text after it on the line.
+bool isBidiControl(char16_t c)
+{
+    return c == 0x061c || c == 0x200e || c == 0x200f || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// What a character of server text becomes on one line; itself when it may stay.
+QChar oneLineChar(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    if (c == u'\t')
+        return QLatin1Char(' ');
+    if (isLineBreak(c))
+        return QChar(0x21B5);
+    if (c < 0x20 || (c >= 0x7f && c < 0xa0) || isBidiControl(c))
+        return QChar(QChar::ReplacementCharacter);
+    return ch;
+}
+
 } // namespace
 
 QString oneLine(const QString& text)
 {
+    // Most text needs nothing: it is returned shared, without a copy.
+    int i = 0;
+    while (i < text.size() && oneLineChar(text.at(i)) == text.at(i))
+        ++i;
+    if (i == text.size())
+        return text;
     QString out = text;
-    for (QChar& ch : out) {
-        const char16_t c = ch.unicode();
-        if (c == u'\t')
-            ch = QLatin1Char(' ');
-        else if (isLineBreak(c))
-            ch = QChar(0x21B5);
-        else if (c < 0x20 || (c >= 0x7f && c < 0xa0))
-            ch = QChar(QChar::ReplacementCharacter);
-    }
+    for (; i < out.size(); ++i)
+        out[i] = oneLineChar(out.at(i));
     return out;
+}
+
+QString isolated(const QString& name)
+{
+    return QChar(0x2068) + name + QChar(0x2069);
 }
 
 QString oneLineUtf8(const char* field, size_t capacity)
@@ -101,7 +130,7 @@ Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const Q
     const QString separator = QStringLiteral(":  ");
     if (sender) {
         line.sender = oneLine(state.playerNames[message.index]);
-        line.add(line.sender, nameColor);
+        line.add(isolated(line.sender), nameColor, line.sender);
         line.add(separator, chatColor());
     } else if ((flags & kChatConsole) && !(flags & kChatUnattributed)) {
         line.sender = QStringLiteral("Console");
@@ -110,7 +139,7 @@ Line buildLine(const SVC_PlayerChat& message, const SessionState& state, const Q
     } else if (flags & kChatAdmin) {
         line.sender = oneLineUtf8(message.adminName, sizeof message.adminName);
         line.add(QStringLiteral("(ADMIN) "), adminMarkerColor());
-        line.add(line.sender, adminNameColor());
+        line.add(isolated(line.sender), adminNameColor(), line.sender);
         line.add(separator, chatColor());
     }
 

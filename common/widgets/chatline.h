@@ -36,16 +36,22 @@ struct Line
     bool italic = false; // flag 0x04: the whole line, time stamp included
     // "[MM/dd/yyyy hh:mm:ss] " followed by the pieces' texts; ends with "\n" like the last piece.
     QString logText;
-    QString sender; // the player's or admin's name, "Console", or empty; on one line
+    QString sender; // the player's or admin's name, "Console", or empty; on one line (its piece is isolated)
     QString text;   // the message text on one line, without its line break
 
     void add(const QString& text, const QColor& color);
+    // A piece shown as `shown` and written to the log as `logged`.
+    void add(const QString& shown, const QColor& color, const QString& logged);
 };
 
 // Server text (chat text, player, admin and server names) as one line: a line break becomes a visible mark
 // (U+21B5), a tab a space, any other control character U+FFFD, so nobody can start a line of their own
-// that looks like someone else's.
+// that looks like someone else's. Bidirectional controls become U+FFFD too: they could turn round the
+// rest of a line.
 QString oneLine(const QString& text);
+// A name set apart from the text around it (first-strong isolate … pop directional isolate), so that a
+// right-to-left name never reorders the separator or the message after it.
+QString isolated(const QString& name);
 // The same for a NUL-terminated UTF-8 field of `capacity` bytes.
 QString oneLineUtf8(const char* field, size_t capacity);
 

@@ -106,10 +106,11 @@ void feedChat(MainWindow& window, Server* server, const char* text)
     window.handleChat(server, &message);
 }
 
+// The lines without the marks that isolate names (the line's own tests check those).
 QStringList chatLines(BoundedTextView* chat)
 {
     chat->flush();
-    return chat->toPlainText().split(QLatin1Char('\n'));
+    return chat->toPlainText().remove(QChar(0x2068)).remove(QChar(0x2069)).split(QLatin1Char('\n'));
 }
 
 } // namespace

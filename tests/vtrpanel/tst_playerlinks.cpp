@@ -108,7 +108,8 @@ void TestPlayerLinks::clickOnAChatNameSelectsThePlayer()
     view->flush();
     const QString line = view->document()->lastBlock().previous().text();
     const int block = view->document()->lastBlock().previous().blockNumber();
-    QVERIFY2(line.startsWith(QStringLiteral("Bobby")), qPrintable(line));
+    // The name comes isolated from the text after it.
+    QVERIFY2(line.startsWith(QChar(0x2068) + QStringLiteral("Bobby")), qPrintable(line));
 
     // The sender's name, then the other name inside the text.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, pointAt(view, block, 2));

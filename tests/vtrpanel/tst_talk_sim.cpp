@@ -46,10 +46,11 @@ private:
         return m_console->window->subWindows()->windowAs<AdminChatWindow>("adminchat");
     }
     RconWindow* rcon() const { return m_console->window->subWindows()->windowAs<RconWindow>("rcon"); }
+    // Without the marks that isolate names.
     static QString text(BoundedTextView* view)
     {
         view->flush();
-        return view->toPlainText();
+        return view->toPlainText().remove(QChar(0x2068)).remove(QChar(0x2069));
     }
     // The messages of one name the simulator received, oldest first.
     QList<QJsonObject> recorded(const char* name) const;

@@ -63,8 +63,12 @@ QString runs(BoundedTextView* view)
                 name = QStringLiteral("red");
             else if (c == view->palette().color(QPalette::Text))
                 name = QStringLiteral("plain");
-            out += (f.charFormat().fontItalic() ? QStringLiteral("/") : QString()) + f.text() +
-                   QLatin1Char('{') + name + QLatin1Char('}');
+            // Names are isolated from the text around them; adminChat() checks that, the rest reads easier
+            // without the invisible marks.
+            QString text = f.text();
+            text.remove(QChar(0x2068)).remove(QChar(0x2069));
+            out += (f.charFormat().fontItalic() ? QStringLiteral("/") : QString()) + text + QLatin1Char('{') +
+                   name + QLatin1Char('}');
         }
         if (b.next().isValid())
             out += QLatin1Char('|');
@@ -350,6 +354,9 @@ void TestTalkWindows::adminChat()
     QCOMPARE(shown, QString::fromUtf8(
                         "[T]{grey}Teodor \xc3\x85nstr\xc3\xb6m{128,255,128}:  on it\xe2\x86\xb5\xe2\x86\xb5"
                         "Mira:  fake{chat}|"));
+    // The name is isolated from the text after it, so a right-to-left name cannot reorder the line.
+    QVERIFY(w.view()->toPlainText().contains(QChar(0x2068) + QString::fromUtf8("Teodor \xc3\x85nstr\xc3\xb6m") +
+                                             QChar(0x2069) + QStringLiteral(":  ")));
     QCOMPARE(w.sounds()->lastPlayed(), ChatSounds::Sound::Beep); // both set: the beep wins
 
     QFile file(globalSettings->adminChatLogPath);

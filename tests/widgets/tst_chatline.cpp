@@ -31,12 +31,15 @@ QString colourName(const QColor& c)
     return c.name();
 }
 
-// "text{colour}" for every piece, in order.
+// "text{colour}" for every piece, in order; the isolation of names is checked on its own.
 QString render(const chat::Line& line)
 {
     QString out;
-    for (int i = 0; i < line.pieceCount; ++i)
-        out += line.pieces[i].text + QLatin1Char('{') + colourName(line.pieces[i].color) + QLatin1Char('}');
+    for (int i = 0; i < line.pieceCount; ++i) {
+        QString text = line.pieces[i].text;
+        text.remove(QChar(0x2068)).remove(QChar(0x2069));
+        out += text + QLatin1Char('{') + colourName(line.pieces[i].color) + QLatin1Char('}');
+    }
     return out;
 }
 
@@ -125,6 +128,46 @@ void TestChatLine::timeStampAndLogString()
     QCOMPARE(line.timeStamp, QStringLiteral("[05:06:07] "));
     // The log line carries the full date once and no second time stamp.
     QCOMPARE(line.logText, QString::fromUtf8("[03/04/2025 05:06:07] (TEAM) Bob:  hé\n"));
+}
+
+void TestChatLine::bidiControlsCannotTurnTheLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("shownText");
+    const QString bad(QChar(0xFFFD));
+    QTest::newRow("override in the name") << QString::fromUtf8("\u202eBob") << QStringLiteral("hi")
+                                          << bad + "Bob" << QStringLiteral("hi");
+    QTest::newRow("override in the text") << QStringLiteral("Bob") << QString::fromUtf8("hi \u202egninrow")
+                                          << QStringLiteral("Bob") << "hi " + bad + "gninrow";
+    QTest::newRow("isolates and marks")
+        << QString::fromUtf8("\u2066A\u2069\u200f") << QString::fromUtf8("\u2067x\u061c\u202a")
+        << bad + "A" + bad + bad << bad + "x" + bad + bad;
+    // Right-to-left letters are text, not controls: kept, and the name isolated from what follows.
+    QTest::newRow("a right-to-left name") << QString::fromUtf8("\u05d3\u05e0\u05d4") << QStringLiteral("1")
+                                          << QString::fromUtf8("\u05d3\u05e0\u05d4") << QStringLiteral("1");
+}
+
+void TestChatLine::bidiControlsCannotTurnTheLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, shownName);
+    QFETCH(QString, shownText);
+    SessionState state;
+    state.players[4].inUse = true;
+    state.playerNames[4] = name;
+    SVC_PlayerChat message;
+    message.index = 4;
+    qstrncpy(message.text, text.toUtf8().constData(), sizeof message.text);
+    const chat::Line line = chat::buildLine(message, state, QDateTime(QDate(2025, 3, 4), QTime(5, 6, 7)));
+    QCOMPARE(line.pieceCount, 3);
+    QCOMPARE(line.pieces[0].text, QChar(0x2068) + shownName + QChar(0x2069));
+    QCOMPARE(line.pieces[2].text, shownText + QLatin1Char('\n'));
+    QCOMPARE(line.sender, shownName);
+    // The log file gets the name without the marks.
+    QCOMPARE(line.logText, "[03/04/2025 05:06:07] " + shownName + ":  " + shownText + "\n");
 }
 
 void TestChatLine::serverTextStaysOnOneLine()

@@ -19,6 +19,8 @@ private slots:
     void pieces_data();
     void pieces();
     void timeStampAndLogString();
+    void bidiControlsCannotTurnTheLine_data();
+    void bidiControlsCannotTurnTheLine();
     void serverTextStaysOnOneLine();
 };
 

@@ -50,7 +50,7 @@ void AdminChatWindow::handleChat(SVC_AdminChat* message)
     const QString separator = QStringLiteral(":  ");
     const QString text = chat::oneLineUtf8(message->text, sizeof message->text) + QLatin1Char('\n');
     m_textColor = adminNameColor();
-    addText(name);
+    addText(chat::isolated(name));
     m_textColor = chat::chatColor();
     addText(separator);
     addText(text);
