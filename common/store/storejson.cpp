@@ -44,7 +44,9 @@ qint64 msOrNow(const QDateTime& t)
 
 QDateTime fromMs(const QVariant& v)
 {
-    return v.isNull() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
+    // 0 is "never" (a player known from a note but not seen).
+    return v.isNull() || v.toLongLong() == 0 ? QDateTime()
+                                             : QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
 }
 
 QJsonObject actionJson(const ActionRecord& a)
@@ -409,7 +411,8 @@ bool StoreJson::importPlayer(const QJsonObject& p, QString* error)
     }
     const QVariant id = qint64(steamId);
     const qint64 first = msOrNow(timeFrom(p.value("first_seen")));
-    const qint64 last = msOrNow(timeFrom(p.value("last_seen")));
+    const QDateTime lastSeen = timeFrom(p.value("last_seen"));
+    const qint64 last = lastSeen.isValid() ? lastSeen.toMSecsSinceEpoch() : 0;
     if (!exec(
             QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen, last_name) VALUES (?,?,?,?)"
                            " ON CONFLICT (steamid) DO UPDATE SET"

@@ -17,7 +17,8 @@ constexpr int kSessionsShown = 500;
 
 QDateTime fromMs(const QVariant& v)
 {
-    if (v.isNull())
+    // 0 is "never" (a player known from a note but not seen).
+    if (v.isNull() || v.toLongLong() == 0)
         return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
 }

@@ -10,7 +10,8 @@ namespace {
 
 // SQLite takes 32766 bound values in a statement, PostgreSQL 65535; a few thousand keep statements short.
 constexpr int kMaxBoundValues = 2000;
-constexpr int kMaxStatements = 300;
+// Statement texts are few (see forRows); the bound only guards against a leak.
+constexpr int kMaxStatements = 1000;
 
 qint64 ms(const QDateTime& t)
 {
@@ -25,27 +26,6 @@ QVariant id(quint64 steamId)
 QVariant optionalMs(const QDateTime& t)
 {
     return t.isValid() ? QVariant(t.toMSecsSinceEpoch()) : QVariant(QVariant::LongLong);
-}
-
-bool isRunKind(StoreOp::Kind k)
-{
-    return k == StoreOp::Kind::Join || k == StoreOp::Kind::Seen || k == StoreOp::Kind::Chat ||
-           k == StoreOp::Kind::Action;
-}
-
-bool sameRun(StoreOp::Kind a, StoreOp::Kind b)
-{
-    const auto seen = [](StoreOp::Kind k) { return k == StoreOp::Kind::Join || k == StoreOp::Kind::Seen; };
-    return a == b || (seen(a) && seen(b));
-}
-
-QString placeholders(int n)
-{
-    QString out;
-    out.reserve(n * 2);
-    for (int i = 0; i < n; ++i)
-        out += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    return out;
 }
 
 const QString kLater = QStringLiteral("CASE WHEN excluded.last_seen > %1.last_seen THEN excluded.last_seen"
@@ -99,17 +79,29 @@ bool StoreWriter::exec(const QString& sql, const QVariantList& values)
 bool StoreWriter::insertRows(const QString& head, const QString& row, const QString& tail, int columns,
                              const QVector<QVariantList>& rows)
 {
-    const int perStatement = std::max(1, kMaxBoundValues / columns);
-    for (int start = 0; start < rows.size(); start += perStatement) {
-        const int n = std::min(perStatement, int(rows.size()) - start);
-        QString sql = head + QStringLiteral(" VALUES ");
-        sql.reserve(sql.size() + n * (row.size() + 1) + tail.size() + 1);
+    return forRows(head + QStringLiteral(" VALUES %ROWS% ") + tail, row, columns, rows);
+}
+
+bool StoreWriter::forRows(const QString& pattern, const QString& row, int columns,
+                          const QVector<QVariantList>& rows, const std::function<void(QSqlQuery&)>& read)
+{
+    // Chunks of a power of two rows: a handful of statement texts per kind, each prepared once per
+    // connection, however the batches vary.
+    const int cap = std::max(1, kMaxBoundValues / columns);
+    int start = 0;
+    while (start < rows.size()) {
+        int n = 1;
+        while (n * 2 <= std::min(cap, int(rows.size()) - start))
+            n *= 2;
+        QString list;
+        list.reserve(n * (row.size() + 1));
         for (int i = 0; i < n; ++i) {
             if (i > 0)
-                sql += QLatin1Char(',');
-            sql += row;
+                list += QLatin1Char(',');
+            list += row;
         }
-        sql += QLatin1Char(' ') + tail;
+        QString sql = pattern;
+        sql.replace(QLatin1String("%ROWS%"), list);
         QSqlQuery& q = prepared(sql);
         int pos = 0;
         for (int i = 0; i < n; ++i)
@@ -117,34 +109,111 @@ bool StoreWriter::insertRows(const QString& head, const QString& row, const QStr
                 q.bindValue(pos++, storetext::bindable(v));
         if (!exec(q))
             return false;
+        if (read) {
+            read(q);
+            q.finish();
+        }
+        start += n;
     }
     return true;
 }
 
 bool StoreWriter::write(const std::vector<const StoreOp*>& ops, WriteEffects* effects, QString* error)
 {
-    size_t i = 0;
+    // Requests of different kinds are independent of each other's order, except where they concern the
+    // same player on the same server (a join and a leave), everything of a player (Forget), everything old
+    // (Retention), or whether a join was of a flagged player (Flag). So each kind is gathered into few
+    // statements: notes, bans and actions in their order, then who came and went, then the chat; Forget,
+    // Retention and Flag are written where they stand, after everything before them.
+    std::vector<const StoreOp*> others, presence, chat;
+    const auto flush = [&] {
+        const bool ok = writeOthers(others, effects) && writePresence(presence, effects) && writeChat(chat);
+        others.clear();
+        presence.clear();
+        chat.clear();
+        return ok;
+    };
     bool ok = true;
-    while (ok && i < ops.size()) {
-        const StoreOp::Kind kind = ops[i]->kind;
-        if (!isRunKind(kind)) {
-            ok = writeOne(*ops[i], effects);
-            ++i;
-            continue;
+    for (const StoreOp* op : ops) {
+        switch (op->kind) {
+        case StoreOp::Kind::Forget:
+        case StoreOp::Kind::Retention:
+        case StoreOp::Kind::Flag: // a join before it is not of a flagged player, one after it is
+            ok = flush() && writeOne(*op, effects);
+            break;
+        case StoreOp::Kind::Join:
+        case StoreOp::Kind::Seen:
+        case StoreOp::Kind::Leave:
+        case StoreOp::Kind::ServerGone:
+            presence.push_back(op);
+            break;
+        case StoreOp::Kind::Chat:
+            chat.push_back(op);
+            break;
+        default:
+            others.push_back(op);
+            break;
         }
-        std::vector<const StoreOp*> run;
-        while (i < ops.size() && sameRun(kind, ops[i]->kind))
-            run.push_back(ops[i++]);
-        if (kind == StoreOp::Kind::Chat)
-            ok = writeChat(run);
-        else if (kind == StoreOp::Kind::Action)
-            ok = writeActions(run, effects);
-        else
-            ok = writeSeen(run, effects);
+        if (!ok)
+            break;
     }
+    ok = ok && flush();
     if (!ok)
         *error = m_error;
     return ok;
+}
+
+bool StoreWriter::writeOthers(const std::vector<const StoreOp*>& ops, WriteEffects* effects)
+{
+    size_t i = 0;
+    while (i < ops.size()) {
+        if (ops[i]->kind != StoreOp::Kind::Action) {
+            if (!writeOne(*ops[i++], effects))
+                return false;
+            continue;
+        }
+        std::vector<const StoreOp*> run;
+        while (i < ops.size() && ops[i]->kind == StoreOp::Kind::Action)
+            run.push_back(ops[i++]);
+        if (!writeActions(run, effects))
+            return false;
+    }
+    return true;
+}
+
+bool StoreWriter::writePresence(const std::vector<const StoreOp*>& ops, WriteEffects* effects)
+{
+    // Runs in which no player joins or leaves one server twice: within such a run the order does not matter.
+    std::vector<const StoreOp*> seen;
+    QVector<QVariantList> leaves;
+    QSet<QPair<quint64, QString>> keys;
+    const auto flushRun = [&] {
+        const bool ok = (seen.empty() || writeSeen(seen, effects)) && closeSessions(leaves);
+        seen.clear();
+        leaves.clear();
+        keys.clear();
+        return ok;
+    };
+    for (const StoreOp* op : ops) {
+        if (op->kind == StoreOp::Kind::ServerGone) {
+            if (!flushRun() || !serverGone(*op))
+                return false;
+            continue;
+        }
+        const bool leave = op->kind == StoreOp::Kind::Leave;
+        if (leave || op->kind == StoreOp::Kind::Join) {
+            const auto key =
+                leave ? qMakePair(op->steamId, op->text) : qMakePair(op->seen.steamId, op->seen.server);
+            if (keys.contains(key) && !flushRun())
+                return false;
+            keys.insert(key);
+        }
+        if (leave)
+            leaves.append({id(op->steamId), op->text, ms(op->when)});
+        else
+            seen.push_back(op);
+    }
+    return flushRun();
 }
 
 bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects* effects)
@@ -237,54 +306,60 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
     if (joins.isEmpty())
         return true;
     // A session still open there (a run that ended without telling) ends where the new one starts.
-    QHash<QString, QVector<QVariant>> byServer;
-    QHash<QString, qint64> serverTime;
     rows.clear();
-    QVector<QVariant> joinedIds;
+    QVector<QVariantList> closes, joined;
+    QSet<quint64> joinedIds;
     for (auto it = joins.cbegin(); it != joins.cend(); ++it) {
         const SeenPlayer& p = it.value()->seen;
-        byServer[p.server].append(id(p.steamId));
-        serverTime[p.server] = std::max(serverTime.value(p.server), ms(p.when));
         rows.append({id(p.steamId), p.server, p.serverName, p.game, ms(p.when)});
-        joinedIds.append(id(p.steamId));
+        closes.append({id(p.steamId), p.server, ms(p.when)});
+        if (!joinedIds.contains(p.steamId)) {
+            joinedIds.insert(p.steamId);
+            joined.append({id(p.steamId)});
+        }
     }
-    for (auto it = byServer.cbegin(); it != byServer.cend(); ++it) {
-        QVariantList values{serverTime.value(it.key()), it.key()};
-        for (const QVariant& v : it.value())
-            values.append(v);
-        if (!exec(QStringLiteral(
-                      "UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ? AND steamid IN (") +
-                      placeholders(it.value().size()) + QLatin1Char(')'),
-                  values))
-            return false;
-    }
+    if (!closeSessions(closes))
+        return false;
     if (!insertRows(QStringLiteral("INSERT INTO sessions (steamid, server, server_name, game, started)"),
                     QStringLiteral("(?,?,?,?,?)"), QString(), 5, rows))
         return false;
 
     // Who of them is watched: the monitor tells its user.
-    QSqlQuery& q =
-        prepared(QStringLiteral("SELECT steamid, flag FROM players WHERE flag IN (1, 2) AND steamid IN (") +
-                 placeholders(joinedIds.size()) + QLatin1Char(')'));
-    for (int i = 0; i < joinedIds.size(); ++i)
-        q.bindValue(i, joinedIds.at(i));
-    if (!exec(q))
-        return false;
-    while (q.next()) {
-        const quint64 steamId = quint64(q.value(0).toLongLong());
-        const PlayerFlag flag = PlayerFlag(q.value(1).toInt());
-        for (auto it = joins.cbegin(); it != joins.cend(); ++it)
-            if (it.key().first == steamId) {
-                const SeenPlayer& p = it.value()->seen;
-                effects->flaggedJoins.push_back({steamId, flag, p.name, p.server, p.serverName});
+    return forRows(
+        QStringLiteral("SELECT p.steamid, p.flag FROM players p JOIN (VALUES %ROWS%) AS v"
+                       " ON p.steamid = v.column1 WHERE p.flag IN (1, 2)"),
+        QStringLiteral("(CAST(? AS BIGINT))"), 1, joined, [&](QSqlQuery& q) {
+            while (q.next()) {
+                const quint64 steamId = quint64(q.value(0).toLongLong());
+                const PlayerFlag flag = PlayerFlag(q.value(1).toInt());
+                for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+                    if (it.key().first == steamId) {
+                        const SeenPlayer& p = it.value()->seen;
+                        effects->flaggedJoins.push_back({steamId, flag, p.name, p.server, p.serverName});
+                    }
             }
-    }
-    q.finish();
-    return true;
+        });
+}
+
+bool StoreWriter::closeSessions(const QVector<QVariantList>& rows)
+{
+    // (player, server, time): the open session of the player there ends then, and the player was seen then.
+    if (rows.isEmpty())
+        return true;
+    const QString row = QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT), CAST(? AS BIGINT))");
+    return forRows(QStringLiteral("UPDATE sessions SET ended = v.column3 FROM (VALUES %ROWS%) AS v WHERE"
+                                  " sessions.steamid = v.column1 AND sessions.server = v.column2 AND"
+                                  " sessions.ended IS NULL"),
+                   row, 3, rows) &&
+           forRows(QStringLiteral("UPDATE players SET last_seen = v.column3 FROM (VALUES %ROWS%) AS v WHERE"
+                                  " players.steamid = v.column1 AND players.last_seen < v.column3"),
+                   row, 3, rows);
 }
 
 bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
 {
+    if (run.empty())
+        return true;
     QVector<QVariantList> rows;
     rows.reserve(int(run.size()));
     for (const StoreOp* op : run) {
@@ -319,19 +394,10 @@ bool StoreWriter::writeActions(const std::vector<const StoreOp*>& run, WriteEffe
 
 bool StoreWriter::ensurePlayer(quint64 steamId, qint64 when)
 {
-    return exec(QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen) VALUES (?,?,?)"
+    // Known (a note, a flag, a ban) but not seen on a server: last seen 0, so a join of any time names them.
+    return exec(QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen) VALUES (?,?,0)"
                                " ON CONFLICT (steamid) DO NOTHING"),
-                {id(steamId), when, when});
-}
-
-bool StoreWriter::leave(const StoreOp& op)
-{
-    const qint64 t = ms(op.when);
-    return exec(QStringLiteral(
-                    "UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ? AND steamid = ?"),
-                {t, op.text, id(op.steamId)}) &&
-           exec(QStringLiteral("UPDATE players SET last_seen = ? WHERE steamid = ? AND last_seen < ?"),
-                {t, id(op.steamId), t});
+                {id(steamId), when});
 }
 
 bool StoreWriter::serverGone(const StoreOp& op)
@@ -397,8 +463,6 @@ bool StoreWriter::retention(qint64 now)
 bool StoreWriter::writeOne(const StoreOp& op, WriteEffects* effects)
 {
     switch (op.kind) {
-    case StoreOp::Kind::Leave:
-        return leave(op);
     case StoreOp::Kind::ServerGone:
         return serverGone(op);
     case StoreOp::Kind::ActionResult:

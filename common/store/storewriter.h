@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 class StoreDialect;
@@ -47,11 +48,13 @@ public:
     QSqlError lastError() const { return m_lastError; }
 
 private:
+    bool writeOthers(const std::vector<const StoreOp*>& ops, WriteEffects* effects);
+    bool writePresence(const std::vector<const StoreOp*>& ops, WriteEffects* effects);
     bool writeSeen(const std::vector<const StoreOp*>& run, WriteEffects* effects);
     bool writeChat(const std::vector<const StoreOp*>& run);
     bool writeActions(const std::vector<const StoreOp*>& run, WriteEffects* effects);
     bool writeOne(const StoreOp& op, WriteEffects* effects);
-    bool leave(const StoreOp& op);
+    bool closeSessions(const QVector<QVariantList>& rows);
     bool serverGone(const StoreOp& op);
     bool changeNote(const StoreOp& op, WriteEffects* effects);
     bool forget(quint64 steamId);
@@ -61,6 +64,10 @@ private:
     // INSERT head + " VALUES " + (row)×n + tail, in chunks that keep the bound values within limits.
     bool insertRows(const QString& head, const QString& row, const QString& tail, int columns,
                     const QVector<QVariantList>& rows);
+    // The statement `pattern` with %ROWS% replaced by (row)×n, for the rows in chunks; `read` takes each
+    // chunk's result.
+    bool forRows(const QString& pattern, const QString& row, int columns, const QVector<QVariantList>& rows,
+                 const std::function<void(QSqlQuery&)>& read = {});
     QSqlQuery& prepared(const QString& sql);
     bool exec(QSqlQuery& q);
     bool exec(const QString& sql, const QVariantList& values);
