@@ -41,7 +41,7 @@ public:
     static const char kApplication[];
     static const char kGroup[];
     // A damaged "count" must not make us read (and ask the keyring) forever.
-    static constexpr int kMaxEntries = 1000;
+    static constexpr int kMaxEntries = 10000;
 
     enum class WriteBack
     {
