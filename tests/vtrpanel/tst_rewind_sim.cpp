@@ -99,6 +99,13 @@ void TestRewindSim::ringAndFileReplayTheLiveSession()
 {
     const std::vector<Moment> moments = takeMoments(6, 700);
     ConsoleRecorder& recorder = *m_console->window->recorder();
+    // The status window tells what the ring holds.
+    auto* figure = m_console->window->statusWindow()->findChild<QLabel*>(QStringLiteral("lblRewind"));
+    QVERIFY(figure);
+    QTRY_VERIFY2(QRegularExpression(QStringLiteral("^rewind: 10 min, \\d+(\\.\\d)? MB$"))
+                     .match(figure->text())
+                     .hasMatch(),
+                 qPrintable(figure->text()));
     const SessionRecording& rec = recorder.recording();
 
     // The ring, jumping backwards through the moments and then playing forwards through them.

@@ -94,6 +94,7 @@ void ProgramSettings::loadControls()
     m_avatarChoiceMade = false;
     ui->txtAlertWords->setText(KeywordAlert::join(g.alertKeywords));
     ui->spnLineLimit->setValue(g.chatLineLimit);
+    ui->spnRewindMinutes->setValue(g.rewindMinutes);
 }
 
 void ProgramSettings::applyPressed()
@@ -126,6 +127,7 @@ void ProgramSettings::applyPressed()
                                                            : GlobalSettings::Consent::Refused;
     g.alertKeywords = KeywordAlert::parse(ui->txtAlertWords->text());
     g.chatLineLimit = ui->spnLineLimit->value();
+    g.rewindMinutes = ui->spnRewindMinutes->value();
     // Written now: what the user confirmed survives a crash or a killed session.
     g.save();
 }

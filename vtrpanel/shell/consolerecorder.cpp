@@ -6,6 +6,7 @@
 #include "clc_kickplayer.h"
 #include "clc_playerchat.h"
 #include "clc_setplayerteam.h"
+#include "globalsettings.h"
 #include "ivtrnetmessage.h"
 #include "replayfilewriter.h"
 #include "sessionstate.h"
@@ -47,6 +48,10 @@ ConsoleRecorder::ConsoleRecorder(QObject* parent) : QObject(parent)
     m_notify.setSingleShot(true);
     m_notify.setInterval(kNotifyMs);
     connect(&m_notify, &QTimer::timeout, this, [this] {
+        // A changed setting (Settings, Apply) takes effect here; an opened replay keeps everything.
+        const int minutes = GlobalSettings::current().rewindMinutes;
+        if (m_minutes != 0 && minutes != m_minutes)
+            setSpanMinutes(minutes);
         emit recordingChanged();
         emit memoryTextChanged(memoryText());
     });
