@@ -54,7 +54,7 @@ public:
         q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         q.exec(QStringLiteral(
             "CREATE TABLE bare (steamid BIGINT, name TEXT, address TEXT, server TEXT, at BIGINT)"));
-        m_writer = std::make_unique<StoreWriter>(m_db, m_dialect, StoreConfig());
+        m_writer = std::make_unique<StoreWriter>(m_db, m_dialect, StoreConfig(), 1);
     }
     ~WriteCase() override
     {

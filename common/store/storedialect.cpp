@@ -75,7 +75,29 @@ const char* const kPostgresText[] = {
     "CREATE INDEX chat_words ON chat USING gin (words)",
 };
 
+// Version 2: several programs write what they see of one server (two consoles, a monitor): who watches
+// which server, and whose eyes a chat line came through, so each fact is kept once.
+const char* const kVersion2[] = {
+    "CREATE TABLE watchers (server TEXT NOT NULL, observer BIGINT NOT NULL, beat BIGINT NOT NULL,"
+    " PRIMARY KEY (server, observer))",
+    "ALTER TABLE chat ADD COLUMN observer BIGINT NOT NULL DEFAULT 0",
+};
+
 } // namespace
+
+QStringList StoreDialect::version2Statements() const
+{
+    QStringList out;
+    for (const char* s : kVersion2)
+        out.append(QString::fromLatin1(s));
+    return out;
+}
+
+QString StoreDialect::observationLock() const
+{
+    // Held to the end of the transaction: two programs never decide "not kept yet" about one thing at once.
+    return isSQLite() ? QString() : QStringLiteral("SELECT pg_advisory_xact_lock(7418052)");
+}
 
 QStringList StoreDialect::schemaStatements() const
 {

@@ -32,6 +32,11 @@ public:
     // Taken around a migration so two programs opening one new store do not both create it. SQLite's
     // write transaction does that by itself.
     QString migrationLock() const;
+    // Added by schema version 2.
+    QStringList version2Statements() const;
+    // Taken before deciding whether a session or chat line is already kept; SQLite's write transaction
+    // does that by itself.
+    QString observationLock() const;
 
     // A sub-select of the steamids with a name holding the folded fragment; one bound value, made by
     // nameFragmentValue().

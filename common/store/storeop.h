@@ -30,6 +30,7 @@ struct StoreOp
         Ban,
         LiftBan,
         Forget,
+        Heartbeat, // this program still watches its servers
         Retention,
         // reads and the rest
         FindPlayers,

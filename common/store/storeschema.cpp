@@ -37,6 +37,14 @@ bool createVersion1(QSqlDatabase& db, const StoreDialect& dialect, QString* erro
     return true;
 }
 
+bool migrateTo2(QSqlDatabase& db, const StoreDialect& dialect, QString* error)
+{
+    for (const QString& sql : dialect.version2Statements())
+        if (!run(db, sql, error))
+            return false;
+    return true;
+}
+
 } // namespace
 
 StoreSchema::Outcome StoreSchema::prepare(QSqlDatabase& db, const StoreDialect& dialect, int* foundVersion,
@@ -68,7 +76,9 @@ StoreSchema::Outcome StoreSchema::prepare(QSqlDatabase& db, const StoreDialect& 
     bool ok = true;
     if (version == 0)
         ok = createVersion1(db, dialect, error);
-    // Later versions add their steps here: if (ok && version < 2) ok = migrateTo2(db, dialect, error); …
+    if (ok && version < 2)
+        ok = migrateTo2(db, dialect, error);
+    // Later versions add their steps here: if (ok && version < 3) ok = migrateTo3(db, dialect, error); …
     if (ok && version < kVersion)
         ok = dialect.writeVersion(db, kVersion, error);
     if (!ok || !run(db, QStringLiteral("COMMIT"), error)) {

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -31,7 +32,8 @@ bool run(QSqlDatabase& db, const QString& sql)
 
 StoreWorker::StoreWorker(const StoreConfig& config, std::shared_ptr<StoreQueue> queue, PlayerStore* store)
     : m_config(config), m_dialect(dialectOf(config)), m_queue(std::move(queue)), m_store(store),
-      m_connectionName(QStringLiteral("vtrstore-%1").arg(quintptr(this), 0, 16))
+      m_connectionName(QStringLiteral("vtrstore-%1").arg(quintptr(this), 0, 16)),
+      m_observer(qint64(QRandomGenerator::global()->generate64() >> 1) | 1)
 {
 }
 
@@ -52,6 +54,26 @@ void StoreWorker::start()
     m_retentionTimer->setInterval(kRetentionMs);
     connect(m_retentionTimer, &QTimer::timeout, this, &StoreWorker::scheduleRetention);
     m_retentionTimer->start();
+    m_heartbeatTimer = new QTimer(this);
+    m_heartbeatTimer->setInterval(kHeartbeatMs);
+    connect(m_heartbeatTimer, &QTimer::timeout, this, &StoreWorker::scheduleHeartbeat);
+    m_heartbeatTimer->start();
+    process();
+}
+
+void StoreWorker::scheduleHeartbeat()
+{
+    // Only to a store that is there: a beat kept for later would say nothing true.
+    if (!m_open)
+        return;
+    StoreOp op;
+    op.kind = StoreOp::Kind::Heartbeat;
+    op.when = QDateTime::currentDateTimeUtc();
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        op.seq = m_queue->nextSeq++;
+        m_queue->writes.push_back(op);
+    }
     process();
 }
 
@@ -154,7 +176,7 @@ bool StoreWorker::open(QString* error)
         run(m_db, QStringLiteral("PRAGMA journal_mode=WAL"));
         run(m_db, QStringLiteral("PRAGMA synchronous=NORMAL"));
     }
-    m_writer = std::make_unique<StoreWriter>(m_db, m_dialect, m_config);
+    m_writer = std::make_unique<StoreWriter>(m_db, m_dialect, m_config, m_observer);
     m_reader = std::make_unique<StoreReader>(m_db, m_dialect);
     return true;
 }

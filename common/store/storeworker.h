@@ -28,6 +28,7 @@ class StoreWorker : public QObject
 public:
     static constexpr int kRetryMs = 3000;
     static constexpr int kRetentionMs = 24 * 3600 * 1000;
+    static constexpr int kHeartbeatMs = 60 * 1000;
 
     StoreWorker(const StoreConfig& config, std::shared_ptr<StoreQueue> queue, PlayerStore* store);
     ~StoreWorker() override;
@@ -58,6 +59,7 @@ private:
     void markDown(const QString& error);
     void sendEffects(const WriteEffects& effects, int writes);
     void scheduleRetention();
+    void scheduleHeartbeat();
 
     StoreConfig m_config;
     StoreDialect m_dialect;
@@ -70,6 +72,8 @@ private:
     QTimer* m_batchTimer = nullptr;
     QTimer* m_retryTimer = nullptr;
     QTimer* m_retentionTimer = nullptr;
+    QTimer* m_heartbeatTimer = nullptr;
+    qint64 m_observer; // this program among those writing into the store
     int m_batchDelayMs = 20;
     bool m_open = false;
     bool m_refused = false;

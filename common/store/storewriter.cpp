@@ -6,6 +6,9 @@
 #include <QDateTime>
 #include <QSqlError>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // SQLite takes 32766 bound values in a statement, PostgreSQL 65535; a few thousand keep statements short.
@@ -35,8 +38,9 @@ const QString kEarlier = QStringLiteral("CASE WHEN excluded.first_seen < %1.firs
 
 } // namespace
 
-StoreWriter::StoreWriter(QSqlDatabase& db, const StoreDialect& dialect, const StoreConfig& config)
-    : m_db(db), m_dialect(dialect), m_config(config)
+StoreWriter::StoreWriter(QSqlDatabase& db, const StoreDialect& dialect, const StoreConfig& config,
+                         qint64 observer)
+    : m_db(db), m_dialect(dialect), m_config(config), m_observer(observer)
 {
 }
 
@@ -133,8 +137,12 @@ bool StoreWriter::write(const std::vector<const StoreOp*>& ops, WriteEffects* ef
         chat.clear();
         return ok;
     };
-    bool ok = true;
+    // Taken first, before any row is locked, so two writers never wait for each other in a circle.
+    const QString lock = m_dialect.observationLock();
+    bool ok = lock.isEmpty() || exec(lock, {});
     for (const StoreOp* op : ops) {
+        if (!ok)
+            break;
         switch (op->kind) {
         case StoreOp::Kind::Forget:
         case StoreOp::Kind::Retention:
@@ -223,7 +231,6 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
     {
         qint64 first, last;
         QString name;
-        int joins;
     };
     QHash<quint64, PlayerRow> players;
     QHash<QPair<quint64, QString>, QPair<qint64, qint64>> names, addresses;
@@ -235,7 +242,7 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
         const bool join = op->kind == StoreOp::Kind::Join;
         auto pl = players.find(p.steamId);
         if (pl == players.end()) {
-            players.insert(p.steamId, {t, t, p.name, join ? 1 : 0});
+            players.insert(p.steamId, {t, t, p.name});
             playerOrder.push_back(p.steamId);
         } else {
             pl->first = std::min(pl->first, t);
@@ -243,7 +250,6 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
                 pl->last = t;
                 pl->name = p.name;
             }
-            pl->joins += join ? 1 : 0;
         }
         if (!p.name.isEmpty()) {
             auto& span = names[qMakePair(p.steamId, p.name)];
@@ -259,11 +265,30 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
             joins[qMakePair(p.steamId, p.server)] = op;
     }
 
+    // A join where another observer (or an earlier run still counted as watching) already has the player
+    // on that server continues that session: one visit, counted once.
+    const auto allJoins = joins;
+    if (!joins.isEmpty()) {
+        QVector<QVariantList> keys;
+        for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+            keys.append({id(it.key().first), it.key().second});
+        if (!forRows(QStringLiteral("SELECT s.steamid, s.server FROM sessions s JOIN (VALUES %ROWS%) AS v"
+                                    " ON s.steamid = v.column1 AND s.server = v.column2 WHERE s.ended IS NULL"),
+                     QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT))"), 2, keys, [&](QSqlQuery& q) {
+                         while (q.next())
+                             joins.remove(qMakePair(quint64(q.value(0).toLongLong()), q.value(1).toString()));
+                     }))
+            return false;
+    }
+    QHash<quint64, int> newSessions;
+    for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+        ++newSessions[it.key().first];
+
     QVector<QVariantList> rows;
     rows.reserve(int(playerOrder.size()));
     for (quint64 steamId : playerOrder) {
         const PlayerRow& r = players[steamId];
-        rows.append({id(steamId), r.first, r.last, r.name, r.joins});
+        rows.append({id(steamId), r.first, r.last, r.name, newSessions.value(steamId)});
     }
     if (!insertRows(
             QStringLiteral("INSERT INTO players (steamid, first_seen, last_seen, last_name, seen_count)"),
@@ -303,28 +328,35 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
                     4, rows))
         return false;
 
-    if (joins.isEmpty())
+    QSet<QString> servers;
+    qint64 latest = 0;
+    for (const StoreOp* op : run) {
+        servers.insert(op->seen.server);
+        latest = std::max(latest, ms(op->seen.when));
+    }
+    if (!watch(servers, latest))
+        return false;
+
+    if (allJoins.isEmpty())
         return true;
-    // A session still open there (a run that ended without telling) ends where the new one starts.
     rows.clear();
-    QVector<QVariantList> closes, joined;
-    QSet<quint64> joinedIds;
     for (auto it = joins.cbegin(); it != joins.cend(); ++it) {
         const SeenPlayer& p = it.value()->seen;
         rows.append({id(p.steamId), p.server, p.serverName, p.game, ms(p.when)});
-        closes.append({id(p.steamId), p.server, ms(p.when)});
-        if (!joinedIds.contains(p.steamId)) {
-            joinedIds.insert(p.steamId);
-            joined.append({id(p.steamId)});
-        }
     }
-    if (!closeSessions(closes))
-        return false;
-    if (!insertRows(QStringLiteral("INSERT INTO sessions (steamid, server, server_name, game, started)"),
+    if (!rows.isEmpty() &&
+        !insertRows(QStringLiteral("INSERT INTO sessions (steamid, server, server_name, game, started)"),
                     QStringLiteral("(?,?,?,?,?)"), QString(), 5, rows))
         return false;
 
-    // Who of them is watched: the monitor tells its user.
+    QVector<QVariantList> joined;
+    QSet<quint64> joinedIds;
+    for (auto it = allJoins.cbegin(); it != allJoins.cend(); ++it)
+        if (!joinedIds.contains(it.key().first)) {
+            joinedIds.insert(it.key().first);
+            joined.append({id(it.key().first)});
+        }
+    // Who of them is watched: the monitor tells its user, also of one already there when it came.
     return forRows(
         QStringLiteral("SELECT p.steamid, p.flag FROM players p JOIN (VALUES %ROWS%) AS v"
                        " ON p.steamid = v.column1 WHERE p.flag IN (1, 2)"),
@@ -332,7 +364,7 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
             while (q.next()) {
                 const quint64 steamId = quint64(q.value(0).toLongLong());
                 const PlayerFlag flag = PlayerFlag(q.value(1).toInt());
-                for (auto it = joins.cbegin(); it != joins.cend(); ++it)
+                for (auto it = allJoins.cbegin(); it != allJoins.cend(); ++it)
                     if (it.key().first == steamId) {
                         const SeenPlayer& p = it.value()->seen;
                         effects->flaggedJoins.push_back({steamId, flag, p.name, p.server, p.serverName});
@@ -360,17 +392,65 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
 {
     if (run.empty())
         return true;
+    const auto key = [](const QString& server, qint64 steamId, const QString& name, bool admin,
+                        const QString& text) {
+        return QStringList{server, QString::number(steamId), name, admin ? QStringLiteral("a") : QString(), text}
+            .join(QChar(0x1f));
+    };
+    qint64 from = std::numeric_limits<qint64>::max(), to = std::numeric_limits<qint64>::min();
+    for (const StoreOp* op : run) {
+        from = std::min(from, ms(op->chat.when));
+        to = std::max(to, ms(op->chat.when));
+    }
+    // Lines other observers kept about then; each stands for one line of ours at most, so a player
+    // saying the same thing twice is kept twice.
+    QHash<QString, QVector<qint64>> kept;
+    QSqlQuery& q = prepared(QStringLiteral("SELECT server, steamid, name, admin_chat, text, at FROM chat"
+                                           " WHERE at >= ? AND at <= ? AND observer <> ?"));
+    q.bindValue(0, from - kSameLineMs);
+    q.bindValue(1, to + kSameLineMs);
+    q.bindValue(2, m_observer);
+    if (!exec(q))
+        return false;
+    while (q.next())
+        kept[key(q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toInt() != 0,
+                 q.value(4).toString())]
+            .append(q.value(5).toLongLong());
+    q.finish();
+
     QVector<QVariantList> rows;
     rows.reserve(int(run.size()));
     for (const StoreOp* op : run) {
         const ChatRecord& c = op->chat;
-        rows.append({id(c.steamId), c.name, c.server, c.serverName, ms(c.when), int(c.adminChat), int(c.team),
-                     int(c.dead), c.text});
+        const qint64 at = ms(c.when);
+        auto it = kept.find(key(c.server, qint64(c.steamId), c.name, c.adminChat, c.text));
+        if (it != kept.end()) {
+            auto same = std::find_if(it->begin(), it->end(),
+                                     [at](qint64 t) { return std::abs(t - at) <= kSameLineMs; });
+            if (same != it->end()) {
+                it->erase(same);
+                continue;
+            }
+        }
+        rows.append({id(c.steamId), c.name, c.server, c.serverName, at, int(c.adminChat), int(c.team),
+                     int(c.dead), c.text, m_observer});
     }
+    if (rows.isEmpty())
+        return true;
     return insertRows(
         QStringLiteral(
-            "INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team, dead, text)"),
-        QStringLiteral("(?,?,?,?,?,?,?,?,?)"), QString(), 9, rows);
+            "INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team, dead, text, observer)"),
+        QStringLiteral("(?,?,?,?,?,?,?,?,?,?)"), QString(), 10, rows);
+}
+
+bool StoreWriter::watch(const QSet<QString>& servers, qint64 when)
+{
+    QVector<QVariantList> rows;
+    for (const QString& server : servers)
+        rows.append({server, m_observer, when});
+    return insertRows(QStringLiteral("INSERT INTO watchers (server, observer, beat)"), QStringLiteral("(?,?,?)"),
+                      QStringLiteral("ON CONFLICT (server, observer) DO UPDATE SET beat = excluded.beat"), 3,
+                      rows);
 }
 
 bool StoreWriter::writeActions(const std::vector<const StoreOp*>& run, WriteEffects* effects)
@@ -403,6 +483,18 @@ bool StoreWriter::ensurePlayer(quint64 steamId, qint64 when)
 bool StoreWriter::serverGone(const StoreOp& op)
 {
     const qint64 t = ms(op.when);
+    if (!exec(QStringLiteral("DELETE FROM watchers WHERE server = ? AND observer = ?"), {op.text, m_observer}))
+        return false;
+    // Another program still watching the server keeps its players' sessions open.
+    QSqlQuery& q = prepared(QStringLiteral("SELECT COUNT(*) FROM watchers WHERE server = ? AND beat >= ?"));
+    q.bindValue(0, op.text);
+    q.bindValue(1, t - kWatcherStaleMs);
+    if (!exec(q))
+        return false;
+    const bool watched = q.next() && q.value(0).toLongLong() > 0;
+    q.finish();
+    if (watched)
+        return true;
     return exec(QStringLiteral("UPDATE players SET last_seen = ? WHERE last_seen < ? AND steamid IN"
                                " (SELECT steamid FROM sessions WHERE ended IS NULL AND server = ?)"),
                 {t, t, op.text}) &&
@@ -449,6 +541,8 @@ bool StoreWriter::forget(quint64 steamId)
 bool StoreWriter::retention(qint64 now)
 {
     constexpr qint64 kDay = 24LL * 3600 * 1000;
+    if (!exec(QStringLiteral("DELETE FROM watchers WHERE beat < ?"), {now - kDay}))
+        return false;
     if (m_config.chatDays > 0 &&
         !exec(QStringLiteral("DELETE FROM chat WHERE at < ?"), {now - m_config.chatDays * kDay}))
         return false;
@@ -507,6 +601,8 @@ bool StoreWriter::writeOne(const StoreOp& op, WriteEffects* effects)
         return forget(op.steamId);
     case StoreOp::Kind::Retention:
         return retention(ms(op.when));
+    case StoreOp::Kind::Heartbeat:
+        return exec(QStringLiteral("UPDATE watchers SET beat = ? WHERE observer = ?"), {ms(op.when), m_observer});
     default:
         return true;
     }

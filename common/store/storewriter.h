@@ -35,10 +35,20 @@ struct WriteEffects
 // Writes a run of requests inside the caller's transaction. Requests of one kind that follow each other
 // (a join burst, chat from many servers) become one statement of many rows, so a batch costs a few round
 // trips to a distant database, not one per row. Every value is bound.
+//
+// Several programs may watch one server and write into one store (two consoles and a monitor; a team's
+// shared database). Each is an observer with a number of its own: a player already on a server in the
+// store keeps the session another observer opened, a chat line another observer already kept is not
+// kept again, and a session ends when the player leaves or the last observer of the server goes.
 class StoreWriter
 {
 public:
-    StoreWriter(QSqlDatabase& db, const StoreDialect& dialect, const StoreConfig& config);
+    // An observer that has not said it still watches for this long no longer counts (it crashed).
+    static constexpr qint64 kWatcherStaleMs = 5 * 60 * 1000;
+    // The same line seen by two observers arrives this far apart at most (network, batching, clocks).
+    static constexpr qint64 kSameLineMs = 20 * 1000;
+
+    StoreWriter(QSqlDatabase& db, const StoreDialect& dialect, const StoreConfig& config, qint64 observer);
 
     // false with the database's error when a statement failed; the caller rolls back.
     bool write(const std::vector<const StoreOp*>& ops, WriteEffects* effects, QString* error);
@@ -60,6 +70,7 @@ private:
     bool forget(quint64 steamId);
     bool retention(qint64 now);
     bool ensurePlayer(quint64 steamId, qint64 when);
+    bool watch(const QSet<QString>& servers, qint64 when);
 
     // INSERT head + " VALUES " + (row)×n + tail, in chunks that keep the bound values within limits.
     bool insertRows(const QString& head, const QString& row, const QString& tail, int columns,
@@ -75,6 +86,7 @@ private:
     QSqlDatabase& m_db;
     const StoreDialect& m_dialect;
     StoreConfig m_config;
+    qint64 m_observer;
     QHash<QString, QSqlQuery> m_statements;
     QString m_error;
     QSqlError m_lastError;
