@@ -17,3 +17,11 @@ PlayerFlag flagFromWord(const QString& word)
             return PlayerFlag(i);
     return PlayerFlag::None;
 }
+
+bool operator==(const PlayerMark& a, const PlayerMark& b)
+{
+    return a.steamId == b.steamId && a.flag == b.flag && a.seenCount == b.seenCount &&
+           a.firstSeen == b.firstSeen && a.lastNote == b.lastNote && a.lastNoteAuthor == b.lastNoteAuthor &&
+           a.lastActionKind == b.lastActionKind && a.lastActionAdmin == b.lastActionAdmin &&
+           a.lastActionAt == b.lastActionAt && a.otherNames == b.otherNames;
+}

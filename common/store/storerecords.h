@@ -157,6 +157,8 @@ struct PlayerMark
     QDateTime lastActionAt;
     QStringList otherNames; // most recent first
 };
+bool operator==(const PlayerMark& a, const PlayerMark& b);
+inline bool operator!=(const PlayerMark& a, const PlayerMark& b) { return !(a == b); }
 
 using PlayerSummaryList = QVector<PlayerSummary>;
 using ChatRecordList = QVector<ChatRecord>;

@@ -244,6 +244,15 @@ void TestPlayerHistory::flagAndNotesShowInThePlayersTable()
     QVERIFY(found);
     QTRY_COMPARE_WITH_TIMEOUT(markOf(3)->data(Qt::UserRole).toInt(), int(PlayerFlag::Suspect), 5000);
     QCOMPARE(loadPlayer(*m_store, kRenamed).summary.flag, PlayerFlag::Suspect);
+
+    // Another console on the same store trusts him: the table shows it at its next look.
+    auto other = m_backend->open();
+    other->setFlag(kRenamed, PlayerFlag::Trusted, QStringLiteral("carol"));
+    QVERIFY(awaitBarrier(*other));
+    auto* refresh = w.findChild<QTimer*>(QStringLiteral("marksRefresh"));
+    QVERIFY(refresh);
+    refresh->setInterval(50);
+    QTRY_COMPARE_WITH_TIMEOUT(markOf(3)->data(Qt::UserRole).toInt(), int(PlayerFlag::Trusted), 5000);
 }
 
 QTEST_MAIN(TestPlayerHistory)

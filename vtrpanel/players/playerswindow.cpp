@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -98,6 +99,14 @@ PlayersWindow::PlayersWindow(IVTRNetChannel* channel, SessionState& session, Pla
     tablecells::setupRowHeader(table, tablecells::kCellPointSize, fontMetrics().height());
     QTableStyle::install(table);
 
+    m_marksTimer = new QTimer(this);
+    m_marksTimer->setObjectName(QStringLiteral("marksRefresh"));
+    m_marksTimer->setInterval(kMarksRefreshMs);
+    connect(m_marksTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            requestMarks(true);
+    });
+    m_marksTimer->start();
     connectStore();
     gameChanged();
     loadState();
@@ -149,6 +158,9 @@ void PlayersWindow::requestMarks(bool evenIfSame)
 void PlayersWindow::marksLoaded(quint64 request, const PlayerMarkMap& marks)
 {
     if (request != m_marksRequest || request == 0)
+        return;
+    // Most answers to the periodic ask bring nothing new: the table is left alone then.
+    if (marks == m_marks)
         return;
     m_marks = marks;
     ++m_marksVersion;

@@ -17,6 +17,7 @@ class PlayerTooltip;
 class QMdiSubWindow;
 class QPoint;
 class QTableWidget;
+class QTimer;
 class SessionState;
 
 namespace Ui {
@@ -87,6 +88,7 @@ private:
     void setTitle(int count);
     // Asks the store for the marks when the players on the server are others than last asked for.
     void requestMarks(bool evenIfSame);
+    static constexpr int kMarksRefreshMs = 30000;
     void marksLoaded(quint64 request, const PlayerMarkMap& marks);
     void storePlayerChanged(quint64 steamId);
     void connectStore();
@@ -108,4 +110,5 @@ private:
     quint64 m_marksRequest = 0;
     quint64 m_markedPlayers = 0; // a digest of the SteamIDs the marks were asked for
     QMetaObject::Connection m_storeLinks[2];
+    QTimer* m_marksTimer; // asks again now and then: a shared store changes under other consoles' hands
 };
