@@ -14,12 +14,27 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstring>
+
 namespace {
 
 StoreDialect::Kind dialectOf(const StoreConfig& config)
 {
     return config.backend == StoreConfig::Backend::PostgreSQL ? StoreDialect::Kind::PostgreSQL
                                                               : StoreDialect::Kind::SQLite;
+}
+
+// The database's explanation for a status line: the client library's lines and its driver's suffix go.
+QString oneLine(const QString& error)
+{
+    QString text = error.simplified();
+    for (const char* suffix : {"QPSQL: Unable to connect", "Unable to open database file"})
+        if (text.endsWith(QLatin1String(suffix)) && text.size() > int(strlen(suffix)))
+            text = text.left(text.size() - int(strlen(suffix))).trimmed();
+    // The sentence around it has its own full stop.
+    while (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char('?')))
+        text.chop(1);
+    return text;
 }
 
 bool run(QSqlDatabase& db, const QString& sql)
@@ -229,7 +244,7 @@ void StoreWorker::markDown(const QString& error)
     close();
     const QString text = tr("The player store %1 cannot be used: %2. Players and chat are kept in memory and "
                             "written when it is back.")
-                             .arg(m_config.describe(), error.trimmed());
+                             .arg(m_config.describe(), oneLine(error));
     setState(int(PlayerStore::State::Unavailable), text, !m_announcedDown);
     m_announcedDown = true;
     m_droppedAnnounced = 0;

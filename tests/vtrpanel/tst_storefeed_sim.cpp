@@ -1,5 +1,7 @@
+#include "boundedtextview.h"
 #include "isolatedsettings.h"
 #include "simconsole.h"
+#include "statuswindow.h"
 #include "storebackend.h"
 #include "storetext.h"
 #include "svc_authcomplete.h"
@@ -22,6 +24,7 @@ private slots:
     void init();
     void cleanup();
     void sessionFillsTheStoreAndTheCommandLineFindsIt();
+    void storeThatCannotBeUsedIsSaidInTheStatusLog();
 
 private:
     // Runs the console's command line against the test's store; returns standard output.
@@ -184,6 +187,32 @@ void TestStoreFeedSim::sessionFillsTheStoreAndTheCommandLineFindsIt()
     QCOMPARE(exitCode, 1);
     runCommandLine({QStringLiteral("--player"), QStringLiteral("not an id")}, &exitCode);
     QCOMPARE(exitCode, 2);
+}
+
+void TestStoreFeedSim::storeThatCannotBeUsedIsSaidInTheStatusLog()
+{
+    IsolatedSettings settings;
+    // A store that cannot be opened: SQLite below a plain file, PostgreSQL on a port where nothing listens.
+    StoreConfig config = m_backend->config();
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    config.path = blocker.fileName() + QStringLiteral("/players.sqlite");
+    config.port = 1;
+    PlayerStore store(config);
+    QVERIFY(awaitBarrier(store));
+    QCOMPARE(store.state(), PlayerStore::State::Unavailable);
+    PlayerStore::setProgramStore(&store);
+
+    // The console's window, made after the store failed, says so once in its status log.
+    FakeLogin login;
+    SessionState state;
+    MainWindow window(&login, state);
+    window.statusWindow()->log()->flush();
+    const QString text = window.statusWindow()->log()->toPlainText();
+    QCOMPARE(text.count(QStringLiteral("cannot be used")), 1);
+    PlayerStore::setProgramStore(nullptr);
 }
 
 QTEST_MAIN(TestStoreFeedSim)

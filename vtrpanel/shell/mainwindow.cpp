@@ -134,9 +134,7 @@ MainWindow::MainWindow(ILoginHandBack* login, SessionState& session)
     connect(m_recorder, &ConsoleRecorder::memoryTextChanged, m_statusWindow, &StatusWindow::setRewindText);
     connect(m_recorder, &ConsoleRecorder::problem, m_statusWindow, &StatusWindow::addErrorText);
     addReplayActions();
-    if (m_connection)
-        m_storeFeed->sessionStarted(m_connection->peerHost() + QLatin1Char(':') +
-                                    QString::number(m_connection->port()));
+    showStoreStatus();
     addPlayerWindows();
     addTalkWindows();
     addMapWindows();
