@@ -135,6 +135,8 @@ public slots:
     int port() const { return m_port; }
     void setUsername(const QString& user) { m_username = user; }
     void setPassword(const QString& pass) { m_password = pass; }
+    // For keeping it out of what is stored or shown (the rcon history); never log it.
+    const QString& password() const { return m_password; }
 
 signals:
     void socketStateChanged(QAbstractSocket::SocketState state);

@@ -108,6 +108,8 @@ private slots:
     void rconLogText();
     void rconRunEchoesAndRecalls();
     void historyKeptAcrossRunsWithoutPasswords();
+    void historyKnowsSecretsWhereverTheyAre_data();
+    void historyKnowsSecretsWhereverTheyAre();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -525,6 +527,54 @@ void TestTalkWindows::historyKeptAcrossRunsWithoutPasswords()
     const QByteArray stored = file.readAll();
     QVERIFY(!stored.contains("s3cret"));
     QVERIFY(!stored.toLower().contains("rcon_password"));
+}
+
+void TestTalkWindows::historyKnowsSecretsWhereverTheyAre_data()
+{
+    QTest::addColumn<QStringList>("run");         // lines of the first run
+    QTest::addColumn<QStringList>("laterRun");    // lines of a run after a restart
+    QTest::addColumn<QStringList>("kept");        // the history at the end
+    QTest::addColumn<QString>("echoOfLast");       // how the last line of the first run is shown
+    QTest::newRow("set after another command")
+        << QStringList{"echo x; rcon_password S3cr", "echo S3cr"} << QStringList{} << QStringList{}
+        << QStringLiteral("echo ********");
+    QTest::newRow("quoted, twice in a line")
+        << QStringList{"rcon_password \"a b\";rcon_password \"c d\"", "say c d"} << QStringList{}
+        << QStringList{} << QStringLiteral("say ********");
+    QTest::newRow("known again after a restart")
+        << QStringList{"rcon_password Hunter2", "status"} << QStringList{"echo Hunter2", "echo Hunter"}
+        << QStringList{"status", "echo Hunter"} << QStringLiteral("status");
+    QTest::newRow("the login password")
+        << QStringList{"echo loginpass", "users"} << QStringList{} << QStringList{"users"}
+        << QStringLiteral("users");
+}
+
+void TestTalkWindows::historyKnowsSecretsWhereverTheyAre()
+{
+    QFETCH(QStringList, run);
+    QFETCH(QStringList, laterRun);
+    QFETCH(QStringList, kept);
+    QFETCH(QString, echoOfLast);
+    QSettings s{QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")};
+    s.remove(QStringLiteral("windows/rcon"));
+    s.sync();
+    {
+        CommandHistory h;
+        h.addSessionSecret(QStringLiteral("loginpass"));
+        for (const QString& line : run)
+            h.add(line);
+        QCOMPARE(h.masked(run.last()), echoOfLast);
+    }
+    CommandHistory later; // the login password of the last run is not known to this one
+    for (const QString& line : laterRun)
+        later.add(line);
+    QCOMPARE(later.entries(), kept);
+    s.sync();
+    QFile file(s.fileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    for (const char* secret : {"S3cr", "a b", "c d", "Hunter2", "loginpass"})
+        QVERIFY2(!stored.contains(secret), secret);
 }
 
 QTEST_MAIN(TestTalkWindows)

@@ -8,6 +8,7 @@
 #include "boundedtextview.h"
 #include "chatwindow.h"
 #include "clc_modeselection.h"
+#include "commandhistory.h"
 #include "consolerecorder.h"
 #include "consolesettings.h"
 #include "consolevoice.h"
@@ -419,6 +420,8 @@ void MainWindow::addTalkWindows()
     });
     m_windows->add(QStringLiteral("rcon"), Life::LongLived, actionRcon, [this]() {
         auto* w = new RconWindow(this, this);
+        if (m_connection)
+            w->history().addSessionSecret(m_connection->password());
         connect(this, &MainWindow::logTextArrived, w, &RconWindow::addLogText);
         connect(w, &RconWindow::hideWindow, this, &MainWindow::hideRconWindow);
         return w;
@@ -621,6 +624,10 @@ void MainWindow::startSession()
     m_session.reset();
     m_unhandledShown.reset();
     MapListWindow::resetResponses();
+    // The login password is never kept in the rcon history, nor shown in its echo.
+    if (m_connection)
+        if (auto* rcon = m_windows->windowAs<RconWindow>(QStringLiteral("rcon")))
+            rcon->history().addSessionSecret(m_connection->password());
     if (m_connection)
         m_recorder->setServerIdentity(m_connection->peerHost(), m_connection->peerHost());
     m_recorder->sessionStarted(m_session);

@@ -74,9 +74,10 @@ void RconWindow::runClicked()
         send(msg, ui->txtLog);
         return;
     }
-    addCommandText(command + QLatin1Char('\n'));
-    send(msg, ui->txtLog);
+    // The history learns a password set here before the echo, which shows it as stars.
     m_history->add(command);
+    addCommandText(m_history->masked(command) + QLatin1Char('\n'));
+    send(msg, ui->txtLog);
 }
 
 bool RconWindow::eventFilter(QObject* watched, QEvent* event)
