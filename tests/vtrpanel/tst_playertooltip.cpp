@@ -42,6 +42,7 @@ private slots:
     void profileWithoutPictureGivesOurOwn_data();
     void profileWithoutPictureGivesOurOwn();
     void hoverOpensAndClosesTheTooltip();
+    void tooltipFollowsThePointerByItsEvents();
     void firstLookupAsksOnce_data();
     void firstLookupAsksOnce();
 
@@ -340,6 +341,41 @@ void TestPlayerTooltip::hoverOpensAndClosesTheTooltip()
     area.setActiveSubWindow(other);
     QTRY_VERIFY_WITH_TIMEOUT(!tip, 2000);
     QVERIFY(!window->tooltip());
+}
+
+void TestPlayerTooltip::tooltipFollowsThePointerByItsEvents()
+{
+    RecordingChannel channel;
+    QMdiArea area;
+    auto* window = new PlayersWindow(&channel, m_s->session, m_cache.get());
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.resize(800, 400);
+    area.show();
+    area.setActiveSubWindow(frame);
+    QTRY_COMPARE(area.activeSubWindow(), frame);
+    m_s->setPlayer(0, "One", PlayersSession::steamIdOf(1));
+    window->updatePlayerList();
+    QWidget* surface = window->table()->viewport();
+    const QPoint cell =
+        window->table()->visualItemRect(window->table()->item(0, PlayerTableWriter::kSteamId)).center();
+    const QPoint offset(PlayerTooltip::kOffsetX, PlayerTooltip::kOffsetY);
+
+    for (const bool leave : {false, true}) {
+        QTest::mouseMove(surface, cell);
+        emit window->table()->cellEntered(0, PlayerTableWriter::kSteamId);
+        QPointer<PlayerTooltip> tip = window->tooltip();
+        QVERIFY(tip);
+        // Along the row it follows the pointer; leaving the table, or the row's height, closes it.
+        QTest::mouseMove(surface, cell + QPoint(30, 2));
+        QTRY_COMPARE(tip->pos(), QCursor::pos() + offset);
+        if (leave) {
+            QEvent left(QEvent::Leave);
+            QCoreApplication::sendEvent(surface, &left);
+        } else {
+            QTest::mouseMove(surface, cell + QPoint(30, PlayerTooltip::kCloseDistance + 8));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!tip, 2000);
+    }
 }
 
 void TestPlayerTooltip::firstLookupAsksOnce_data()

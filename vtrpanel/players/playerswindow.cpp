@@ -386,6 +386,7 @@ void PlayersWindow::playerListCellEntered(int row, int column)
         m_tooltip->setMark(mark.value());
     connect(m_tooltip, &QObject::destroyed, this, &PlayersWindow::tooltipDestroyed);
     m_tooltip->setWindowFlags(Qt::ToolTip);
+    m_tooltip->follow(ui->tblPlayers->viewport());
     m_tooltip->updatePosition();
     m_tooltip->show();
 }

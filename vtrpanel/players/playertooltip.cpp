@@ -7,6 +7,7 @@
 #include "ui_playertooltip.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,8 +70,45 @@ PlayerTooltip::PlayerTooltip(int player, SessionState& session, PlayerAvatarCach
         }
     }
 
-    connect(&m_positionTimer, &QTimer::timeout, this, &PlayerTooltip::updatePosition);
-    m_positionTimer.start(0);
+    if (m_owner && m_owner->mdiArea())
+        connect(m_owner->mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            if (active != m_owner)
+                dismiss();
+        });
+}
+
+void PlayerTooltip::follow(QWidget* surface)
+{
+    if (m_surface)
+        m_surface->removeEventFilter(this);
+    m_surface = surface;
+    if (surface) {
+        surface->installEventFilter(this);
+        connect(surface, &QObject::destroyed, this, [this] {
+            m_surface = nullptr;
+            dismiss();
+        });
+    }
+}
+
+bool PlayerTooltip::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_surface) {
+        if (event->type() == QEvent::MouseMove)
+            updatePosition();
+        else if (event->type() == QEvent::Leave)
+            dismiss();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayerTooltip::dismiss()
+{
+    if (m_surface) {
+        m_surface->removeEventFilter(this);
+        m_surface = nullptr;
+    }
+    deleteLater();
 }
 
 PlayerTooltip::~PlayerTooltip() = default;
@@ -138,8 +176,7 @@ void PlayerTooltip::avatarLoaded(quint64 steamId, bool error)
 void PlayerTooltip::updatePosition()
 {
     if (!m_owner || !m_owner->mdiArea() || m_owner->mdiArea()->activeSubWindow() != m_owner) {
-        m_positionTimer.stop();
-        deleteLater();
+        dismiss();
         return;
     }
     const QPoint at = QCursor::pos() + QPoint(kOffsetX, kOffsetY);
@@ -149,8 +186,6 @@ void PlayerTooltip::updatePosition()
         m_firstPosition = at;
         return;
     }
-    if (qAbs(at.y() - m_firstPosition.y()) > kCloseDistance) {
-        m_positionTimer.stop();
-        deleteLater();
-    }
+    if (qAbs(at.y() - m_firstPosition.y()) > kCloseDistance)
+        dismiss();
 }
