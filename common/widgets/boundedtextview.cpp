@@ -53,6 +53,15 @@ BoundedTextView::BoundedTextView(QWidget* parent) : QPlainTextEdit(parent)
     m_flushTimer.setSingleShot(true);
     m_flushTimer.setInterval(0);
     connect(&m_flushTimer, &QTimer::timeout, this, &BoundedTextView::flush);
+    QScrollBar* bar = verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar] {
+        if (!m_flushing && isVisible())
+            m_following = bar->maximum() - bar->value() <= m_followSlack;
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar] {
+        if (m_following && !m_flushing)
+            bar->setValue(bar->maximum());
+    });
 }
 
 BoundedTextView::~BoundedTextView() = default;
@@ -152,7 +161,11 @@ void BoundedTextView::flush()
     {
         // The last block is the line being written; appended text continues it.
         const int firstChanged = document()->blockCount() - 1;
+        m_flushing = true;
         FollowingAppend appender(this, m_followSlack);
+        if (m_following)
+            appender.keepFollowing();
+        m_following = appender.follows();
         appender.setFallbackColor(palette().color(QPalette::Text));
         for (const Piece& piece : m_pending)
             appender.add(piece.text, readable(piece.color), piece.italic, piece.background);
@@ -162,6 +175,7 @@ void BoundedTextView::flush()
             applyFilterFrom(firstChanged);
         appender.trimmedAbove(trimToLimit());
     }
+    m_flushing = false;
     horizontalScrollBar()->setValue(column);
 }
 
@@ -191,6 +205,7 @@ void BoundedTextView::clearLines()
     m_pending.clear();
     m_pendingLineEnds = 0;
     m_openLineLength = 0;
+    m_following = true;
     QPlainTextEdit::clear();
 }
 

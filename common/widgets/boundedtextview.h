@@ -96,6 +96,10 @@ private:
     std::deque<Piece> m_pending;
     int m_pendingLineEnds = 0;
     int m_openLineLength = 0; // characters of the unfinished last line, shown or queued
+    // The view follows the end until the user scrolls away from it; a scroll bar moved by a new layout
+    // (shown again, resized, another font) does not count.
+    bool m_following = true;
+    bool m_flushing = false;
     QTimer m_flushTimer;
     QString m_filter;
     QLineEdit* m_filterField = nullptr; // not owned

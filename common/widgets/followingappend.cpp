@@ -27,6 +27,7 @@ void FollowingAppend::begin(QScrollBar* bar)
     m_bar = bar;
     m_value = bar->value();
     m_maximum = bar->maximum();
+    m_follow = !m_userCursor.hasSelection() && m_maximum - m_value <= m_slack;
 }
 
 void FollowingAppend::add(const QString& text, const QColor& color, bool italic, const QColor& background)
@@ -42,8 +43,7 @@ void FollowingAppend::add(const QString& text, const QColor& color, bool italic,
 FollowingAppend::~FollowingAppend()
 {
     m_end.endEditBlock();
-    const bool stay = m_userCursor.hasSelection() || m_maximum - m_value > m_slack;
-    if (stay) {
+    if (!m_follow) {
         // The user's cursor and selection moved with the text around them; only the scroll position
         // needs putting back.
         m_bar->setValue(qMax(0, m_value - m_trimmed));

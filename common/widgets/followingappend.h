@@ -27,6 +27,11 @@ public:
     // leaves the view's own.
     void add(const QString& text, const QColor& color, bool italic = false, const QColor& background = {});
     void setFallbackColor(const QColor& color) { m_fallback = color; }
+    // Follow the end even if the scroll bar is no longer near it (it moved while the view was hidden or
+    // laid out anew), unless the user has a selection.
+    void keepFollowing() { m_follow = !m_userCursor.hasSelection(); }
+    // Whether this append follows the end.
+    bool follows() const { return m_follow; }
     // Lines taking `units` of the scroll bar were removed above the user's place during this append; a user
     // who stays is moved up by as much, so the same lines stay in sight.
     void trimmedAbove(int units) { m_trimmed += units; }
@@ -43,5 +48,6 @@ private:
     int m_value = 0;
     int m_maximum = 0;
     int m_trimmed = 0;
+    bool m_follow = false;
     QColor m_fallback;
 };

@@ -178,6 +178,56 @@ void TestBoundedTextView::endLineStartsTheNextOnItsOwn()
     QCOMPARE(view->document()->lastBlock().text(), QStringLiteral("y"));
 }
 
+void TestBoundedTextView::followingSurvivesANewLayout_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("scrolledUp");
+    for (const char* change : {"hidden and shown", "another font", "resized"}) {
+        QTest::addRow("%s, following", change) << QString::fromLatin1(change) << false;
+        QTest::addRow("%s, the user reading above", change) << QString::fromLatin1(change) << true;
+    }
+}
+
+void TestBoundedTextView::followingSurvivesANewLayout()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, scrolledUp);
+    auto view = makeView(500);
+    QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    QScrollBar* bar = view->verticalScrollBar();
+    appendLines(*view, 0, 100);
+    view->flush();
+    QCOMPARE(bar->value(), bar->maximum());
+    if (scrolledUp)
+        bar->setValue(bar->maximum() / 2);
+    const int readingAt = bar->value();
+
+    // Lines keep coming while the layout changes under the view.
+    if (change == QLatin1String("hidden and shown")) {
+        view->hide();
+        appendLines(*view, 100, 40);
+        view->flush();
+        view->resize(300, 60);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+    } else if (change == QLatin1String("another font")) {
+        QFont big = view->font();
+        big.setPointSize(big.pointSize() * 2);
+        view->setFont(big);
+    } else {
+        view->resize(300, 60);
+    }
+    QCoreApplication::processEvents();
+    appendLines(*view, 140, 5);
+    view->flush();
+    if (scrolledUp) {
+        QCOMPARE(bar->value(), readingAt);
+    } else {
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->maximum() > 0);
+    }
+}
+
 void TestBoundedTextView::keepsPlaceWhileTrimming_data()
 {
     QTest::addColumn<bool>("select");

@@ -46,6 +46,8 @@ private slots:
     void unbrokenTextStaysBounded_data();
     void unbrokenTextStaysBounded();
     void endLineStartsTheNextOnItsOwn();
+    void followingSurvivesANewLayout_data();
+    void followingSurvivesANewLayout();
     void keepsPlaceWhileTrimming_data();
     void keepsPlaceWhileTrimming();
     void memoryStaysFlat();
