@@ -487,9 +487,10 @@ void TestMainWindow::onlineHelp_data()
 {
     QTest::addColumn<QString>("site");
     QTest::addColumn<bool>("pageInstalled");
-    QTest::addColumn<QString>("opened"); // "page": the installed help page
+    QTest::addColumn<QString>("opened"); // "page": the installed help page, "page_de" its German one
     QTest::addColumn<QString>("said");
     QTest::newRow("installed help page") << QString() << true << "page" << QString();
+    QTest::newRow("German desktop") << QString() << true << "page_de" << QString();
     QTest::newRow("no help page installed") << QString() << false << QString() << "is not installed";
     QTest::newRow("a site of one's own") << "https://help.example.net" << true
                                          << "https://help.example.net/wiki/Remote_Client" << QString();
@@ -511,19 +512,27 @@ void TestMainWindow::onlineHelp()
     QVERIFY(data.isValid());
     if (pageInstalled) {
         QVERIFY(QDir(data.path()).mkpath(QStringLiteral("help")));
-        QFile page(data.filePath(QStringLiteral("help/index.html")));
-        QVERIFY(page.open(QIODevice::WriteOnly));
+        for (const char* name : {"help/index.html", "help/index_de.html"}) {
+            QFile page(data.filePath(QLatin1String(name)));
+            QVERIFY(page.open(QIODevice::WriteOnly));
+        }
     }
+    const QLocale locale;
+    QLocale::setDefault(QLocale(opened == QLatin1String("page_de") ? QStringLiteral("de_DE")
+                                                                 : QStringLiteral("en_GB")));
     const QString before = QDir::currentPath();
     QDir::setCurrent(data.path());
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_urls, "open");
     m_window->findChild<QAction*>(QStringLiteral("actionOnline_Help"))->trigger();
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QDir::setCurrent(before);
-    if (opened == QLatin1String("page"))
-        QCOMPARE(m_urls.urls,
-                 QList<QUrl>({QUrl::fromLocalFile(QFileInfo(data.filePath(QStringLiteral("help/index.html")))
-                                                      .absoluteFilePath())}));
+    QLocale::setDefault(locale);
+    if (opened.startsWith(QLatin1String("page")))
+        QCOMPARE(m_urls.urls, QList<QUrl>({QUrl::fromLocalFile(
+                                  QFileInfo(data.filePath(opened == QLatin1String("page_de")
+                                                              ? QStringLiteral("help/index_de.html")
+                                                              : QStringLiteral("help/index.html")))
+                                      .absoluteFilePath())}));
     else if (opened.isEmpty())
         QCOMPARE(m_urls.urls.size(), 0);
     else

@@ -44,6 +44,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -787,7 +788,10 @@ void MainWindow::helpMenu_OnlineHelp()
             return;
         url.setPath(QStringLiteral("/wiki/Remote_Client"));
     } else {
-        const QFileInfo page(DataFiles::locate(QStringLiteral("help/index.html")));
+        // The page in the desktop's language where one is shipped ("help/index_de.html").
+        QFileInfo page(DataFiles::locate(QStringLiteral("help/index_%1.html").arg(QLocale().name().left(2))));
+        if (!page.isFile())
+            page = QFileInfo(DataFiles::locate(QStringLiteral("help/index.html")));
         if (!page.isFile()) {
             reportAction(tr("The help page (help/index.html) is not installed; the README beside the program "
                             "says the same."),
