@@ -51,6 +51,17 @@
     </message>
 </context>
 <context>
+    <name>ChatConsoleLink</name>
+    <message>
+        <source>&amp;Open in console</source>
+        <translation>In der &amp;Konsole öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Open in console: %1</source>
+        <translation>In der &amp;Konsole öffnen: %1</translation>
+    </message>
+</context>
+<context>
     <name>ConsoleLauncher</name>
     <message>
         <source>The console (%1) was not found.</source>
@@ -59,6 +70,29 @@
     <message>
         <source>The console (%1) could not be started.</source>
         <translation>Die Konsole (%1) konnte nicht gestartet werden.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryGraph</name>
+    <message>
+        <source>Players and ping, last 24 hours</source>
+        <translation>Spieler und Ping der letzten 24 Stunden</translation>
+    </message>
+    <message>
+        <source>No answers in the last 24 hours yet.</source>
+        <translation>In den letzten 24 Stunden noch keine Antworten.</translation>
+    </message>
+    <message>
+        <source>Last 24 hours: at most %1 players, ping up to %2 ms</source>
+        <translation>Letzte 24 Stunden: höchstens %1 Spieler, Ping bis %2 ms</translation>
+    </message>
+    <message>
+        <source>24 h: no figures yet</source>
+        <translation>24 h: noch keine Werte</translation>
+    </message>
+    <message>
+        <source>24 h · players ≤ %1 · ping ≤ %L2 ms</source>
+        <translation>24 h · Spieler ≤ %1 · Ping ≤ %L2 ms</translation>
     </message>
 </context>
 <context>
@@ -212,6 +246,14 @@
     <message>
         <source>Servers up per group</source>
         <translation>Erreichbare Server je Gruppe</translation>
+    </message>
+    <message>
+        <source>The console opens %1.</source>
+        <translation>Die Konsole öffnet %1.</translation>
+    </message>
+    <message>
+        <source>Open in console</source>
+        <translation>In der Konsole öffnen</translation>
     </message>
 </context>
 <context>
@@ -526,6 +568,10 @@
     <message>
         <source>Save voice &amp;clip…</source>
         <translation>Sprach&amp;clip speichern …</translation>
+    </message>
+    <message>
+        <source>&amp;Open in console</source>
+        <translation>In der &amp;Konsole öffnen</translation>
     </message>
 </context>
 </TS>

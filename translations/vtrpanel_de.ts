@@ -458,6 +458,33 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <source>Read the shared player store&apos;s password from standard input, keep it in the desktop&apos;s credential store, and exit.</source>
         <translation>Das Passwort des gemeinsamen Spielerspeichers von der Standardeingabe lesen, im Passwortspeicher des Desktops ablegen und beenden.</translation>
     </message>
+    <message>
+        <source>With --server: select the player with this SteamID once they are on the server.</source>
+        <translation>Mit --server: den Spieler mit dieser SteamID auswählen, sobald er auf dem Server ist.</translation>
+    </message>
+    <message>
+        <source>Open a console of its own, even when one runs already (otherwise a link, --server or --replay goes to the running console).</source>
+        <translation>Eine eigene Konsole öffnen, auch wenn schon eine läuft (sonst gehen ein Link, --server oder --replay an die laufende Konsole).</translation>
+    </message>
+    <message>
+        <source>--select goes with --server.</source>
+        <translation>--select gehört zu --server.</translation>
+    </message>
+    <message>
+        <source>--select needs a SteamID (a number, [U:1:...] or STEAM_0:...).</source>
+        <translation>--select braucht eine SteamID (eine Zahl, [U:1:...] oder STEAM_0:...).</translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleInstance</name>
+    <message>
+        <source>No console runs on this desktop.</source>
+        <translation>Auf diesem Desktop läuft keine Konsole.</translation>
+    </message>
+    <message>
+        <source>The running console did not take the request.</source>
+        <translation>Die laufende Konsole hat die Anfrage nicht angenommen.</translation>
+    </message>
 </context>
 <context>
     <name>ConsoleRecorder</name>
@@ -989,6 +1016,12 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
     <message>
         <source>Changing the map to %1</source>
         <translation>Die Karte wird zu %1 gewechselt</translation>
+    </message>
+    <message>
+        <source>The map list holds more than %1 names; the rest are not shown.
+</source>
+        <translation>Die Kartenliste enthält mehr als %1 Namen; der Rest wird nicht gezeigt.
+</translation>
     </message>
 </context>
 <context>
@@ -2026,6 +2059,14 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     <message>
         <source>Players&apos; profiles are read from %1, and the avatar pictures they name from wherever the profiles say.</source>
         <translation>Die Profile der Spieler werden von %1 gelesen und die darin genannten Avatarbilder von dort, wo die Profile sie angeben.</translation>
+    </message>
+    <message>
+        <source>Minutes the map can be rewound:</source>
+        <translation>Minuten, die die Karte zurückgespult werden kann:</translation>
+    </message>
+    <message>
+        <source>The server&apos;s stream of the last minutes is kept for the map&apos;s timeline and for Save Replay; memory grows with the minutes.</source>
+        <translation>Der Datenstrom des Servers der letzten Minuten wird für die Zeitleiste der Karte und für „Wiedergabe speichern“ aufbewahrt; der Speicherbedarf wächst mit den Minuten.</translation>
     </message>
 </context>
 <context>
