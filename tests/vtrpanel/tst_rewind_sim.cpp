@@ -38,6 +38,7 @@ private slots:
     void ringAndFileReplayTheLiveSession();
     void mapTimelineShowsThePast();
     void openedReplayStandsAlone();
+    void wholeSessionRecordedIntoAFile();
 
 private:
     struct Moment
@@ -273,6 +274,37 @@ void TestRewindSim::openedReplayStandsAlone()
     QVERIFY(!w.openReplay(m_dir.filePath(QStringLiteral("missing.vtrreplay"))));
     QVERIFY(w.findChild<QMessageBox*>(QStringLiteral("replayErrorBox")));
     QVERIFY(w.isReplay());
+}
+
+void TestRewindSim::wholeSessionRecordedIntoAFile()
+{
+    // As vtrpanel --record FILE does: the file starts with the next login.
+    const QString path = m_dir.filePath(QStringLiteral("whole.vtrreplay"));
+    m_console->window->recordWholeSession(path);
+    m_console->window->startSession();
+    QTest::qWait(3000);
+
+    // While it runs (as after a crash) the file opens up to what was pushed out.
+    replayfile::Contents running;
+    QString error;
+    QVERIFY2(ReplayFileReader::readFile(path, &running, &error), qPrintable(error));
+    QVERIFY(running.damaged);
+    QVERIFY(!running.records.empty());
+    QCOMPARE(running.header.serverName, m_console->state.hostname);
+
+    const QString liveEnd = sessionPicture(m_console->state, false);
+    m_console.reset(); // the file is finished as the console goes
+    replayfile::Contents whole;
+    QVERIFY2(ReplayFileReader::readFile(path, &whole, &error), qPrintable(error));
+    QVERIFY(!whole.damaged);
+    QVERIFY(whole.records.size() > running.records.size());
+    SessionReplay replayed;
+    for (const replayfile::Record& r : whole.records)
+        replayed.apply(r.ms / 1000.0, whole.payload(r), r.length);
+    // The players as they were; the server's name came before this recording (it was a second login
+    // without a new server information), so only the file's header has it.
+    COMPARE_PICTURES(sessionPicture(replayed.state(), false).section(QLatin1Char('\n'), 1),
+                     liveEnd.section(QLatin1Char('\n'), 1));
 }
 
 QTEST_MAIN(TestRewindSim)

@@ -109,7 +109,10 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
     connect(m_follow, &QToolButton::toggled, this, &RewindTimeline::playersFollowChanged);
 
     m_refreshTimer.setInterval(kRefreshMs);
-    connect(&m_refreshTimer, &QTimer::timeout, this, &RewindTimeline::refresh);
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            refresh();
+    });
     m_refreshTimer.start();
     m_playTimer.setInterval(kPlayMs);
     connect(&m_playTimer, &QTimer::timeout, this, &RewindTimeline::playTick);
