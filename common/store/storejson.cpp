@@ -1,6 +1,7 @@
 #include "storejson.h"
 
 #include "storedialect.h"
+#include "storerows.h"
 #include "storetext.h"
 
 #include <QFile>
@@ -40,13 +41,6 @@ QVariant msOrNull(const QDateTime& t)
 qint64 msOrNow(const QDateTime& t)
 {
     return t.isValid() ? t.toMSecsSinceEpoch() : QDateTime::currentMSecsSinceEpoch();
-}
-
-QDateTime fromMs(const QVariant& v)
-{
-    // 0 is "never" (a player known from a note but not seen).
-    return v.isNull() || v.toLongLong() == 0 ? QDateTime()
-                                             : QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
 }
 
 QJsonObject actionJson(const ActionRecord& a)
@@ -159,123 +153,96 @@ bool StoreJson::exportDocument(QJsonObject* document, QString* error)
     QJsonArray serverActions, otherChat, addressBans;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    const auto run = [&](const char* sql) {
-        if (q.exec(QString::fromLatin1(sql)))
+    const auto run = [&](const QString& sql) {
+        if (q.exec(sql))
             return true;
         *error = q.lastError().text();
         return false;
     };
-    if (!run("SELECT steamid, last_name, first_seen, last_seen, seen_count, flag, flag_by, flag_at FROM "
-             "players"
-             " ORDER BY steamid"))
+    if (!run(QStringLiteral(
+            "SELECT steamid, last_name, first_seen, last_seen, seen_count, flag, flag_by, flag_at FROM "
+            "players"
+            " ORDER BY steamid")))
         return false;
     while (q.next()) {
         PlayerHistory r;
         r.found = true;
         r.summary.steamId = quint64(q.value(0).toLongLong());
         r.summary.lastName = q.value(1).toString();
-        r.summary.firstSeen = fromMs(q.value(2));
-        r.summary.lastSeen = fromMs(q.value(3));
+        r.summary.firstSeen = storerows::time(q.value(2));
+        r.summary.lastSeen = storerows::time(q.value(3));
         r.summary.seenCount = q.value(4).toInt();
         r.summary.flag = PlayerFlag(q.value(5).toInt());
         r.flagBy = q.value(6).toString();
-        r.flagAt = q.value(7).toLongLong() > 0 ? fromMs(q.value(7)) : QDateTime();
+        r.flagAt = q.value(7).toLongLong() > 0 ? storerows::time(q.value(7)) : QDateTime();
         order.append(r.summary.steamId);
         records.insert(r.summary.steamId, r);
     }
-    if (!run("SELECT steamid, name, first_seen, last_seen FROM names ORDER BY last_seen DESC"))
+    if (!run(
+            QStringLiteral("SELECT steamid, name, first_seen, last_seen FROM names ORDER BY last_seen DESC")))
         return false;
     while (q.next()) {
         auto it = records.find(quint64(q.value(0).toLongLong()));
         if (it != records.end())
-            it->names.append({q.value(1).toString(), fromMs(q.value(2)), fromMs(q.value(3))});
+            it->names.append(
+                {q.value(1).toString(), storerows::time(q.value(2)), storerows::time(q.value(3))});
     }
-    if (!run("SELECT steamid, address, first_seen, last_seen FROM addresses ORDER BY last_seen DESC"))
+    if (!run(QStringLiteral(
+            "SELECT steamid, address, first_seen, last_seen FROM addresses ORDER BY last_seen DESC")))
         return false;
     while (q.next()) {
         auto it = records.find(quint64(q.value(0).toLongLong()));
         if (it != records.end())
-            it->addresses.append({q.value(1).toString(), fromMs(q.value(2)), fromMs(q.value(3))});
+            it->addresses.append(
+                {q.value(1).toString(), storerows::time(q.value(2)), storerows::time(q.value(3))});
     }
-    if (!run("SELECT steamid, server, server_name, game, started, ended FROM sessions ORDER BY started DESC, "
-             "id DESC"))
+    if (!run(QStringLiteral(
+            "SELECT steamid, server, server_name, game, started, ended FROM sessions ORDER BY started DESC, "
+            "id DESC")))
         return false;
     while (q.next()) {
         auto it = records.find(quint64(q.value(0).toLongLong()));
         if (it != records.end())
             it->sessions.append({q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                                 fromMs(q.value(4)), fromMs(q.value(5))});
+                                 storerows::time(q.value(4)), storerows::time(q.value(5))});
     }
-    if (!run("SELECT ref, steamid, player_name, admin, at, server, server_name, kind, detail, result FROM "
-             "actions"
-             " ORDER BY at DESC, id DESC"))
+    if (!run(QStringLiteral("SELECT %1 FROM actions ORDER BY at DESC, id DESC")
+                 .arg(QLatin1String(storerows::kActionColumns))))
         return false;
     while (q.next()) {
-        ActionRecord a;
-        a.ref = quint64(q.value(0).toLongLong());
-        a.steamId = quint64(q.value(1).toLongLong());
-        a.playerName = q.value(2).toString();
-        a.admin = q.value(3).toString();
-        a.when = fromMs(q.value(4));
-        a.server = q.value(5).toString();
-        a.serverName = q.value(6).toString();
-        a.kind = q.value(7).toString();
-        a.detail = q.value(8).toString();
-        a.result = q.value(9).toString();
+        const ActionRecord a = storerows::action(q);
         auto it = records.find(a.steamId);
         if (it != records.end())
             it->actions.append(a);
         else
             serverActions.append(actionJson(a));
     }
-    if (!run("SELECT id, steamid, author, created, edited, text FROM notes ORDER BY created, id"))
+    if (!run(QStringLiteral(
+            "SELECT id, steamid, author, created, edited, text FROM notes ORDER BY created, id")))
         return false;
     while (q.next()) {
         auto it = records.find(quint64(q.value(1).toLongLong()));
         if (it != records.end())
             it->notes.append({q.value(0).toLongLong(), it->summary.steamId, q.value(2).toString(),
-                              fromMs(q.value(3)), fromMs(q.value(4)), q.value(5).toString()});
+                              storerows::time(q.value(3)), storerows::time(q.value(4)),
+                              q.value(5).toString()});
     }
-    if (!run("SELECT id, steamid, address, player_name, admin, at, server, server_name, by_address, minutes, "
-             "reason,"
-             " ends, lifted_at, lifted_by FROM bans ORDER BY at DESC, id DESC"))
+    if (!run(QStringLiteral("SELECT %1 FROM bans ORDER BY at DESC, id DESC")
+                 .arg(QLatin1String(storerows::kBanColumns))))
         return false;
     while (q.next()) {
-        BanRecord b;
-        b.id = q.value(0).toLongLong();
-        b.steamId = quint64(q.value(1).toLongLong());
-        b.address = q.value(2).toString();
-        b.playerName = q.value(3).toString();
-        b.admin = q.value(4).toString();
-        b.when = fromMs(q.value(5));
-        b.server = q.value(6).toString();
-        b.serverName = q.value(7).toString();
-        b.byAddress = q.value(8).toInt() != 0;
-        b.minutes = q.value(9).toInt();
-        b.reason = q.value(10).toString();
-        b.ends = fromMs(q.value(11));
-        b.liftedAt = fromMs(q.value(12));
-        b.liftedBy = q.value(13).toString();
+        const BanRecord b = storerows::ban(q);
         auto it = records.find(b.steamId);
         if (it != records.end())
             it->bans.append(b);
         else
             addressBans.append(banJson(b));
     }
-    if (!run("SELECT steamid, name, server, server_name, at, admin_chat, team, dead, text FROM chat ORDER BY "
-             "id"))
+    if (!run(QStringLiteral("SELECT %1 FROM chat c ORDER BY c.id")
+                 .arg(QLatin1String(storerows::kChatColumns))))
         return false;
     while (q.next()) {
-        ChatRecord c;
-        c.steamId = quint64(q.value(0).toLongLong());
-        c.name = q.value(1).toString();
-        c.server = q.value(2).toString();
-        c.serverName = q.value(3).toString();
-        c.when = fromMs(q.value(4));
-        c.adminChat = q.value(5).toInt() != 0;
-        c.team = q.value(6).toInt() != 0;
-        c.dead = q.value(7).toInt() != 0;
-        c.text = q.value(8).toString();
+        const ChatRecord c = storerows::chat(q);
         if (records.contains(c.steamId))
             chat[c.steamId].append(c);
         else

@@ -4,7 +4,9 @@
 
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 class StoreDialect;
 
@@ -28,6 +30,8 @@ public:
 private:
     // Summaries of these players, in the order given.
     bool summaries(const QVector<quint64>& steamIds, PlayerSummaryList* out);
+    // Prepares, binds and runs; false with the error kept.
+    bool run(QSqlQuery& q, const QString& sql, const QVariantList& values);
     bool collectIds(const QString& sql, const QVariantList& values, QVector<quint64>* ids);
 
     QSqlDatabase& m_db;

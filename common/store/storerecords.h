@@ -158,7 +158,10 @@ struct PlayerMark
     QStringList otherNames; // most recent first
 };
 bool operator==(const PlayerMark& a, const PlayerMark& b);
-inline bool operator!=(const PlayerMark& a, const PlayerMark& b) { return !(a == b); }
+inline bool operator!=(const PlayerMark& a, const PlayerMark& b)
+{
+    return !(a == b);
+}
 
 using PlayerSummaryList = QVector<PlayerSummary>;
 using ChatRecordList = QVector<ChatRecord>;

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -168,10 +169,13 @@ bool StoreWorker::open(QString* error)
         m_db.setConnectOptions(QStringLiteral("connect_timeout=5;keepalives=1;keepalives_idle=10;"
                                               "keepalives_interval=5;keepalives_count=3"));
     }
+    QElapsedTimer timer;
+    timer.start();
     if (!m_db.open()) {
         *error = m_db.lastError().text().trimmed();
         return false;
     }
+    qCDebug(lcStore, "connected in %lld ms", timer.elapsed());
     int version = 0;
     const StoreSchema::Outcome outcome = StoreSchema::prepare(m_db, m_dialect, &version, error);
     if (outcome == StoreSchema::Outcome::Newer) {
@@ -186,6 +190,7 @@ bool StoreWorker::open(QString* error)
     }
     if (outcome == StoreSchema::Outcome::Failed)
         return false;
+    qCDebug(lcStore, "schema ready after %lld ms", timer.elapsed());
     if (m_dialect.isSQLite()) {
         // Readers never wait for the writer; a crash keeps every committed transaction.
         run(m_db, QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -325,6 +330,8 @@ bool StoreWorker::writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to, 
     WriteEffects effects;
     QString error;
     QSqlError dbError;
+    QElapsedTimer timer;
+    timer.start();
     QSqlQuery q(m_db);
     bool ok = q.exec(m_dialect.isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     if (!ok)
@@ -334,6 +341,7 @@ bool StoreWorker::writeBatch(std::vector<StoreOp>& ops, size_t from, size_t to, 
     if (ok && !(ok = q.exec(QStringLiteral("COMMIT"))))
         dbError = q.lastError();
     if (ok) {
+        qCDebug(lcStore, "%d writes in %lld ms", int(batch.size()), timer.elapsed());
         sendEffects(effects, announce ? int(batch.size()) : 0);
         return true;
     }

@@ -191,15 +191,22 @@ bool StoreWriter::writeOthers(const std::vector<const StoreOp*>& ops, WriteEffec
 
 bool StoreWriter::writePresence(const std::vector<const StoreOp*>& ops, WriteEffects* effects)
 {
-    // Runs in which no player joins or leaves one server twice: within such a run the order does not matter.
+    // Runs in which the order does not matter: within a run, each player on each server leaves at most once
+    // and joins at most once, the leave first (the leaves of a run are written before its joins). A join
+    // followed by a leave, or a second join or leave, starts the next run.
+    enum Step : int
+    {
+        Left = 1,
+        Joined = 2
+    };
     std::vector<const StoreOp*> seen;
     QVector<QVariantList> leaves;
-    QSet<QPair<quint64, QString>> keys;
+    QHash<QPair<quint64, QString>, int> steps;
     const auto flushRun = [&] {
-        const bool ok = (seen.empty() || writeSeen(seen, effects)) && closeSessions(leaves);
+        const bool ok = closeSessions(leaves) && (seen.empty() || writeSeen(seen, effects));
         seen.clear();
         leaves.clear();
-        keys.clear();
+        steps.clear();
         return ok;
     };
     for (const StoreOp* op : ops) {
@@ -212,9 +219,10 @@ bool StoreWriter::writePresence(const std::vector<const StoreOp*>& ops, WriteEff
         if (leave || op->kind == StoreOp::Kind::Join) {
             const auto key =
                 leave ? qMakePair(op->steamId, op->text) : qMakePair(op->seen.steamId, op->seen.server);
-            if (keys.contains(key) && !flushRun())
+            const int done = steps.value(key);
+            if (((done & Joined) || (leave && (done & Left))) && !flushRun())
                 return false;
-            keys.insert(key);
+            steps[key] |= leave ? Left : Joined;
         }
         if (leave)
             leaves.append({id(op->steamId), op->text, ms(op->when)});
@@ -272,12 +280,13 @@ bool StoreWriter::writeSeen(const std::vector<const StoreOp*>& run, WriteEffects
         QVector<QVariantList> keys;
         for (auto it = joins.cbegin(); it != joins.cend(); ++it)
             keys.append({id(it.key().first), it.key().second});
-        if (!forRows(QStringLiteral("SELECT s.steamid, s.server FROM sessions s JOIN (VALUES %ROWS%) AS v"
-                                    " ON s.steamid = v.column1 AND s.server = v.column2 WHERE s.ended IS NULL"),
-                     QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT))"), 2, keys, [&](QSqlQuery& q) {
-                         while (q.next())
-                             joins.remove(qMakePair(quint64(q.value(0).toLongLong()), q.value(1).toString()));
-                     }))
+        if (!forRows(
+                QStringLiteral("SELECT s.steamid, s.server FROM sessions s JOIN (VALUES %ROWS%) AS v"
+                               " ON s.steamid = v.column1 AND s.server = v.column2 WHERE s.ended IS NULL"),
+                QStringLiteral("(CAST(? AS BIGINT), CAST(? AS TEXT))"), 2, keys, [&](QSqlQuery& q) {
+                    while (q.next())
+                        joins.remove(qMakePair(quint64(q.value(0).toLongLong()), q.value(1).toString()));
+                }))
             return false;
     }
     QHash<quint64, int> newSessions;
@@ -394,7 +403,8 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
         return true;
     const auto key = [](const QString& server, qint64 steamId, const QString& name, bool admin,
                         const QString& text) {
-        return QStringList{server, QString::number(steamId), name, admin ? QStringLiteral("a") : QString(), text}
+        return QStringList{server, QString::number(steamId), name, admin ? QStringLiteral("a") : QString(),
+                           text}
             .join(QChar(0x1f));
     };
     qint64 from = std::numeric_limits<qint64>::max(), to = std::numeric_limits<qint64>::min();
@@ -413,8 +423,8 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
     if (!exec(q))
         return false;
     while (q.next())
-        kept[key(q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(), q.value(3).toInt() != 0,
-                 q.value(4).toString())]
+        kept[key(q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(),
+                 q.value(3).toInt() != 0, q.value(4).toString())]
             .append(q.value(5).toLongLong());
     q.finish();
 
@@ -437,10 +447,9 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
     }
     if (rows.isEmpty())
         return true;
-    return insertRows(
-        QStringLiteral(
-            "INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, team, dead, text, observer)"),
-        QStringLiteral("(?,?,?,?,?,?,?,?,?,?)"), QString(), 10, rows);
+    return insertRows(QStringLiteral("INSERT INTO chat (steamid, name, server, server_name, at, admin_chat, "
+                                     "team, dead, text, observer)"),
+                      QStringLiteral("(?,?,?,?,?,?,?,?,?,?)"), QString(), 10, rows);
 }
 
 bool StoreWriter::watch(const QSet<QString>& servers, qint64 when)
@@ -448,9 +457,9 @@ bool StoreWriter::watch(const QSet<QString>& servers, qint64 when)
     QVector<QVariantList> rows;
     for (const QString& server : servers)
         rows.append({server, m_observer, when});
-    return insertRows(QStringLiteral("INSERT INTO watchers (server, observer, beat)"), QStringLiteral("(?,?,?)"),
-                      QStringLiteral("ON CONFLICT (server, observer) DO UPDATE SET beat = excluded.beat"), 3,
-                      rows);
+    return insertRows(
+        QStringLiteral("INSERT INTO watchers (server, observer, beat)"), QStringLiteral("(?,?,?)"),
+        QStringLiteral("ON CONFLICT (server, observer) DO UPDATE SET beat = excluded.beat"), 3, rows);
 }
 
 bool StoreWriter::writeActions(const std::vector<const StoreOp*>& run, WriteEffects* effects)
@@ -483,7 +492,8 @@ bool StoreWriter::ensurePlayer(quint64 steamId, qint64 when)
 bool StoreWriter::serverGone(const StoreOp& op)
 {
     const qint64 t = ms(op.when);
-    if (!exec(QStringLiteral("DELETE FROM watchers WHERE server = ? AND observer = ?"), {op.text, m_observer}))
+    if (!exec(QStringLiteral("DELETE FROM watchers WHERE server = ? AND observer = ?"),
+              {op.text, m_observer}))
         return false;
     // Another program still watching the server keeps its players' sessions open.
     QSqlQuery& q = prepared(QStringLiteral("SELECT COUNT(*) FROM watchers WHERE server = ? AND beat >= ?"));
@@ -602,7 +612,8 @@ bool StoreWriter::writeOne(const StoreOp& op, WriteEffects* effects)
     case StoreOp::Kind::Retention:
         return retention(ms(op.when));
     case StoreOp::Kind::Heartbeat:
-        return exec(QStringLiteral("UPDATE watchers SET beat = ? WHERE observer = ?"), {ms(op.when), m_observer});
+        return exec(QStringLiteral("UPDATE watchers SET beat = ? WHERE observer = ?"),
+                    {ms(op.when), m_observer});
     default:
         return true;
     }

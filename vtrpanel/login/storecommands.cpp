@@ -142,28 +142,15 @@ int StoreCommands::showPlayer(const QString& steamId, bool json)
 
 int StoreCommands::exportHistory(const QString& fileName)
 {
-    ProgramStore program;
-    PlayerStore& store = *program.store();
-    if (!ready(store))
-        return 2;
-    bool ok = false;
-    QString text;
-    const auto take = [&](bool done, const QString& t) {
-        ok = done;
-        text = t;
-    };
-    if (!await(store, &PlayerStore::exportDone,
-               store.exportHistory(QDir::current().absoluteFilePath(fileName)), take) ||
-        !ok) {
-        print(stderr,
-              tr("The history could not be written to %1: %2").arg(fileName, text) + QLatin1Char('\n'));
-        return 2;
-    }
-    print(stdout, tr("%1 players written to %2.").arg(text, fileName) + QLatin1Char('\n'));
-    return 0;
+    return moveHistory(true, fileName);
 }
 
 int StoreCommands::importHistory(const QString& fileName)
+{
+    return moveHistory(false, fileName);
+}
+
+int StoreCommands::moveHistory(bool out, const QString& fileName)
 {
     ProgramStore program;
     PlayerStore& store = *program.store();
@@ -175,13 +162,19 @@ int StoreCommands::importHistory(const QString& fileName)
         ok = done;
         text = t;
     };
-    if (!await(store, &PlayerStore::importDone,
-               store.importHistory(QDir::current().absoluteFilePath(fileName)), take) ||
-        !ok) {
-        print(stderr, tr("The history in %1 could not be read: %2").arg(fileName, text) + QLatin1Char('\n'));
+    const QString path = QDir::current().absoluteFilePath(fileName);
+    const bool answered = out ? await(store, &PlayerStore::exportDone, store.exportHistory(path), take)
+                              : await(store, &PlayerStore::importDone, store.importHistory(path), take);
+    if (!answered || !ok) {
+        print(stderr, (out ? tr("The history could not be written to %1: %2")
+                           : tr("The history in %1 could not be read: %2"))
+                              .arg(fileName, text) +
+                          QLatin1Char('\n'));
         return 2;
     }
-    print(stdout, tr("%1 players read from %2.").arg(text, fileName) + QLatin1Char('\n'));
+    print(stdout,
+          (out ? tr("%1 players written to %2.") : tr("%1 players read from %2.")).arg(text, fileName) +
+              QLatin1Char('\n'));
     return 0;
 }
 

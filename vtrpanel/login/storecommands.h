@@ -18,4 +18,8 @@ public:
     // Reads one line from standard input and keeps it in the credential store as the password of the
     // PostgreSQL store the settings name (never in the settings file).
     static int setStorePassword();
+
+private:
+    // Export (out) or import, with their messages.
+    static int moveHistory(bool out, const QString& fileName);
 };
