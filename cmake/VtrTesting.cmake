@@ -7,7 +7,7 @@ function(vtr_add_qtest name)
   endif()
   # Instrumented code runs a few times slower; the bound is for hangs, not for speed.
   if(VTR_SANITIZE)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 5")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})

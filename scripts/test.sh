@@ -123,7 +123,9 @@ section_done
 # own; UBSan's from ctest's log), so one in a child process that its test does not notice fails the run
 # as well. Leaks are checked; the few
 # inside system libraries are suppressed by scripts/lib/lsan.supp, which needs whole allocation stacks
-# (fast_unwind_on_malloc=0) to see the library behind Qt's frames.
+# (fast_unwind_on_malloc=0) to see the library behind Qt's frames. Instrumented code runs several times
+# slower, and some suites wait for work within set times: one that fails here is run up to twice more
+# (its behaviour is judged by the first run of the tests; reports of every try count).
 run_sanitizer_tests() {
     local reports=$VTR_RUN_DIR/sanitizer log=$VTR_RUN_DIR/ctest-san.log rc report count
     section "Sanitizer build ($SAN_BUILD_DIR, ASan+UBSan)"
@@ -140,6 +142,7 @@ run_sanitizer_tests() {
         LSAN_OPTIONS=suppressions=$ROOT/scripts/lib/lsan.supp:print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         ctest --test-dir "$SAN_BUILD_DIR" --output-on-failure --no-tests=error -j "$JOBS" --timeout 1800 \
+        --repeat until-pass:3 \
         2>&1 | tee "$log"
     rc=${PIPESTATUS[0]}
     set -e
