@@ -10,6 +10,7 @@
 //   keyframe_restore   one keyframe put into a session (the fixed part of every jump)
 //   rewind_jump        a jump to a moment spread over the 10 minutes: the keyframe before it and the
 //                      payloads from there
+//   rewind_jump_worst  a jump to the last moment before a keyframe: a whole stretch of payloads
 
 #include "benchharness.h"
 #include "sessionrecording.h"
@@ -18,6 +19,7 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -53,23 +55,37 @@ Recorded& recorded()
 class JumpCase : public benchharness::Step
 {
 public:
-    explicit JumpCase(bool restoreOnly) : m_restoreOnly(restoreOnly) {}
+    enum class Kind
+    {
+        RestoreOnly,
+        Spread,
+        Worst,
+    };
+    explicit JumpCase(Kind kind) : m_kind(kind) {}
     void step() override
     {
         const SessionRecording& rec = recorded().recording;
         // A walk over the span that lands at every offset inside a stretch in turn.
         m_k = (m_k + 7919) % 12000;
         const double t = rec.firstTime() + (rec.lastTime() - rec.firstTime()) * (m_k / 12000.0);
-        if (m_restoreOnly)
-            rec.seek(m_replay,
-                     std::floor(t / SessionRecording::kKeyframeSeconds) * SessionRecording::kKeyframeSeconds);
-        else
+        const double keyframe =
+            std::floor(t / SessionRecording::kKeyframeSeconds) * SessionRecording::kKeyframeSeconds;
+        switch (m_kind) {
+        case Kind::RestoreOnly:
+            rec.seek(m_replay, keyframe);
+            break;
+        case Kind::Spread:
             rec.seek(m_replay, t);
+            break;
+        case Kind::Worst:
+            rec.seek(m_replay, keyframe + SessionRecording::kKeyframeSeconds - 0.01);
+            break;
+        }
         benchmark::DoNotOptimize(m_replay.state().players[5].frames.size());
     }
 
 private:
-    bool m_restoreOnly;
+    Kind m_kind;
     SessionReplay m_replay;
     int m_k = 0;
 };
@@ -90,8 +106,12 @@ int main(int argc, char** argv)
     }
     recorded();
     const std::vector<benchharness::Case> cases{
-        {"keyframe_restore", "", 1, 0, [] { return std::make_unique<JumpCase>(true); }},
-        {"rewind_jump", "keyframe_restore", 1, 0, [] { return std::make_unique<JumpCase>(false); }},
+        {"keyframe_restore", "", 1, 0,
+         [] { return std::make_unique<JumpCase>(JumpCase::Kind::RestoreOnly); }},
+        {"rewind_jump", "keyframe_restore", 1, 0,
+         [] { return std::make_unique<JumpCase>(JumpCase::Kind::Spread); }},
+        {"rewind_jump_worst", "keyframe_restore", 1, 0,
+         [] { return std::make_unique<JumpCase>(JumpCase::Kind::Worst); }},
     };
     benchharness::Options options;
     options.iterations = 50;
