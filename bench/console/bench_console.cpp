@@ -21,6 +21,8 @@
 //   players_repaint              the players table of 128 players repainted offscreen, nothing changed
 //   players_update               a 64-entry player update applied, the table refreshed and repainted
 //   players_join_leave           one player leaving or joining, the table refreshed and repainted
+//   players_update_marked        players_update with a player store: a quarter of the players flagged, an
+//                                eighth with notes (its baseline is players_update: the flag column's cost)
 //   map_*                        the map window's tick and paint beside the bare picture (mapbench.h)
 //   bare_chat_append, chat_line  one chat line into a full chat view (5000 lines) with its repaint: a bare
 //                                QPlainTextEdit's appendPlainText, and the chat window's handleChat

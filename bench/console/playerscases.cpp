@@ -1,5 +1,6 @@
 #include "playerscases.h"
 
+#include "playerstore.h"
 #include "playerswindow.h"
 #include "sessionstate.h"
 #include "sessionupdates.h"
@@ -7,10 +8,14 @@
 #include "svc_playerupdate.h"
 #include "voicedecoderpool.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -18,8 +23,51 @@ namespace {
 constexpr int kPlayers = 128;
 constexpr int kHalf = SVC_PlayerUpdate::kMaxEntries;
 
+// A player store in a folder of its own, where every fourth player has a flag and every eighth a note, so
+// the flag column draws marks and the tooltips have something to say.
+struct MarkedStore
+{
+    QTemporaryDir dir;
+    std::unique_ptr<PlayerStore> store;
+
+    MarkedStore()
+    {
+        StoreConfig config;
+        config.path = dir.filePath(QStringLiteral("bench.sqlite"));
+        store = std::make_unique<PlayerStore>(config);
+        for (int slot = 0; slot < kPlayers; ++slot) {
+            const quint64 steamId = 0x0110000100000000ULL + quint64(slot * 2);
+            SeenPlayer p;
+            p.steamId = steamId;
+            p.name = QStringLiteral("Player number %1").arg(slot);
+            p.server = QStringLiteral("127.0.0.1:2375");
+            store->recordJoin(p);
+            if (slot % 4 == 0)
+                store->setFlag(steamId, PlayerFlag(1 + (slot / 4) % 3), QStringLiteral("bench"));
+            if (slot % 8 == 0)
+                store->addNote(steamId, QStringLiteral("bench"), QStringLiteral("a note on player %1").arg(slot));
+        }
+        const quint64 request = store->barrier();
+        bool done = false;
+        QObject::connect(store.get(), &PlayerStore::barrierReached, [&](quint64 r) { done = done || r == request; });
+        waitFor([&] { return done; });
+        PlayerStore::setProgramStore(store.get());
+    }
+
+    static void waitFor(const std::function<bool()>& ready)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready() && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        if (!ready())
+            std::fprintf(stderr, "bench: the player store did not answer\n");
+    }
+};
+
 struct PlayersFixture
 {
+    std::unique_ptr<MarkedStore> marked; // before the window, which asks it for the marks
     VoiceDecoderPool pool;
     SessionState session;
     std::unique_ptr<PlayersWindow> window;
@@ -27,8 +75,10 @@ struct PlayersFixture
     int step = 0;
     QPixmap canvas;
 
-    PlayersFixture()
+    explicit PlayersFixture(bool withMarks = false)
     {
+        if (withMarks)
+            marked = std::make_unique<MarkedStore>();
         pool.initialise();
         session.setDecoderPool(&pool);
         session.reset();
@@ -56,6 +106,11 @@ struct PlayersFixture
         // At the size it opens with, as the user first sees it.
         window = std::make_unique<PlayersWindow>(nullptr, session, nullptr);
         window->show();
+        if (marked) {
+            window->updatePlayerList();
+            MarkedStore::waitFor([this] { return window->marks().size() == kPlayers; });
+            window->updatePlayerList();
+        }
         repaint();
     }
 
@@ -108,6 +163,12 @@ PlayersFixture& fixture()
     return *f;
 }
 
+PlayersFixture& markedFixture()
+{
+    static PlayersFixture* f = new PlayersFixture(true);
+    return *f;
+}
+
 } // namespace
 
 void appendPlayersCases(std::vector<benchharness::Case>& cases)
@@ -116,4 +177,7 @@ void appendPlayersCases(std::vector<benchharness::Case>& cases)
     cases.push_back({"players_repaint", "", 1, 0, same([] { fixture().repaint(); })});
     cases.push_back({"players_update", "players_repaint", 1, 0, same([] { fixture().update(); })});
     cases.push_back({"players_join_leave", "players_repaint", 1, 0, same([] { fixture().joinOrLeave(); })});
+    // Its baseline is the same update without a store: the ratio is what the flag column costs.
+    cases.push_back(
+        {"players_update_marked", "players_update", 1, 0, same([] { markedFixture().update(); })});
 }
