@@ -5,6 +5,8 @@
 #include "programsettings.h"
 #include "sessionstate.h"
 #include "subwindowhost.h"
+#include "unbancommands.h"
+#include "unbancommandseditor.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <functional>
@@ -119,6 +122,9 @@ private slots:
     void chosenLogFile_data();
     void chosenLogFile();
     void opensAndClosesAsSubWindow();
+    void unbanCommandsPerGame();
+    void unbanCommandsRefusedWithoutTheirPlaceholder_data();
+    void unbanCommandsRefusedWithoutTheirPlaceholder();
 
 private:
     std::unique_ptr<IsolatedSettings> m_settings;
@@ -288,6 +294,88 @@ void TestProgramSettings::opensAndClosesAsSubWindow()
     // Not remembered as open.
     QSettings s{QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")};
     QVERIFY(!s.contains(QStringLiteral("windows/main/openSubWindows/settings")));
+}
+
+void TestProgramSettings::unbanCommandsPerGame()
+{
+    QSettings store{QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")};
+    store.setValue(QStringLiteral("unbanCommands/tf/address"), QStringList{"removeip {ip}", "writeip", "say done"});
+    store.sync();
+    ProgramSettings w(nullptr);
+    QTableWidget* table = child<UnbanCommandsEditor>(w, "unbanCommands")->table();
+    QCOMPARE(table->rowCount(), 2); // every game (the built-in commands), and tf
+    QCOMPARE(table->item(0, UnbanCommandsEditor::kSteamId)->text(), QStringLiteral("removeid {steamid}; writeid"));
+    QCOMPARE(table->item(1, UnbanCommandsEditor::kAddress)->text(),
+             QStringLiteral("removeip {ip}; writeip; say done"));
+
+    // A game of its own: its SteamID commands, the address ones of every game.
+    child<QPushButton>(w, "cmdAddUnbanGame")->click();
+    table->item(2, UnbanCommandsEditor::kGame)->setText(QStringLiteral("cstrike"));
+    table->item(2, UnbanCommandsEditor::kSteamId)->setText(QStringLiteral(" banid 0 {steamid3} ;; writeid "));
+    child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Apply)->click();
+    store.sync();
+    const UnbanCommands cs = UnbanCommands::forGame(store, QStringLiteral("cstrike"));
+    QCOMPARE(cs.steamIdTemplates, (QStringList{"banid 0 {steamid3}", "writeid"}));
+    QCOMPARE(cs.addressTemplates, (QStringList{"removeip {ip}", "writeip"}));
+    QCOMPARE(UnbanCommands::forGame(store, QStringLiteral("tf")).addressTemplates.size(), 3);
+
+    // Removed again: the game goes from the store.
+    table->setCurrentCell(1, UnbanCommandsEditor::kGame);
+    child<QPushButton>(w, "cmdRemoveUnbanGame")->click();
+    child<QDialogButtonBox>(w, "buttonBox")->button(QDialogButtonBox::Apply)->click();
+    store.sync();
+    QCOMPARE(UnbanCommands::forGame(store, QStringLiteral("tf")).addressTemplates,
+             (QStringList{"removeip {ip}", "writeip"}));
+}
+
+void TestProgramSettings::unbanCommandsRefusedWithoutTheirPlaceholder_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("game");
+    QTest::addColumn<QString>("steamId");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("every game: any SteamID form") << 0 << "" << "unban [{steamid64}]" << "removeip {ip}" << true;
+    QTest::newRow("every game: no SteamID") << 0 << "" << "writeid" << "removeip {ip}" << false;
+    QTest::newRow("every game: emptied") << 0 << "" << "" << "removeip {ip}" << false;
+    QTest::newRow("address without {ip}") << 0 << "" << "removeid {steamid}" << "removeip; writeip" << false;
+    QTest::newRow("{ip} in the SteamID list") << 0 << "" << "removeid {steamid} {ip}" << "removeip {ip}" << false;
+    QTest::newRow("misspelt placeholder") << 0 << "" << "removeid {steamID}" << "removeip {ip}" << false;
+    QTest::newRow("a game's empty cells fall back") << 1 << "tf" << "" << "" << true;
+    QTest::newRow("a game without a folder") << 1 << "" << "removeid {steamid}" << "" << false;
+    QTest::newRow("a folder that is a path") << 1 << "tf/../x" << "" << "" << false;
+    QTest::newRow("a game twice") << 1 << "default" << "" << "" << false;
+}
+
+void TestProgramSettings::unbanCommandsRefusedWithoutTheirPlaceholder()
+{
+    QFETCH(int, row);
+    QFETCH(QString, game);
+    QFETCH(QString, steamId);
+    QFETCH(QString, address);
+    QFETCH(bool, accepted);
+    QMdiArea area;
+    auto* w = new ProgramSettings(nullptr);
+    QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
+    area.show();
+    frame->show();
+    QTableWidget* table = child<UnbanCommandsEditor>(*w, "unbanCommands")->table();
+    if (row == 1) {
+        child<QPushButton>(*w, "cmdAddUnbanGame")->click();
+        table->item(1, UnbanCommandsEditor::kGame)->setText(game);
+    }
+    table->item(row, UnbanCommandsEditor::kSteamId)->setText(steamId);
+    table->item(row, UnbanCommandsEditor::kAddress)->setText(address);
+    child<QCheckBox>(*w, "chkChatTimestamps")->toggle();
+    const bool before = globalSettings->chatTimestamps;
+    child<QDialogButtonBox>(*w, "buttonBox")->button(QDialogButtonBox::Ok)->click();
+    // Refused: nothing of the dialog is written, it stays open on the cell to correct, and says why.
+    QCOMPARE(globalSettings->chatTimestamps != before, accepted);
+    QCOMPARE(!frame.isNull() && frame->isVisible(), !accepted);
+    if (!accepted) {
+        QCOMPARE(table->currentRow(), row);
+        QVERIFY(!child<QLabel>(*w, "lblUnbanProblem")->text().isEmpty());
+    }
 }
 
 int main(int argc, char* argv[])

@@ -5,9 +5,11 @@
 #include "globalsettings.h"
 #include "keywordalert.h"
 #include "subwindowgeometry.h"
+#include "unbancommandseditor.h"
 
 #include <QFileDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QStyle>
 #include <QTabBar>
 
@@ -22,6 +24,9 @@ ProgramSettings::ProgramSettings(IVTRNetChannel* channel, QWidget* parent)
       m_chatLogDialog(makeFileDialog()), m_adminChatLogDialog(makeFileDialog())
 {
     ui->setupUi(this);
+    m_unban = new UnbanCommandsEditor(this);
+    m_unban->setObjectName(QStringLiteral("unbanCommands"));
+    ui->tabWidget->addTab(m_unban, tr("Unban"));
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &ProgramSettings::okPressed);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &ProgramSettings::cancelPressed);
     connect(ui->buttonBox->button(QDialogButtonBox::Apply), &QPushButton::clicked, this,
@@ -95,12 +100,28 @@ void ProgramSettings::loadControls()
     ui->txtAlertWords->setText(KeywordAlert::join(g.alertKeywords));
     ui->spnLineLimit->setValue(g.chatLineLimit);
     ui->spnRewindMinutes->setValue(g.rewindMinutes);
+    QSettings store{QLatin1String(ConsoleSettings::kOrganization), QLatin1String(ConsoleSettings::kApplication)};
+    m_unban->load(store);
 }
 
 void ProgramSettings::applyPressed()
 {
+    apply();
+}
+
+bool ProgramSettings::apply()
+{
     if (!globalSettings)
-        return;
+        return true;
+    // Checked first: nothing is written while the user has something to correct.
+    {
+        QSettings store{QLatin1String(ConsoleSettings::kOrganization),
+                        QLatin1String(ConsoleSettings::kApplication)};
+        if (!m_unban->save(store)) {
+            ui->tabWidget->setCurrentWidget(m_unban);
+            return false;
+        }
+    }
     GlobalSettings& g = *globalSettings;
     g.chatTimestamps = ui->chkChatTimestamps->isChecked();
     g.chatTFC = ui->optChatBeep->isChecked();
@@ -130,12 +151,13 @@ void ProgramSettings::applyPressed()
     g.rewindMinutes = ui->spnRewindMinutes->value();
     // Written now: what the user confirmed survives a crash or a killed session.
     g.save();
+    return true;
 }
 
 void ProgramSettings::okPressed()
 {
-    applyPressed();
-    closeFrame();
+    if (apply())
+        closeFrame();
 }
 
 void ProgramSettings::cancelPressed()

@@ -27,6 +27,11 @@ public:
     QStringList steamIdTemplates;
     QStringList addressTemplates;
 
+    // Why a list of commands cannot stand for its kind: none of them holds a placeholder of it (a SteamID
+    // one, or {ip}), or one holds a placeholder that is not of it. Empty when it can.
+    static QString steamIdTemplateProblem(const QStringList& templates);
+    static QString addressTemplateProblem(const QStringList& templates);
+
     static bool isPlayerSteamId(quint64 steamId);
     static bool isDottedAddress(const QString& text);
 };

@@ -37,7 +37,38 @@ QStringList readList(QSettings& settings, const QString& key)
     return list;
 }
 
+QString templateProblem(const QStringList& templates, const QStringList& placeholders)
+{
+    static const QRegularExpression anyPlaceholder(QStringLiteral("\\{[^{}]*\\}"));
+    bool used = false;
+    for (const QString& command : templates) {
+        auto it = anyPlaceholder.globalMatch(command);
+        while (it.hasNext()) {
+            const QString found = it.next().captured(0);
+            if (!placeholders.contains(found))
+                return tr("%1 cannot be filled in here; this list knows %2.")
+                    .arg(found, placeholders.join(QStringLiteral(", ")));
+            used = true;
+        }
+    }
+    if (!used)
+        return tr("None of the commands holds %1, so they would not name whom to unban.")
+            .arg(placeholders.join(tr(" or ")));
+    return QString();
+}
+
 } // namespace
+
+QString UnbanCommands::steamIdTemplateProblem(const QStringList& templates)
+{
+    return templateProblem(templates, {QStringLiteral("{steamid}"), QStringLiteral("{steamid3}"),
+                                       QStringLiteral("{steamid64}")});
+}
+
+QString UnbanCommands::addressTemplateProblem(const QStringList& templates)
+{
+    return templateProblem(templates, {QStringLiteral("{ip}")});
+}
 
 UnbanCommands::UnbanCommands()
     : steamIdTemplates{QStringLiteral("removeid {steamid}"), QStringLiteral("writeid")},
