@@ -52,9 +52,15 @@ UnbanCommandsEditor::UnbanCommandsEditor(QWidget* parent) : QWidget(parent)
     m_table = new QTableWidget(0, 3, this);
     m_table->setObjectName(QStringLiteral("tblUnbanCommands"));
     m_table->setAccessibleName(tr("Unban commands per game"));
-    m_table->setHorizontalHeaderLabels({tr("Game folder"), tr("Unban by SteamID"), tr("Unban by address")});
+    m_table->setHorizontalHeaderLabels({tr("Game folder"), tr("By SteamID"), tr("By address")});
     m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    // The two lists share the width; the built-in ones show whole.
+    m_table->horizontalHeader()->setSectionResizeMode(kSteamId, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(kAddress, QHeaderView::Stretch);
+    const QFontMetrics metrics = fontMetrics();
+    m_table->setMinimumWidth(metrics.horizontalAdvance(tr("Every game")) +
+                             2 * metrics.horizontalAdvance(QStringLiteral("removeid {steamid}; writeid")) +
+                             8 * metrics.averageCharWidth());
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setTabKeyNavigation(false); // Tab leaves the table; arrows move, F2 or typing edits
     layout->addWidget(m_table, 1);
@@ -98,8 +104,11 @@ void UnbanCommandsEditor::addRow(const QString& game, const QStringList& steamId
         gameItem->setFlags(gameItem->flags() & ~Qt::ItemIsEditable);
     }
     m_table->setItem(row, kGame, gameItem);
-    m_table->setItem(row, kSteamId, new QTableWidgetItem(steamId.join(QStringLiteral("; "))));
-    m_table->setItem(row, kAddress, new QTableWidgetItem(address.join(QStringLiteral("; "))));
+    for (const auto& cell : {qMakePair(int(kSteamId), steamId), qMakePair(int(kAddress), address)}) {
+        auto* item = new QTableWidgetItem(cell.second.join(QStringLiteral("; ")));
+        item->setToolTip(item->text());
+        m_table->setItem(row, cell.first, item);
+    }
 }
 
 void UnbanCommandsEditor::load(QSettings& settings)
@@ -118,7 +127,6 @@ void UnbanCommandsEditor::load(QSettings& settings)
                settings.value(game + QStringLiteral("/address")).toStringList());
     settings.endGroup();
     m_table->resizeColumnToContents(kGame);
-    m_table->resizeColumnToContents(kSteamId);
     m_problem->hide();
     updateButtons();
 }
