@@ -223,7 +223,7 @@ private:
 };
 
 // What one watched server's state costs before anyone talks or moves: the object and the heap its reset
-// takes (the 128 idle voice outputs).
+// takes (no voice outputs: they come with a player's first voice).
 size_t resetHeapBytes()
 {
     auto state = std::make_unique<SessionState>(SessionState::Variant::Monitor);

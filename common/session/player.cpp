@@ -43,6 +43,16 @@ void Player::AddFrame(const playerframe_s& frame, double estimatedServerTime)
         oldestFrameTime = frame.time;
 }
 
+void Player::SetOnlyFrame(const playerframe_s& frame)
+{
+    if (frames.size() != 1)
+        frames.assign(1, frame);
+    else
+        frames.front() = frame;
+    newestFrameTime = frame.time;
+    oldestFrameTime = frame.time;
+}
+
 void Player::trimToBounds(double newest)
 {
     size_t drop = frames.size() >= kMaxFrames ? frames.size() - kMaxFrames + 1 : 0;

@@ -67,6 +67,8 @@ public:
     // The same with the estimated server time already known, so a map update with many players reads the
     // clock once.
     void AddFrame(const playerframe_s& frame, double estimatedServerTime);
+    // The history becomes this one sample: for a watcher that draws no map and needs no interpolation.
+    void SetOnlyFrame(const playerframe_s& frame);
     void RemoveOldFrames();
     void RemoveOldFrames(double estimatedServerTime);
     playerframe_s GetLastFrame() const;

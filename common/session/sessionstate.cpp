@@ -64,14 +64,31 @@ void SessionState::reset()
     pruneRetired();
     for (int i = 0; i < MAX_PLAYERS; ++i) {
         retire(std::move(playerWavOuts[i]));
-        auto output = std::make_unique<CWavOut>(m_pool);
-        if (m_deviceFactory)
-            output->setDeviceFactory(m_deviceFactory);
-        output->setListener(m_wavOutListener);
-        output->setStartQueue(m_startQueue);
-        output->initialise(i);
-        playerWavOuts[i] = std::move(output);
+        // A monitor watches a thousand servers whose players mostly never talk: their outputs come with
+        // the first voice (wavOutFor).
+        if (!isMonitor())
+            playerWavOuts[i] = makeWavOut(i);
     }
+}
+
+std::unique_ptr<CWavOut> SessionState::makeWavOut(int slot) const
+{
+    auto output = std::make_unique<CWavOut>(m_pool);
+    if (m_deviceFactory)
+        output->setDeviceFactory(m_deviceFactory);
+    output->setListener(m_wavOutListener);
+    output->setStartQueue(m_startQueue);
+    output->initialise(slot);
+    return output;
+}
+
+CWavOut* SessionState::wavOutFor(int slot)
+{
+    if (slot < 0 || slot >= MAX_PLAYERS)
+        return nullptr;
+    if (!playerWavOuts[slot])
+        playerWavOuts[slot] = makeWavOut(slot);
+    return playerWavOuts[slot].get();
 }
 
 void SessionState::setWavOutListener(IWavOutListener* listener)

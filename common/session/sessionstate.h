@@ -104,8 +104,11 @@ public:
     double averagePing = 0.0;   // seconds
 
     // Empties the model for a new login. Every slot gets a fresh voice output on the decoder pool, told its
-    // slot number; the caller connects their signals afterwards.
+    // slot number; the caller connects their signals afterwards. The monitor's slots get none until
+    // wavOutFor asks.
     void reset();
+    // The slot's voice output, made now if the slot has none; nullptr outside 0..127.
+    CWavOut* wavOutFor(int slot);
     // Destroys every voice output (the retired ones too) and every avatar now. The console's state is a
     // program-wide object that outlives the application object; call this once the event loop has ended.
     void releaseMediaObjects();
@@ -142,6 +145,7 @@ public:
     static QString shortName(const QString& name);
 
 private:
+    std::unique_ptr<CWavOut> makeWavOut(int slot) const;
     void retire(std::unique_ptr<CWavOut> output);
     void pruneRetired();
 

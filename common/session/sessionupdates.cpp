@@ -269,7 +269,10 @@ MapPlayerUpdateResult applyMapPlayerUpdate(SessionState& state, const SVC_MapPla
             p.health = e.health;
         if (e.flags & kMapMaxHealth)
             p.maxHealth = e.maxHealth;
-        p.AddFrame(frame, estimate);
+        if (state.isMonitor())
+            p.SetOnlyFrame(frame);
+        else
+            p.AddFrame(frame, estimate);
         ++result.playersUpdated;
     }
     return result;
@@ -305,8 +308,8 @@ bool applyVoiceData(SessionState& state, const SVC_VoiceData& message)
     if (!pool)
         return false;
     const int slot = message.index;
-    const bool newStretch = slot < SessionState::MAX_PLAYERS && state.playerWavOuts[slot] &&
-                            state.playerWavOuts[slot]->queued() == 0;
+    const CWavOut* output = state.wavOutFor(slot);
+    const bool newStretch = output && output->queued() == 0;
     if (!voice::deliverVoiceData(message, state.playerWavOuts, *pool))
         return false;
     const int length = message.length < SVC_VoiceData::kMaxData ? message.length : SVC_VoiceData::kMaxData;

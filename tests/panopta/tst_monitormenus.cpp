@@ -80,7 +80,7 @@ void joins(Server* server, int slot, const char* name, uint32_t account, int mes
 void startTalking(MainWindow& window, Server* server, int slot)
 {
     const QByteArray silence(CWavOut::kQueueBytes, '\0');
-    server->state.playerWavOuts[slot]->append(silence.constData(), silence.size());
+    server->state.wavOutFor(slot)->append(silence.constData(), silence.size());
     window.voiceFrame();
 }
 

@@ -679,7 +679,7 @@ void TestMonitorWindow::talkingPlayersInServerAndSlotOrder()
         t.server->state.players[t.slot].team = t.team;
         t.server->state.playerNames[t.slot] = QLatin1String(t.name);
         qstrncpy(t.server->state.players[t.slot].steamId3Text, "[U:1:2]", 24);
-        t.server->state.playerWavOuts[t.slot]->append(voice.constData(), voice.size());
+        t.server->state.wavOutFor(t.slot)->append(voice.constData(), voice.size());
     }
 
     f.window->voiceFrame();
@@ -707,14 +707,14 @@ void TestMonitorWindow::everyTalkerPlaysAtOnce()
     Fixture f({entry(QStringLiteral("A"), closedPort()), entry(QStringLiteral("B"), closedPort())});
     QByteArray voice(CWavOut::kQueueBytes, '\0');
     for (Server* server : f.window->servers()) {
-        for (const auto& output : server->state.playerWavOuts)
-            output->append(voice.constData(), voice.size());
+        for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot)
+            server->state.wavOutFor(slot)->append(voice.constData(), voice.size());
     }
     const auto playing = [&f] {
         int n = 0;
         for (const Server* server : f.window->servers()) {
             for (const auto& output : server->state.playerWavOuts)
-                n += output->isPlaying() ? 1 : 0;
+                n += output && output->isPlaying() ? 1 : 0;
         }
         return n;
     };
@@ -785,7 +785,7 @@ void TestMonitorWindow::muteSoloAndVolumeAreHeardAndKept()
         QByteArray pcm(CWavOut::kQueueBytes, '\0');
         for (int i = 0; i < pcm.size() / 2; ++i)
             memcpy(pcm.data() + 2 * i, &sample, 2);
-        server->state.playerWavOuts[slot]->append(pcm.constData(), pcm.size());
+        server->state.wavOutFor(slot)->append(pcm.constData(), pcm.size());
     };
     const auto heard = [] {
         testMixer()->playPeriods(1);

@@ -285,7 +285,7 @@ void TestServer::severalServersKeepSeparateState()
     QVERIFY(waitUntil([&] { return anyVoiceQueued(a) && anyVoiceQueued(b); }, 20000));
     for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
         const CWavOut* out = b.state.playerWavOuts[slot].get();
-        if (out->queued() > 0 || out->isPlaying())
+        if (out && (out->queued() > 0 || out->isPlaying()))
             QVERIFY2(b.state.players[slot].inUse, "voice for a slot that is free on its own server");
     }
 }

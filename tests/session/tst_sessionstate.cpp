@@ -37,6 +37,7 @@ private slots:
 
     void resetEmptiesTheModelAndKeepsWhatOutlivesALogin();
     void resetReplacesOutputsAndKeepsOnlyTalkingOnes();
+    void monitorMakesAnOutputOnlyForASlotThatTalks();
     void shortNames_data();
     void shortNames();
     void pingAveragesTheLastTenAndSurvivesReset();
@@ -149,6 +150,32 @@ void TestSessionState::resetReplacesOutputsAndKeepsOnlyTalkingOnes()
     s.reset();
     QVERIFY(!talking);
     QVERIFY(s.retiredWavOuts.empty());
+}
+
+void TestSessionState::monitorMakesAnOutputOnlyForASlotThatTalks()
+{
+    TestSoundSystem sound;
+    SessionState s(SessionState::Variant::Monitor);
+    s.setSoundDeviceFactory(&sound);
+    s.reset();
+    for (const auto& output : s.playerWavOuts)
+        QVERIFY(!output);
+    QVERIFY(!s.wavOutFor(-1) && !s.wavOutFor(SessionState::MAX_PLAYERS));
+
+    CWavOut* talking = s.wavOutFor(7);
+    QVERIFY(talking);
+    QCOMPARE(talking->player(), 7);
+    QCOMPARE(s.wavOutFor(7), talking);
+    const QByteArray voice(4000, '\x11');
+    talking->append(voice.constData(), voice.size());
+    QVERIFY(talking->start());
+
+    // A new login: the playing output is kept until it falls silent, and no slot has one again.
+    QPointer<CWavOut> retired = talking;
+    s.reset();
+    QVERIFY(!s.playerWavOuts[7]);
+    QVERIFY(retired);
+    QCOMPARE(s.retiredWavOuts.size(), size_t(1));
 }
 
 void TestSessionState::shortNames_data()

@@ -419,8 +419,9 @@ void TestSessionUpdates::historyStaysBoundedWhateverTheGameTimeDoes_data()
         // The clock re-anchors to the frozen time again and again, so no sample ever counts as old.
         QTest::addRow("%s, paused server", who) << monitor << 0.0 << 1;
         // Times that creep on too little for the estimate to leave any behind.
-        QTest::addRow("%s, creeping time", who) << monitor << 1e-4 << int(Player::kMaxFrames);
-        QTest::addRow("%s, running server", who) << monitor << 0.05 << 6;
+        // The monitor draws no map: it keeps the newest sample alone.
+        QTest::addRow("%s, creeping time", who) << monitor << 1e-4 << (monitor ? 1 : int(Player::kMaxFrames));
+        QTest::addRow("%s, running server", who) << monitor << 0.05 << (monitor ? 1 : 6);
     }
 }
 
