@@ -80,23 +80,19 @@ void StoreWorker::start()
 void StoreWorker::scheduleHeartbeat()
 {
     // Only to a store that is there: a beat kept for later would say nothing true.
-    if (!m_open)
-        return;
-    StoreOp op;
-    op.kind = StoreOp::Kind::Heartbeat;
-    op.when = QDateTime::currentDateTimeUtc();
-    {
-        QMutexLocker lock(&m_queue->mutex);
-        op.seq = m_queue->nextSeq++;
-        m_queue->writes.push_back(op);
-    }
-    process();
+    if (m_open)
+        scheduleOwnWrite(StoreOp::Kind::Heartbeat);
 }
 
 void StoreWorker::scheduleRetention()
 {
+    scheduleOwnWrite(StoreOp::Kind::Retention);
+}
+
+void StoreWorker::scheduleOwnWrite(StoreOp::Kind kind)
+{
     StoreOp op;
-    op.kind = StoreOp::Kind::Retention;
+    op.kind = kind;
     op.when = QDateTime::currentDateTimeUtc();
     {
         QMutexLocker lock(&m_queue->mutex);

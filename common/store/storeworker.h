@@ -60,6 +60,8 @@ private:
     void sendEffects(const WriteEffects& effects, int writes);
     void scheduleRetention();
     void scheduleHeartbeat();
+    // A write of the store's own (no request of the program's), done now.
+    void scheduleOwnWrite(StoreOp::Kind kind);
 
     StoreConfig m_config;
     StoreDialect m_dialect;
