@@ -1,4 +1,5 @@
 #include "playerstore.h"
+#include "slowbuild.h"
 #include "storebackend.h"
 
 #include <QCryptographicHash>
@@ -158,7 +159,7 @@ void TestStoreCare::killedInTheMiddleOfABatchKeepsEveryCommittedRow()
             }
             return committed >= 5000;
         },
-        30000));
+        30000 * kSlowBuildFactor));
     probe.kill(); // SIGKILL: no clean-up of any kind
     probe.waitForFinished();
     while (probe.canReadLine()) {

@@ -1,4 +1,5 @@
 #include "simulatorprocess.h"
+#include "slowbuild.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -34,6 +35,7 @@ QString SimulatorProcess::standardError()
 
 bool SimulatorProcess::start(int timeoutMs)
 {
+    timeoutMs *= kSlowBuildFactor; // an instrumented simulator makes its certificate slowly
     if (m_program.isEmpty()) {
         m_error = QStringLiteral("no simulator: VTRSIM is not set");
         return false;

@@ -107,7 +107,8 @@ void TestTalkSim::chatFromTheSimulator()
     BoundedTextView* view = chat()->view();
     // The simulator's players take turns through every kind of line.
     for (const char* marker : {"(TEAM) ", "*DEAD* ", "Console:  ", "*SPEC* ", "(Spectator) ", "(ADMIN) "})
-        QTRY_VERIFY2_WITH_TIMEOUT(text(view).contains(QLatin1String(marker)), marker, 15000 * kSlowBuildFactor);
+        QTRY_VERIFY2_WITH_TIMEOUT(text(view).contains(QLatin1String(marker)), marker,
+                                  15000 * kSlowBuildFactor);
     // A player's name is in its team colour, and no line is broken by a cut letter.
     QVERIFY(!text(view).contains(QChar(QChar::ReplacementCharacter)));
     bool coloured = false;
@@ -127,10 +128,11 @@ void TestTalkSim::chatFromTheSimulator()
 
 void TestTalkSim::sendModesReachTheSimulator()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(QString::fromLatin1(m_console->state.gameDir) == QLatin1String("tf"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromLatin1(m_console->state.gameDir) == QLatin1String("tf"),
+                             10000 * kSlowBuildFactor);
     ChatWindow* w = chat();
     auto* box = w->findChild<QComboBox*>(QStringLiteral("cmbMethod"));
-    QTRY_COMPARE_WITH_TIMEOUT(box->itemText(6), QStringLiteral("Say to Red team"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(box->itemText(6), QStringLiteral("Say to Red team"), 5000 * kSlowBuildFactor);
     const QString long8 = QString(300, QChar(0x0436)); // 600 bytes of "ж"
     const struct
     {
@@ -148,7 +150,7 @@ void TestTalkSim::sendModesReachTheSimulator()
         box->setCurrentIndex(c.item);
         type(w, "txtSayText", c.text);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(recorded("clc_playerchat").size(), 5, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(recorded("clc_playerchat").size(), 5, 5000 * kSlowBuildFactor);
     const QList<QJsonObject> sent = recorded("clc_playerchat");
     for (int i = 0; i < 5; ++i) {
         QCOMPARE(sent[i].value("sayMode").toInt(), cases[i].sayMode);
@@ -156,7 +158,8 @@ void TestTalkSim::sendModesReachTheSimulator()
         QCOMPARE(sent[i].value("text").toString(), cases[i].arrives);
     }
     // The server shows the lines back as the admin's, centre and bottom ones in italics.
-    QTRY_VERIFY_WITH_TIMEOUT(text(w->view()).contains(QStringLiteral("(ADMIN) demo:  red only")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(text(w->view()).contains(QStringLiteral("(ADMIN) demo:  red only")),
+                             5000 * kSlowBuildFactor);
     QVERIFY(text(w->view()).contains(QStringLiteral("(TEAM) (ADMIN) demo:  red only")));
 }
 
@@ -165,9 +168,11 @@ void TestTalkSim::adminChatBothWays()
     AdminChatWindow* w = adminChat();
     type(w, "txtSayText", QStringLiteral("Mira, are you watching the chat?"));
     QTRY_VERIFY_WITH_TIMEOUT(
-        text(w->view()).contains(QStringLiteral("demo:  Mira, are you watching the chat?")), 5000);
+        text(w->view()).contains(QStringLiteral("demo:  Mira, are you watching the chat?")),
+        5000 * kSlowBuildFactor);
     // The simulated admin she asked answers.
-    QTRY_VERIFY_WITH_TIMEOUT(text(w->view()).contains(QStringLiteral("Mira Quell:  @demo ")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(text(w->view()).contains(QStringLiteral("Mira Quell:  @demo ")),
+                             5000 * kSlowBuildFactor);
     QCOMPARE(recorded("clc_adminchat").size(), 1);
 }
 
@@ -176,18 +181,22 @@ void TestTalkSim::rconCommandsAnswer()
     RconWindow* w = rcon();
     BoundedTextView* view = w->view();
     type(w, "txtCmd", QStringLiteral("status"));
-    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("hostname: Vantor Demo Server")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("hostname: Vantor Demo Server")),
+                             5000 * kSlowBuildFactor);
     type(w, "txtCmd", QStringLiteral("maps cp_s"));
-    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("PENDING:   (fs) cp_saltworks.bsp")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("PENDING:   (fs) cp_saltworks.bsp")),
+                             5000 * kSlowBuildFactor);
     type(w, "txtCmd", QStringLiteral("frobnicate now"));
-    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("Unknown command \"frobnicate\"")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("Unknown command \"frobnicate\"")),
+                             5000 * kSlowBuildFactor);
     type(w, "txtCmd", QStringLiteral("say server restarts soon"));
     QTRY_VERIFY_WITH_TIMEOUT(text(chat()->view()).contains(QStringLiteral("Console:  server restarts soon")),
-                             5000);
+                             5000 * kSlowBuildFactor);
     type(w, "txtCmd", QStringLiteral("changelevel ctf_brinehollow"));
-    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("Changing level to ctf_brinehollow")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(text(view).contains(QStringLiteral("Changing level to ctf_brinehollow")),
+                             5000 * kSlowBuildFactor);
     QTRY_COMPARE_WITH_TIMEOUT(QString::fromLatin1(m_console->state.mapName),
-                              QStringLiteral("ctf_brinehollow"), 5000);
+                              QStringLiteral("ctf_brinehollow"), 5000 * kSlowBuildFactor);
     // Every command was echoed once, and went out once.
     QCOMPARE(recorded("clc_rcon").size(), 5);
     QCOMPARE(text(view).count(QStringLiteral("frobnicate now\n")), 1);
@@ -196,7 +205,7 @@ void TestTalkSim::rconCommandsAnswer()
 void TestTalkSim::sendingWhileDownSendsNothing()
 {
     m_console->connection.abortConnection();
-    QTRY_VERIFY_WITH_TIMEOUT(!m_console->window->canSend(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_console->window->canSend(), 5000 * kSlowBuildFactor);
     type(chat(), "txtSayText", QStringLiteral("anyone?"));
     type(adminChat(), "txtSayText", QStringLiteral("admins?"));
     type(rcon(), "txtCmd", QStringLiteral("status"));
