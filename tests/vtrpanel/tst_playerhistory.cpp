@@ -200,6 +200,16 @@ void TestPlayerHistory::notesChangeOnlyByTheirAuthor()
     remove->click();
     QTRY_COMPARE_WITH_TIMEOUT(notes->rowCount(), 1, 5000);
     QCOMPARE(notes->item(0, 2)->text(), QStringLiteral("bob's note"));
+
+    // A note written at another console on the same store shows at F5.
+    auto other = m_backend->open();
+    other->addNote(kRenamed, QStringLiteral("carol"), QStringLiteral("carol's note"));
+    QVERIFY(awaitBarrier(*other));
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_F5);
+    QTRY_COMPARE_WITH_TIMEOUT(notes->rowCount(), 2, 5000);
 }
 
 void TestPlayerHistory::flagAndNotesShowInThePlayersTable()

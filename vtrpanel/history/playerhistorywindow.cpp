@@ -9,6 +9,7 @@
 #include "steamid.h"
 #include "subwindowgeometry.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -86,6 +87,20 @@ PlayerHistoryWindow::PlayerHistoryWindow(ActionJournal* journal, PlayerStore* st
         m_search->setEnabled(false);
         m_count->setText(tr("No player store."));
     }
+    // Another console on a shared store may have changed the players shown meanwhile.
+    auto* refresh = new QAction(tr("Refresh"), this);
+    refresh->setObjectName(QStringLiteral("actionRefreshHistory"));
+    refresh->setShortcut(QKeySequence::Refresh);
+    refresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(refresh);
+    connect(refresh, &QAction::triggered, this, [this] {
+        if (!m_store)
+            return;
+        m_wanted = m_record->steamId();
+        if (!m_search->text().trimmed().isEmpty())
+            startSearch();
+        m_record->reload();
+    });
     setFocusProxy(m_search);
 }
 

@@ -161,6 +161,14 @@ void PlayerRecordView::showPlayer(quint64 steamId)
     searchChat();
 }
 
+void PlayerRecordView::reload()
+{
+    if (m_steamId != 0 && m_store) {
+        m_recordRequest = m_store->loadPlayer(m_steamId);
+        searchChat();
+    }
+}
+
 void PlayerRecordView::playerChanged(quint64 steamId)
 {
     if (steamId == m_steamId && m_steamId != 0)

@@ -38,6 +38,8 @@ signals:
     void recordShown(quint64 steamId); // the record (or its chat) arrived and is on screen
 
 public slots:
+    // Reads the player's record and chat again (another program may have changed them).
+    void reload();
     void addNote();
     void editNote();
     void deleteNote();
