@@ -1335,6 +1335,10 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <source>%1 players found</source>
         <translation>%1 Spieler gefunden</translation>
     </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
 </context>
 <context>
     <name>PlayerLinker</name>
@@ -2068,6 +2072,10 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <source>The server&apos;s stream of the last minutes is kept for the map&apos;s timeline and for Save Replay; memory grows with the minutes.</source>
         <translation>Der Datenstrom des Servers der letzten Minuten wird für die Zeitleiste der Karte und für „Wiedergabe speichern“ aufbewahrt; der Speicherbedarf wächst mit den Minuten.</translation>
     </message>
+    <message>
+        <source>Unban</source>
+        <translation>Sperren aufheben</translation>
+    </message>
 </context>
 <context>
     <name>RconWindow</name>
@@ -2343,6 +2351,65 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     <message>
         <source>&quot;%1&quot; is not an IPv4 address, so no unban command is sent.</source>
         <translation>„%1“ ist keine IPv4-Adresse; daher wird kein Befehl zum Aufheben gesendet.</translation>
+    </message>
+</context>
+<context>
+    <name>UnbanCommandsEditor</name>
+    <message>
+        <source>The rcon commands Unban in the Ban List sends, one after the other, separated by &quot;;&quot;. {steamid}, {steamid3} and {steamid64} stand for the player&apos;s SteamID, {ip} for the address. A game&apos;s empty cell uses the commands for every game.</source>
+        <translation>Die Rcon-Befehle, die „Sperre aufheben“ in der Sperrliste nacheinander sendet, getrennt durch „;“. {steamid}, {steamid3} und {steamid64} stehen für die SteamID des Spielers, {ip} für die Adresse. Eine leere Zelle eines Spiels verwendet die Befehle für alle Spiele.</translation>
+    </message>
+    <message>
+        <source>Unban commands per game</source>
+        <translation>Befehle zum Aufheben von Sperren je Spiel</translation>
+    </message>
+    <message>
+        <source>Game folder</source>
+        <translation>Spielordner</translation>
+    </message>
+    <message>
+        <source>By SteamID</source>
+        <translation>Nach SteamID</translation>
+    </message>
+    <message>
+        <source>By address</source>
+        <translation>Nach Adresse</translation>
+    </message>
+    <message>
+        <source>Every game</source>
+        <translation>Alle Spiele</translation>
+    </message>
+    <message>
+        <source>A&amp;dd Game</source>
+        <translation>Spiel &amp;hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add unban commands for a game</source>
+        <translation>Befehle zum Aufheben von Sperren für ein Spiel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Re&amp;move Game</source>
+        <translation>Spiel &amp;entfernen</translation>
+    </message>
+    <message>
+        <source>Remove the selected game&apos;s unban commands</source>
+        <translation>Die Befehle zum Aufheben von Sperren des ausgewählten Spiels entfernen</translation>
+    </message>
+    <message>
+        <source>A game needs its folder name (for example &quot;tf&quot;).</source>
+        <translation>Ein Spiel braucht seinen Ordnernamen (zum Beispiel „tf“).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a game folder name.</source>
+        <translation>„%1“ ist kein Name eines Spielordners.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is in the table twice.</source>
+        <translation>„%1“ steht zweimal in der Tabelle.</translation>
+    </message>
+    <message>
+        <source>Unban commands, %1: %2</source>
+        <translation>Befehle zum Aufheben, %1: %2</translation>
     </message>
 </context>
 <context>
