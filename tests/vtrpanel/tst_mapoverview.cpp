@@ -4,6 +4,9 @@
 #include "mapimage.h"
 #include "maplistwindow.h"
 #include "mapoverview.h"
+#include "markedslider.h"
+#include "rewindtimeline.h"
+#include "sessionrecording.h"
 #include "sessionstate.h"
 #include "steppedclock.h"
 #include "vtrresources.h"
@@ -16,6 +19,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QtTest>
 
 #include <cstring>
@@ -53,6 +57,7 @@ private slots:
     void zoom();
     void tickRunsOnlyWhileShownAndMoving();
     void optionsAreKept();
+    void timelineFitsTheNarrowestWindow();
     void hostileNames_data();
     void hostileNames();
 
@@ -318,7 +323,8 @@ void TestMapOverview::optionsAreKept()
     QVERIFY(map->findChild<QRadioButton*>(QStringLiteral("optRightClick"))->isChecked());
     QVERIFY(map->findChild<QCheckBox*>(QStringLiteral("chkHideDead"))->isChecked());
     QVERIFY(!map->findChild<QCheckBox*>(QStringLiteral("chkShowClasses"))->isChecked());
-    QVERIFY(!map->findChild<QCheckBox*>(QStringLiteral("chkNoNameBackground"))->isChecked()); // names on a plate
+    QVERIFY(
+        !map->findChild<QCheckBox*>(QStringLiteral("chkNoNameBackground"))->isChecked()); // names on a plate
 
     map->findChild<QCheckBox*>(QStringLiteral("chkShowClasses"))->setChecked(true);
     map->findChild<QRadioButton*>(QStringLiteral("optHover"))->setChecked(true);
@@ -333,6 +339,45 @@ void TestMapOverview::optionsAreKept()
     QVERIFY(again->findChild<QRadioButton*>(QStringLiteral("optHover"))->isChecked());
     QCOMPARE(again->findChild<QSpinBox*>(QStringLiteral("spnMinIconSize"))->value(), 24);
     QCOMPARE(again->mapImage()->zoomPercent(), 150);
+}
+
+void TestMapOverview::timelineFitsTheNarrowestWindow()
+{
+    QMdiArea area;
+    area.resize(1600, 1000);
+    auto* map = new MapOverview(*m_session);
+    QMdiSubWindow* frame = area.addSubWindow(map);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const int withoutTimeline = frame->minimumSizeHint().width();
+
+    SessionRecording recording;
+    recording.begin(*m_session, kLocalStart);
+    recording.recordPingSample(kLocalStart + 60.0, 0.01, *m_session);
+    map->setRecording(&recording);
+    RewindTimeline* timeline = map->timeline();
+    timeline->refresh();
+    timeline->rewindTo(kLocalStart + 20.0); // the banner shows too
+    // The strip under the map never makes the window wider than the map and its options need.
+    QCOMPARE(frame->minimumSizeHint().width(), withoutTimeline);
+
+    // At the smallest frame the window allows, every control of the strip is whole and in view.
+    frame->resize(frame->minimumSizeHint());
+    QTRY_COMPARE(frame->size(), frame->minimumSizeHint());
+    QApplication::processEvents();
+    const QRect shown = map->rect();
+    QVector<QRect> taken;
+    for (QWidget* w : timeline->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(map, QPoint(0, 0)), w->size());
+        QVERIFY2(shown.contains(r), qPrintable(w->objectName()));
+        QVERIFY2(r.width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+        for (const QRect& other : taken)
+            QVERIFY2(!other.intersects(r), qPrintable(w->objectName()));
+        taken.push_back(r);
+    }
+    QVERIFY(taken.size() >= 8); // banner, slider, six controls
 }
 
 void TestMapOverview::hostileNames_data()

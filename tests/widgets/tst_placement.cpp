@@ -1,9 +1,11 @@
 #include "tst_widgets.h"
 
 #include "columnstretcher.h"
+#include "flowlayout.h"
 #include "windowfit.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -14,7 +16,8 @@ void TestPlacement::windowFitsTheArea_data()
     QTest::addColumn<QRect>("expected");
     const QRect screen(0, 0, 1280, 720);
     QTest::newRow("inside stays") << QRect(100, 50, 400, 300) << screen << QRect(100, 50, 400, 300);
-    QTest::newRow("off the right and bottom") << QRect(1100, 600, 400, 300) << screen << QRect(880, 420, 400, 300);
+    QTest::newRow("off the right and bottom")
+        << QRect(1100, 600, 400, 300) << screen << QRect(880, 420, 400, 300);
     QTest::newRow("off the left and top") << QRect(-50, -20, 400, 300) << screen << QRect(0, 0, 400, 300);
     QTest::newRow("from a larger screen") << QRect(2400, 1500, 2000, 1400) << screen << screen;
     QTest::newRow("second screen to the right")
@@ -51,4 +54,52 @@ void TestPlacement::stretchedColumnTakesTheRoomLeft()
     const int before = header->sectionSize(1);
     header->resizeSection(3, 180);
     QCOMPARE(header->sectionSize(1), before - 100);
+}
+
+void TestPlacement::flowWrapsInsteadOfCutting_data()
+{
+    QTest::addColumn<int>("extra"); // pixels beyond the widest button; -1 for one row of all
+    QTest::newRow("one row") << -1;
+    QTest::newRow("one pixel short of one row") << -2;
+    QTest::newRow("the widest button") << 0;
+    QTest::newRow("a little more") << 30;
+}
+
+void TestPlacement::flowWrapsInsteadOfCutting()
+{
+    QFETCH(int, extra);
+    QWidget host;
+    auto* flow = new FlowLayout(&host);
+    flow->setContentsMargins(0, 0, 0, 0);
+    QVector<QPushButton*> buttons;
+    for (const char* text : {"Back", "Play from here", "On", "A longer button text", "Live", "Players"}) {
+        buttons.push_back(new QPushButton(QString::fromLatin1(text), &host));
+        flow->addWidget(buttons.back());
+    }
+    QPushButton* trailing = buttons.back();
+    flow->setAlignment(trailing, Qt::AlignRight);
+
+    int widest = 0;
+    for (QPushButton* b : buttons)
+        widest = qMax(widest, b->sizeHint().width());
+    QCOMPARE(flow->minimumSize().width(), widest);
+    const int oneRow = flow->sizeHint().width();
+    const int width = extra == -1 ? oneRow : extra == -2 ? oneRow - 1 : widest + extra;
+    const int height = flow->heightForWidth(width);
+    flow->setGeometry(QRect(0, 0, width, height));
+
+    // Every button whole, inside the width and the answered height, in reading order, none on another.
+    int rows = 0;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect r = buttons[i]->geometry();
+        QCOMPARE(r.size(), buttons[i]->sizeHint());
+        QVERIFY2(QRect(0, 0, width, height).contains(r), qPrintable(buttons[i]->text()));
+        if (i == 0 || r.top() > buttons[i - 1]->geometry().bottom())
+            ++rows;
+        else
+            QVERIFY(r.left() > buttons[i - 1]->geometry().right());
+    }
+    QCOMPARE(rows == 1, extra == -1);
+    // The trailing button keeps to the right end of its row.
+    QCOMPARE(trailing->geometry().right(), width - 1);
 }

@@ -71,4 +71,6 @@ private slots:
     void windowFitsTheArea_data();
     void windowFitsTheArea();
     void stretchedColumnTakesTheRoomLeft();
+    void flowWrapsInsteadOfCutting_data();
+    void flowWrapsInsteadOfCutting();
 };

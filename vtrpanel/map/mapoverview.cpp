@@ -132,6 +132,18 @@ void MapOverview::setRecording(const SessionRecording* recording)
     shortcut(QKeySequence(Qt::Key_End), &RewindTimeline::goLive);
     shortcut(QKeySequence(Qt::Key_Escape), &RewindTimeline::goLive);
     shortcut(QKeySequence(Qt::Key_Space), &RewindTimeline::togglePlay);
+    keepRoomForTimeline();
+}
+
+void MapOverview::keepRoomForTimeline()
+{
+    if (!m_timeline)
+        return;
+    const QSize strip = m_timeline->narrowestSize();
+    m_timeline->setMinimumWidth(strip.width());
+    const QMargins margins = layout()->contentsMargins();
+    setMinimumHeight(margins.top() + margins.bottom() + ui->mapScrollArea->minimumSizeHint().height() +
+                     strip.height());
 }
 
 void MapOverview::showSession(SessionState* shown)
@@ -309,6 +321,7 @@ void MapOverview::showEvent(QShowEvent* event)
     ui->scrollArea->setMinimumWidth(
         qMax(ui->scrollArea->minimumWidth(), ui->scrollAreaWidgetContents->sizeHint().width() +
                                                  ui->scrollArea->verticalScrollBar()->sizeHint().width()));
+    keepRoomForTimeline();
     setTicking(true);
     m_timer.start();
 }

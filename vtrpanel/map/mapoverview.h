@@ -88,6 +88,7 @@ private:
     int markerSide() const;
     void refreshSelectedPanel(double renderTime);
     void setTicking(bool moving);
+    void keepRoomForTimeline();
 
     bool m_placed = false; // in an MDI frame (loadState ran there)
     std::unique_ptr<Ui::MapOverview> ui;

@@ -1,10 +1,10 @@
 #include "rewindtimeline.h"
 
+#include "flowlayout.h"
 #include "markedslider.h"
 #include "sessionrecording.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -53,6 +53,7 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
     bold.setBold(true);
     m_banner->setFont(bold);
     m_banner->setAlignment(Qt::AlignCenter);
+    m_banner->setWordWrap(true);
     m_banner->setAutoFillBackground(true);
     QPalette warn = m_banner->palette();
     warn.setColor(QPalette::Window, QColor(255, 220, 120));
@@ -68,8 +69,8 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
     m_slider->setSingleStep(kUnitsPerSecond);
     column->addWidget(m_slider);
 
-    auto* row = new QHBoxLayout;
-    row->setSpacing(4);
+    // The controls wrap onto a second row in a narrow map window rather than being cut off.
+    auto* row = m_controls = new FlowLayout;
     auto button = [this, row](const char* name, const QString& text, const QString& tip) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
@@ -92,9 +93,9 @@ RewindTimeline::RewindTimeline(const SessionRecording& recording, QWidget* paren
     m_speedBox->setCurrentIndex(1);
     row->addWidget(m_speedBox);
     m_live = button("cmdLive", tr("Live"), tr("Back to the live map (End or Escape)"));
-    row->addStretch(1);
     m_follow = button("cmdPlayersFollow", tr("Players"),
                       tr("While rewound, the players window shows the shown moment too"));
+    row->setAlignment(m_follow, Qt::AlignRight);
     m_follow->setCheckable(true);
     m_follow->setAccessibleName(tr("Players window follows"));
     column->addLayout(row);
@@ -134,6 +135,23 @@ bool RewindTimeline::playersFollow() const
 int RewindTimeline::unitsFor(double localTime) const
 {
     return int(std::lround((localTime - m_recording.firstTime()) * kUnitsPerSecond));
+}
+
+QSize RewindTimeline::narrowestSize() const
+{
+    // The widest banner the clock texts give (its digits are as wide as any others), wrapped as the banner
+    // wraps it: counted while live too, so that rewinding never makes the strip need more room.
+    QLabel banner(tr("%1, %2").arg(QStringLiteral("\u221200:00"), QStringLiteral("00:00:00")));
+    banner.setFont(m_banner->font());
+    banner.setAlignment(m_banner->alignment());
+    banner.setWordWrap(true);
+    const QMargins margins = layout()->contentsMargins();
+    const int width = qMax(banner.minimumSizeHint().width() + margins.left() + margins.right(),
+                           layout()->minimumSize().width());
+    int height = layout()->totalHeightForWidth(width);
+    if (m_banner->isHidden())
+        height += banner.heightForWidth(width - margins.left() - margins.right()) + layout()->spacing();
+    return QSize(width, height);
 }
 
 QString RewindTimeline::bannerText() const

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class MarkedSlider;
+class FlowLayout;
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -39,6 +40,10 @@ public:
     bool playersFollow() const;
     QString bannerText() const;
     MarkedSlider* slider() const { return m_slider; }
+    // The strip at its smallest width while rewound, with the banner wrapped and the controls in as many
+    // rows as they need there. Layouts that share height by height for width do not count that into a
+    // window's minimum size, so the map window keeps this much room.
+    QSize narrowestSize() const;
 
 public slots:
     // Shows the moment (a local time of the recording), paused.
@@ -74,6 +79,7 @@ private:
     QTimer m_playTimer;
     QElapsedTimer m_playClock;
 
+    FlowLayout* m_controls = nullptr;
     QLabel* m_banner = nullptr;
     MarkedSlider* m_slider = nullptr;
     QToolButton* m_play = nullptr;
