@@ -5,6 +5,7 @@
 #include "highdpi.h"
 #include "isolatedsettings.h"
 #include "mainwindow.h"
+#include "playerswindow.h"
 #include "sessionstate.h"
 #include "subwindowhost.h"
 #include "vtrresources.h"
@@ -13,7 +14,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <memory>
@@ -135,13 +138,16 @@ void TestDeskLayout::resetLayoutInTheMainWindow_data()
     // The test runs at scale 2 (main below): 640x360 is a 1280x720 screen, 1600x1000 a screen as large as
     // 1600x1000 at scale 1.
     QTest::addColumn<QSize>("window");
-    QTest::newRow("1600x1000") << QSize(1600, 1000);
-    QTest::newRow("1280x720 at scale 2") << QSize(640, 360);
+    QTest::addColumn<bool>("columnsFit");
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << true;
+    QTest::newRow("opened on a 1600x1000 screen") << QSize(1440, 900) << true; // 90 % of it
+    QTest::newRow("1280x720 at scale 2") << QSize(640, 360) << false;
 }
 
 void TestDeskLayout::resetLayoutInTheMainWindow()
 {
     QFETCH(QSize, window);
+    QFETCH(bool, columnsFit);
     store().setValue(QStringLiteral("windows/main/openSubWindows/rcon"), true); // not the desk's
     m_window = makeWindow();
     m_window->resize(window);
@@ -156,6 +162,13 @@ void TestDeskLayout::resetLayoutInTheMainWindow()
 
     const QList<QMdiSubWindow*> frames = deskFrames();
     QCOMPARE(frames.size(), 4);
+    // Where the screen has the room, the players table shows every column without scrolling sideways.
+    if (columnsFit) {
+        auto* players =
+            qobject_cast<PlayersWindow*>(m_window->subWindows()->window(QStringLiteral("players")));
+        QVERIFY(players);
+        QTRY_VERIFY(!players->table()->horizontalScrollBar()->isVisible());
+    }
     const QRect inside = area->viewport()->rect();
     for (int i = 0; i < frames.size(); ++i) {
         const QRect r = frames[i]->geometry();

@@ -135,13 +135,14 @@ void SubWindowHost::arrangeDesk()
     }
     const auto minimum = [](QMdiSubWindow* frame) { return frame ? frame->minimumSizeHint() : QSize(); };
     desklayout::Minimums minimums{minimum(frames[0]), minimum(frames[1]), minimum(frames[2]), minimum(frames[3])};
-    // Players and map both ask for the width they show whole at (all columns; the options column), the
-    // players table up to two thirds of the area; when both cannot have it they share in proportion.
+    // The players table asks for the width it shows all its columns at, as far as the map keeps its
+    // smallest width (the options column and the strip under the map; the picture scrolls at any width).
     const QSize area = m_area->viewport()->size();
     if (frames[0])
-        minimums.players.setWidth(qMin(frames[0]->sizeHint().width(), area.width() * 2 / 3));
-    if (frames[3])
-        minimums.map.setWidth(qMax(minimums.map.width(), frames[3]->sizeHint().width()));
+        minimums.players.setWidth(
+            qMax(minimums.players.width(),
+                 qMin(frames[0]->sizeHint().width(),
+                      area.width() - qMax(minimums.map.width(), minimums.status.width()))));
     for (const desklayout::Place& place : desklayout::arrange(area, minimums)) {
         for (int i = 0; i < desklayout::kWindowCount; ++i)
             if (frames[i] && qstrcmp(names[i], place.window) == 0)
