@@ -23,7 +23,7 @@ void HistoryGraph::setPoints(const QVector<ServerHistory::Point>& points, const 
         m_maxPing = std::max(m_maxPing, p.pingMs);
     }
     setToolTip(points.isEmpty() ? tr("No answers in the last 24 hours yet.")
-                                : tr("Last 24 hours: at most %1 players, ping up to %2 ms")
+                                : tr("Last 24 hours: at most %1 players, ping up to %L2 ms")
                                       .arg(m_maxPlayers)
                                       .arg(m_maxPing, 0, 'f', 1));
     setAccessibleDescription(toolTip());

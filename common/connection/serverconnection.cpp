@@ -5,6 +5,7 @@
 #include "svc_authcomplete.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QSslSocket>
 #include <QUdpSocket>
@@ -524,7 +525,7 @@ void ServerConnection::stopStep()
 void ServerConnection::stepTimedOut()
 {
     const Step step = m_step;
-    const QString seconds = QString::number(m_stepTimeLimitMs / 1000.0);
+    const QString seconds = QLocale().toString(m_stepTimeLimitMs / 1000.0);
     switch (step) {
     case Step::None:
         return;

@@ -19,6 +19,7 @@
 #include "voicepath.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +111,9 @@ void writePlayer(SessionState& state, int slot, const PlayerEntry& e)
 
 QString clockText(ClockStep step, double correction)
 {
-    const QString number = QString::number(correction, 'g', 6);
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QString number = locale.toString(correction, 'g', 6);
     if (step == ClockStep::TooFast)
         return QCoreApplication::translate("MainWindow", "Game timer clock too fast. Subtracting: %1s\n")
             .arg(number);

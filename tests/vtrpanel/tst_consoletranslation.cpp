@@ -1,9 +1,13 @@
 #include "apptranslations.h"
+#include "boundedtextview.h"
+#include "consolerecorder.h"
 #include "consoletestsupport.h"
 #include "isolatedsettings.h"
 #include "loginharness.h"
 #include "mainwindow.h"
 #include "sessionstate.h"
+#include "svc_mapplayerupdate.h"
+#include "util.h"
 #include "statuswindow.h"
 #include "vtrresources.h"
 
@@ -121,6 +125,23 @@ void TestConsoleTranslation::numbersFollowTheLocale()
                  .match(ping)
                  .hasMatch(),
              qPrintable(ping));
+
+    // The rewind's memory in the status window.
+    const QString rewind = window.recorder()->memoryText();
+    QVERIFY2(QRegularExpression(QStringLiteral("^Rückblick: 10 min, \\d,\\d MB$")).match(rewind).hasMatch(),
+             qPrintable(rewind));
+
+    // A step of the game clock in the status log: the estimate runs 0.25 s ahead of the server's time.
+    session.syncLocalTime = getcurtime() - 10.0;
+    session.syncServerTime = 490.25;
+    SVC_MapPlayerUpdate update;
+    update.gameTime = 500.0;
+    feed(window, update);
+    BoundedTextView* log = window.statusWindow()->log();
+    log->flush();
+    const QString step = log->toPlainText();
+    const QRegularExpression german(QStringLiteral("Spieluhr geht zu schnell\\. Abgezogen: 0,2\\d* s$"));
+    QVERIFY2(german.match(step).hasMatch(), qPrintable(step));
 }
 
 int main(int argc, char* argv[])

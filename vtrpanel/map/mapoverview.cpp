@@ -9,6 +9,7 @@
 #include "ui_mapoverview.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -283,8 +284,11 @@ void MapOverview::refreshSelectedPanel(double renderTime)
     const playerframe_s frame =
         ui->chkInterpolate->isChecked() ? p.GetFrameForTime(renderTime) : p.GetLastFrame();
     ui->lblPlayerName->setText(m_session->playerNames[m_selectedPlayer]);
-    ui->lblPlayerLocation->setText(QString::number(frame.x, 'g', 6) + QStringLiteral(", ") +
-                                   QString::number(frame.y, 'g', 6));
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    //: A map position; where the decimal mark is a comma, another separator reads better.
+    ui->lblPlayerLocation->setText(
+        tr("%1, %2").arg(locale.toString(frame.x, 'g', 6), locale.toString(frame.y, 'g', 6)));
     const int t = qBound(0, p.team, 5);
     if (t != m_panelTeam) {
         ui->lblPlayerTeamIcon->setPixmap(QPixmap::fromImage(m_teamImages[t]));

@@ -16,6 +16,7 @@
 #include "svc_playerupdate.h"
 #include "svc_voicedata.h"
 
+#include <QLocale>
 #include <QSaveFile>
 
 #include <cmath>
@@ -208,7 +209,7 @@ QString ConsoleRecorder::memoryText() const
             : tr("%1 min").arg(int(std::ceil((m_recording.lastTime() - m_recording.firstTime()) / 60.0)));
     return tr("rewind: %1, %2 MB")
         .arg(minutes)
-        .arg(mb < 10 ? QString::number(mb, 'f', 1) : QString::number(int(std::lround(mb))));
+        .arg(mb < 10 ? QLocale().toString(mb, 'f', 1) : QLocale().toString(int(std::lround(mb))));
 }
 
 void ConsoleRecorder::notePingSample(const SessionState& state)
