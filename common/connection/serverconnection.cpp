@@ -55,6 +55,10 @@ ServerConnection::~ServerConnection()
 QSslSocket* ServerConnection::createSocket()
 {
     auto* socket = new QSslSocket(this);
+    // A turn of the event loop takes at most this much of the stream off the kernel: without a bound, a flood
+    // that got ahead of us is handled whole (megabytes, tens of thousands of messages) before any other
+    // server's socket or a timer is served again. The rest waits in the kernel for the next turn.
+    socket->setReadBufferSize(kReadChunk);
     // Certificate decisions are taken from the event loop while the handshake waits, never inside it.
     socket->setPauseMode(QAbstractSocket::PauseOnSslErrors);
     connect(socket, &QSslSocket::stateChanged, this, &ServerConnection::socketStateHasChanged);

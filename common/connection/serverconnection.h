@@ -86,6 +86,8 @@ public:
     // Each step of an attempt (connecting, the TLS handshake, the login answer) and a frame that has begun
     // must finish within this time. Tests shorten it.
     static constexpr int kDefaultStepTimeLimitMs = 15000;
+    // The most bytes of the stream taken in one turn of the event loop.
+    static constexpr int kReadChunk = 16384;
 
     // What the login request can carry: Latin-1 only. Every other character would be sent as '?'.
     static bool fitsLoginText(const QString& text);

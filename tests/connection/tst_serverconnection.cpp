@@ -174,6 +174,17 @@ void TestServerConnection::reassembly_data()
     QTest::newRow("read ends inside the second frame")
         << QVector<QByteArray>{frame('A', "a") + frame('B', "bb").left(3), frame('B', "bb").mid(3)}
         << QVector<QByteArray>{"a", "bb"};
+
+    // Far more than one turn of the event loop takes, in frames that straddle its shares, and nothing after
+    // the last one: what is left in the socket when the peer goes quiet must still come through.
+    QByteArray burst;
+    QVector<QByteArray> burstRests;
+    for (int i = 0; i < 60; ++i) {
+        burstRests << QByteArray(40000 + 7 * i, char('a' + i % 26));
+        burst += frame('F', burstRests.last());
+    }
+    burstRests << "end";
+    QTest::newRow("burst then quiet") << QVector<QByteArray>{burst + frame('E', "end")} << burstRests;
 }
 
 void TestServerConnection::reassembly()

@@ -2,13 +2,23 @@
 #include "framing.h"
 #include "serverconnection.h"
 #include "simulatorprocess.h"
+#include "slowbuild.h"
 #include "svc_authcomplete.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+
+namespace {
+// Bytes of a flood waiting in the kernel, and the most of them one turn of the event loop may take.
+constexpr int kBacklog = 1 << 20;
+constexpr qint64 kLargestTurn = 4 * ServerConnection::kReadChunk;
+} // namespace
 
 // The login exchange against the simulated server plugin, over real TLS and UDP on loopback.
 class TestSimulatorLogin : public QObject
@@ -23,6 +33,7 @@ private slots:
     void loginPinsOnFirstUseAndOpensSideChannel();
     void wrongPasswordIsRefused();
     void secondLoginReplyReplacesSideChannel();
+    void floodIsTakenInTurns();
 
 private:
     bool connectAs(const QString& user, const QString& password);
@@ -37,6 +48,7 @@ private:
     QVector<int> m_types;
     QVector<bool> m_overUdp; // per message: no bufferReady came just before it
     bool m_announced = false;
+    qint64 m_bytes = 0; // of every message, a frame with its length field
 };
 
 void TestSimulatorLogin::initTestCase()
@@ -66,7 +78,8 @@ void TestSimulatorLogin::init()
             [this](SVC_AuthComplete* reply) { m_replies << *reply; });
     connect(m_conn.get(), &ServerConnection::authenticationFailed, this, [this] { ++m_failed; });
     connect(m_conn.get(), &ServerConnection::bufferReady, this, [this] { m_announced = true; });
-    connect(m_conn.get(), &ServerConnection::messageReady, this, [this](int type, ByteBufRead&) {
+    connect(m_conn.get(), &ServerConnection::messageReady, this, [this](int type, ByteBufRead& reader) {
+        m_bytes += reader.size;
         m_types << type;
         m_overUdp << !m_announced;
         m_announced = false;
@@ -150,6 +163,47 @@ void TestSimulatorLogin::secondLoginReplyReplacesSideChannel()
     QVERIFY(m_replies[1].udpKey != m_replies[0].udpKey);
     // The ping now goes out on the new channel under the new key and is still answered.
     QVERIFY(pingAnswered());
+}
+
+void TestSimulatorLogin::floodIsTakenInTurns()
+{
+    m_sim = std::make_unique<SimulatorProcess>(
+        QStringList{"--players", "2", "--voice", "off", "--chat-flood", "200000"});
+    QVERIFY2(m_sim->start(10000 * kSlowBuildFactor), qPrintable(m_sim->errorString()));
+    QVERIFY(connectAs(QStringLiteral("demo"), QStringLiteral("demo")));
+    QVERIFY(QTest::qWaitFor([this] { return m_types.size() > 1000; }, 5000 * kSlowBuildFactor));
+
+    // A program busy elsewhere for a while finds a backlog of the stream waiting in the kernel, in a receive
+    // buffer as large as a long flood grows it to.
+    const auto* socket = m_conn->findChild<QSslSocket*>();
+    QVERIFY(socket);
+    const int grown = 4 << 20;
+    QVERIFY(setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &grown, sizeof grown) == 0);
+    int waiting = 0;
+    QDeadlineTimer patience(10000 * kSlowBuildFactor);
+    while (waiting < kBacklog && !patience.hasExpired()) {
+        QThread::msleep(10);
+        QVERIFY(ioctl(int(socket->socketDescriptor()), FIONREAD, &waiting) == 0);
+    }
+    QVERIFY2(waiting >= kBacklog, qPrintable(QString::number(waiting)));
+
+    // Each turn of the event loop takes a bounded share of it, so other sockets and timers are served in
+    // between. Turns are marked by an event that posts itself again.
+    qint64 largestTurn = 0;
+    qint64 atTurn = m_bytes;
+    std::function<void()> turn;
+    QObject marker; // goes first, with the event still posted
+    turn = [&] {
+        largestTurn = qMax(largestTurn, m_bytes - atTurn);
+        atTurn = m_bytes;
+        QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
+    };
+    const qint64 before = m_bytes;
+    QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
+    const bool taken =
+        QTest::qWaitFor([&] { return m_bytes - before >= kBacklog; }, 10000 * kSlowBuildFactor);
+    QVERIFY2(taken, qPrintable(QString::number(m_bytes - before)));
+    QVERIFY2(largestTurn <= kLargestTurn, qPrintable(QString::number(largestTurn)));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorLogin)

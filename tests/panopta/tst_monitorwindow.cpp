@@ -747,11 +747,7 @@ void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
     // quiet server's pings go on being answered (every 2 s, so four; a loaded machine may delay some, an
     // event loop blocked by the flood answers none), and no pass of the event loop takes long.
     QSignalSpy answers(other, &Server::pingAnswered);
-    // An instrumented build cannot keep up with the flood (see below), so there the first answer may never come.
-    if (kSlowBuildFactor == 1)
-        QVERIFY(answers.wait(5000));
-    else
-        answers.wait(5000);
+    QVERIFY(answers.wait(5000 * kSlowBuildFactor));
     answers.clear();
     QElapsedTimer clock;
     clock.start();
@@ -766,11 +762,9 @@ void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
     tick.start();
     QTest::qWait(8000);
     tick.stop();
-    // An instrumented build cannot keep up with the flood; there only what it does to memory is checked.
-    if (kSlowBuildFactor == 1) {
-        QVERIFY2(answers.count() >= 2, qPrintable(QString::number(answers.count())));
-        QVERIFY2(longestPass < 2000, qPrintable(QString::number(longestPass)));
-    }
+    // Also in an instrumented build, which falls behind the flood: a backlog is taken a share per turn.
+    QVERIFY2(answers.count() >= 2, qPrintable(QString::number(answers.count())));
+    QVERIFY2(longestPass < 2000, qPrintable(QString::number(longestPass)));
     // The flood is shown, within the line limit.
     const QStringList lines = chatLines(f.chat);
     QVERIFY(lines.size() <= BoundedTextView::kDefaultLineLimit + 1);
