@@ -1,6 +1,11 @@
 #include "tst_widgets.h"
 
+#include "elidedcelltips.h"
 #include "qtablestyle.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include <QImage>
 #include <QPainter>
@@ -103,4 +108,30 @@ void TestTableStyle::installGivesTheTableItsOwnStyle()
     QCOMPARE(style->previousStyle(), before);
     delete table;
     QVERIFY(style.isNull());
+}
+
+void TestTableStyle::cutOffCellsShowTheirWholeText()
+{
+    QTableWidget table(2, 2);
+    table.setItemDelegate(new ElidedCellTips(&table));
+    table.setColumnWidth(0, 40);
+    table.setColumnWidth(1, 300);
+    const QString cut = QStringLiteral("The player had left the server already");
+    table.setItem(0, 0, new QTableWidgetItem(cut));
+    table.setItem(0, 1, new QTableWidgetItem(QStringLiteral("fits")));
+    auto* own = new QTableWidgetItem(cut);
+    own->setToolTip(QStringLiteral("its own"));
+    table.setItem(1, 0, own);
+    table.resize(500, 200);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto tipOver = [&table](int row, int column) {
+        const QPoint at = table.visualItemRect(table.item(row, column)).center();
+        QHelpEvent e(QEvent::ToolTip, at, table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipOver(0, 1), QString()); // a text that fits has none
+    QCOMPARE(tipOver(0, 0), cut);
+    QCOMPARE(tipOver(1, 0), QStringLiteral("its own"));
 }

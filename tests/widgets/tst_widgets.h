@@ -10,6 +10,7 @@ private slots:
     void focusFrame_data();
     void focusFrame();
     void installGivesTheTableItsOwnStyle();
+    void cutOffCellsShowTheirWholeText();
 };
 
 class TestChatLine : public QObject

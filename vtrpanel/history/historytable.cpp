@@ -1,5 +1,7 @@
 #include "historytable.h"
 
+#include "elidedcelltips.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -18,6 +20,7 @@ QTableWidget* historytable::make(const QStringList& headers, const QString& acce
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->setTabKeyNavigation(false); // Tab leaves the table, arrows move in it
+    table->setItemDelegate(new ElidedCellTips(table));
     return table;
 }
 
@@ -30,9 +33,7 @@ void historytable::fill(QTableWidget* table, const QVector<QStringList>& rows, c
         for (int c = 0; c < table->columnCount(); ++c) {
             QString text = rows.at(r).value(c);
             text.replace(QLatin1Char('\n'), QChar(0x21B5)); // one line per row
-            auto* item = new QTableWidgetItem(text);
-            item->setToolTip(text.size() > 40 ? text : QString());
-            table->setItem(r, c, item);
+            table->setItem(r, c, new QTableWidgetItem(text));
         }
         if (r < data.size())
             table->item(r, 0)->setData(Qt::UserRole, data.at(r));
