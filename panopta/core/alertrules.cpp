@@ -74,6 +74,7 @@ QVector<AlertRules::Alert> AlertRules::loggedIn(quintptr id, qint64 now)
         alerts.append(Alert{t.name, Kind::Up, QString(), QString(), now - t.downSince});
     t.up = true;
     t.downAlerted = false;
+    t.attemptFailed = false;
     t.refused = false;
     t.refusedAlerted = false;
     t.reason.clear();
@@ -90,6 +91,7 @@ QVector<AlertRules::Alert> AlertRules::failed(quintptr id, bool loginRefused, co
     Track& t = *it;
     t.reason = reason;
     t.refused = loginRefused;
+    t.attemptFailed = true;
     if (t.up) {
         t.up = false;
         t.downSince = now;
@@ -126,8 +128,10 @@ QVector<AlertRules::Alert> AlertRules::poll(qint64 now)
     const qint64 after = qint64(m_thresholds.downAfterSeconds) * 1000;
     for (auto it = m_tracks.begin(); it != m_tracks.end(); ++it) {
         Track& t = *it;
-        // A refused login has had its own alert; while flapping is quiet, so is this.
-        if (t.up || t.downAlerted || t.refused || now - t.downSince < after || now < t.quietUntil)
+        // A refused login has had its own alert; while flapping is quiet, so is this. A first attempt
+        // still under way has not failed yet, however slow it is.
+        if (t.up || t.downAlerted || t.refused || !t.attemptFailed || now - t.downSince < after ||
+            now < t.quietUntil)
             continue;
         t.downAlerted = true;
         alerts.append(Alert{t.name, Kind::Down, t.reason, QString(), now - t.downSince});

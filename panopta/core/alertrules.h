@@ -55,8 +55,8 @@ public:
     const Thresholds& thresholds() const { return m_thresholds; }
     void setThresholds(const Thresholds& thresholds) { m_thresholds = thresholds; }
 
-    // A server being watched from now on; it counts as down until it logs in. `id` tells servers of the
-    // same name apart.
+    // A server being watched from now on; it counts as down until it logs in (from now, but said only
+    // once an attempt has failed). `id` tells servers of the same name apart.
     void track(quintptr id, const QString& name, qint64 now);
     void rename(quintptr id, const QString& name);
     void forget(quintptr id);
@@ -76,6 +76,7 @@ private:
         qint64 downSince = 0;
         QString reason;
         bool downAlerted = false;    // this outage has had its down alert
+        bool attemptFailed = false;  // an attempt of this outage has ended, so its reason is known
         bool refused = false;        // this outage is a refused login
         bool refusedAlerted = false; // refused since the last login, and said so
         std::deque<qint64> drops;    // when sessions ended, within the flapping window

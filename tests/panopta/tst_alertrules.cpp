@@ -56,9 +56,19 @@ void TstAlertRules::downLongEnoughThenUpOnceEach()
     QCOMPARE(up.first().downForMs, 3590 * kSecond);
     QVERIFY(rules.loggedIn(kServer, 3601 * kSecond).isEmpty());
 
-    // Never up since the start: down after the set time too.
+    // Never up since the start: down after the set time too, but only once an attempt has failed; a first
+    // login that is merely slow (a loaded machine, a slow handshake) is no outage, and a down alert
+    // needs its reason.
     rules.track(2, QStringLiteral("B"), 0);
-    QCOMPARE(events(rules.poll(60 * kSecond + 3600 * kSecond)), QStringList{"down"});
+    QVERIFY(rules.poll(90 * kSecond).isEmpty());
+    QVERIFY(rules.failed(2, false, QStringLiteral("No answer"), 91 * kSecond).isEmpty());
+    const QVector<AlertRules::Alert> never = rules.poll(92 * kSecond);
+    QCOMPARE(events(never), QStringList{"down"});
+    QCOMPARE(never.first().detail, QStringLiteral("No answer"));
+    QCOMPARE(never.first().downForMs, 92 * kSecond);
+    rules.track(3, QStringLiteral("C"), 0);
+    QVERIFY(rules.poll(90 * kSecond).isEmpty());
+    QVERIFY(rules.loggedIn(3, 91 * kSecond).isEmpty());
 }
 
 void TstAlertRules::shortOutagesStayQuiet()

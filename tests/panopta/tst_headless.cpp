@@ -184,8 +184,9 @@ void TstHeadless::figuresAlertsAndACleanStop()
     QCOMPARE(valueOf(page, "vtr_server_up{server=\"Gamma\"}"), 0.0);
     QCOMPARE(valueOf(page, "vtr_login_failures_total{server=\"Gamma\"}"), 1.0);
     QCOMPARE(valueOf(page, "vtr_monitor_servers"), 3.0);
-    QTRY_COMPARE_WITH_TIMEOUT(monitor.linesOf(QStringLiteral("Gamma")),
-                              QStringList{"server=\"Gamma\" event=refused reason=\"Login refused\""}, 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(monitor.linesOf(QStringLiteral("Gamma")) ==
+                                  QStringList{"server=\"Gamma\" event=refused reason=\"Login refused\""},
+                              qPrintable(monitor.lines.join("\n")), 5000);
 
     // Beta goes away: down on the page at once, one alert after the set second, and no more after that.
     QElapsedTimer sinceStop;
