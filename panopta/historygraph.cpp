@@ -10,6 +10,8 @@ HistoryGraph::HistoryGraph(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("graphHistory"));
     setAccessibleName(tr("Players and ping, last 24 hours"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tab stops here so that a screen reader reads the figures the picture shows.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void HistoryGraph::setPoints(const QVector<ServerHistory::Point>& points, const QDateTime& now)
@@ -37,7 +39,7 @@ void HistoryGraph::paintEvent(QPaintEvent*)
     const QPalette& pal = palette();
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     painter.fillRect(frame, pal.color(QPalette::Base));
-    painter.setPen(pal.color(QPalette::Mid));
+    painter.setPen(hasFocus() ? QPen(pal.color(QPalette::Highlight), 2) : QPen(pal.color(QPalette::Mid)));
     painter.drawRect(frame);
     const QFontMetrics fm = fontMetrics();
     const QRectF area = QRectF(frame).adjusted(2, fm.height() + 2, -2, -2);

@@ -33,6 +33,7 @@
 #include <QAction>
 #include <QBrush>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
@@ -78,6 +79,7 @@ MainWindow::MainWindow(SavedServerList& savedServers, QWidget* parent)
     connect(&m_core->voiceStarts(), &VoiceStartQueue::started, this, &MainWindow::updateTalkingPlayers);
     connect(m_serverTable, &ServerTable::serverSelected, this, &MainWindow::selectServer);
     buildMenus();
+    setupTabOrder();
     m_voice->addServerActions(m_serverMenu->contextMenu(),
                               [this] { return m_serverTable->selectedServer(); });
 
@@ -201,6 +203,19 @@ void MainWindow::setupHistory()
             showHistory();
     });
     showHistory();
+}
+
+void MainWindow::setupTabOrder()
+{
+    // The filters were made after the form, so Tab would take them last: first choose, then the list, then
+    // what is known about the chosen server, then what goes on everywhere.
+    const QList<QWidget*> order{m_filterBar->groupBox(), m_filterBar->textField(),
+                                ui->tblServers,          m_history,
+                                ui->tblServerPlayers,    findChild<QWidget*>(QStringLiteral("sldVolume")),
+                                ui->tblTalkingPlayers,   ui->txtChat,
+                                ui->txtChatFilter};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void MainWindow::showHistory()

@@ -89,6 +89,7 @@ private:
     void setupFilter();
     void refreshServerRow(Server* server);
     void setupHistory();
+    void setupTabOrder();
     void showHistory();
     void updateCounts();
     void showAlert(const AlertRules::Alert& alert);

@@ -33,7 +33,7 @@ ServerFilterBar::ServerFilterBar(const SavedServerList& savedServers, const QLis
     m_group->setObjectName(QStringLiteral("cmbGroup"));
     m_group->setAccessibleName(tr("Group"));
     m_group->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto* textLabel = new QLabel(tr("Fil&ter:"), this);
+    auto* textLabel = new QLabel(tr("F&ilter:"), this);
     textLabel->setBuddy(m_text);
     m_text->setObjectName(QStringLiteral("txtFilter"));
     m_text->setAccessibleName(tr("Filter servers"));

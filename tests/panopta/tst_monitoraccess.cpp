@@ -80,6 +80,20 @@ void TestMonitorAccess::readableAndNamed()
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
         const QStringList low = lowContrastTexts(&window);
         QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
+
+        // Tab reaches every control once and comes back round: no table keeps it cell by cell.
+        QWidget* first = window.findChild<QWidget*>(QStringLiteral("cmbGroup"));
+        first->setFocus(Qt::TabFocusReason);
+        QStringList walked;
+        do {
+            QWidget* focus = QApplication::focusWidget();
+            walked << (focus ? focus->objectName() : QString());
+            QTest::keyClick(focus, Qt::Key_Tab);
+        } while (QApplication::focusWidget() != first && walked.size() < 30);
+        const QStringList order{"cmbGroup",          "txtFilter",        "tblServers",
+                                "graphHistory",      "tblServerPlayers", "sldVolume",
+                                "tblTalkingPlayers", "txtChat",          "txtChatFilter"};
+        QCOMPARE(walked, order);
         list.entries.clear(); // nothing for the list to write back
     }
     list.load();

@@ -121,11 +121,28 @@ QStringList menuMnemonicClashes(QMenuBar* bar, const QList<QMenu*>& popups)
     QHash<QChar, QString> menus;
     for (QAction* a : bar->actions())
         menus.insert(mnemonic(a->text()), a->text());
+    // Two labels shown together with one Alt key: a press may reach either field. An MDI sub-window's
+    // keys count only while it is the active one, so each is a scope of its own.
+    const auto scopeOf = [](const QWidget* w) {
+        while (w && w->windowType() != Qt::SubWindow && !w->isWindow())
+            w = w->parentWidget();
+        return w;
+    };
+    QHash<QPair<const QWidget*, QChar>, QString> labels;
     for (const QLabel* label : bar->window()->findChildren<QLabel*>()) {
         const QChar key = label->buddy() ? mnemonic(label->text()) : QChar();
-        if (!key.isNull() && menus.contains(key))
+        if (key.isNull())
+            continue;
+        if (menus.contains(key))
             problems << QStringLiteral("label ") + label->text() + QStringLiteral(" and menu ") +
                             menus.value(key);
+        if (!label->isVisible())
+            continue;
+        const QPair<const QWidget*, QChar> scoped(scopeOf(label), key);
+        if (labels.contains(scoped))
+            problems << QStringLiteral("label ") + label->text() + QStringLiteral(" and label ") +
+                            labels.value(scoped);
+        labels.insert(scoped, label->text());
     }
     return problems;
 }
