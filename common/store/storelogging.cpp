@@ -1,3 +1,3 @@
 #include "storelogging.h"
 
-Q_LOGGING_CATEGORY(lcStore, "vtr.store")
+Q_LOGGING_CATEGORY(lcStore, "vtr.store", QtInfoMsg)
