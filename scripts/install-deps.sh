@@ -40,7 +40,7 @@ purpose_packages() {
         # scraper), the checks of the installation and the packages, certificates made by hand.
         echo "$(purpose_packages keyring) $(purpose_packages sound-server) $(purpose_packages virtual-display)" \
             dbus-x11 xdotool openssl postgresql prometheus \
-            desktop-file-utils appstream dpkg-dev file lintian man-db
+            desktop-file-utils appstream dpkg-dev file lintian man-db systemd
         ;;
     fuzz) echo clang-14 libclang-rt-14-dev llvm-14 ;;
     bench) echo libbenchmark-dev valgrind hyperfine ;;

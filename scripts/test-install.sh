@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the build as a desktop and a package manager see it:
-#   1. installs into a temporary prefix and validates the desktop entries and the AppStream metainfo;
+#   1. installs into a temporary prefix and validates the desktop entries, the AppStream metainfo and the
+#      systemd user unit;
 #   2. starts each installed program with the working directory / : the console finds its pictures and
 #      sounds there, logs in by name (--server) to the installed simulator and plays its chat sound into the
 #      test sound server, and the monitor comes up;
@@ -79,6 +80,18 @@ check "desktop-file-validate" desktop-file-validate "$PREFIX"/share/applications
 check "appstreamcli validate --no-net" appstreamcli validate --no-net "$PREFIX"/share/metainfo/*.xml
 check "the console's entry handles vtrpanel:// links" \
     grep -qx 'MimeType=x-scheme-handler/vtrpanel;' "$PREFIX/share/applications/example.vantor.vtrpanel.desktop"
+
+# systemd-analyze only warns about a misspelt key or value, so any word from it fails. The service manager
+# finds the bare command name in /usr/bin; this prefix is not there, so a copy names the installed program.
+unit_verifies() {
+    local unit=$WORK/unit/panopta.service out
+    mkdir -p "$WORK/unit"
+    sed "s|^ExecStart=panopta |ExecStart=$PREFIX/bin/panopta |" "$PREFIX/lib/systemd/user/panopta.service" >"$unit"
+    grep -q "^ExecStart=$PREFIX/bin/panopta " "$unit" || { echo "no ExecStart=panopta … in the unit"; return 1; }
+    out=$(MANPATH=$PREFIX/share/man systemd-analyze verify "$unit" 2>&1) || { echo "$out"; return 1; }
+    [[ -z $out ]] || { echo "$out"; return 1; }
+}
+check "systemd-analyze verify panopta.service" unit_verifies
 
 # --- 2. start the installed programs from / --------------------------------------------------------------
 export QT_QPA_PLATFORM=offscreen
