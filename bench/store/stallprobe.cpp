@@ -1,17 +1,15 @@
 #include "stallprobe.h"
 
 #include "playerstore.h"
+#include "storebackend.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <QVariant>
 
 #include <cstdio>
 
@@ -134,40 +132,30 @@ Figures drive(PlayerStore* store, int seconds)
 
 int runStallProbe(int seconds)
 {
-    if (qEnvironmentVariableIsEmpty("VTR_TEST_PG_PORT")) {
+    if (!StoreBackend::postgresAvailable()) {
         std::fprintf(stderr, "--stall needs a PostgreSQL server: VTR_TEST_PG_HOST/PORT/USER/PASSWORD/DB "
                              "(run it under the test services)\n");
         return 2;
     }
+    // A fresh database for the run, made as the store tests make theirs (directly, not through the proxy)
+    // and dropped again at the end.
+    const StoreBackend fresh(QStringLiteral("postgresql"));
+    if (!fresh.error().isEmpty()) {
+        std::fprintf(stderr, "--stall: %s\n", qPrintable(fresh.error()));
+        return 2;
+    }
     QThread proxyThread;
-    auto* proxy = new DelayProxy(quint16(qEnvironmentVariableIntValue("VTR_TEST_PG_PORT")));
+    auto* proxy = new DelayProxy(quint16(fresh.config().port));
     proxy->moveToThread(&proxyThread);
     proxyThread.start();
     quint16 port = 0;
     QMetaObject::invokeMethod(
         proxy, [&] { port = proxy->listen(); }, Qt::BlockingQueuedConnection);
 
-    // A fresh database for the run, made directly (not through the proxy).
-    const QString database = QStringLiteral("vtrbench_stall_%1").arg(QCoreApplication::applicationPid());
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
-        admin.setHostName(qEnvironmentVariable("VTR_TEST_PG_HOST"));
-        admin.setPort(qEnvironmentVariableIntValue("VTR_TEST_PG_PORT"));
-        admin.setUserName(qEnvironmentVariable("VTR_TEST_PG_USER"));
-        admin.setPassword(qEnvironmentVariable("VTR_TEST_PG_PASSWORD"));
-        admin.setDatabaseName(qEnvironmentVariable("VTR_TEST_PG_DB"));
-        admin.open();
-        QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE %1").arg(database));
-    }
-
     const Figures bare = drive(nullptr, seconds);
-    StoreConfig config;
-    config.backend = StoreConfig::Backend::PostgreSQL;
+    StoreConfig config = fresh.config();
     config.host = QStringLiteral("127.0.0.1");
     config.port = port;
-    config.user = qEnvironmentVariable("VTR_TEST_PG_USER");
-    config.password = qEnvironmentVariable("VTR_TEST_PG_PASSWORD");
-    config.database = database;
     Figures withStore;
     long batches = 0, written = 0;
     int queuedAtEnd = 0;
@@ -202,11 +190,5 @@ int runStallProbe(int seconds)
     proxyThread.quit();
     proxyThread.wait();
     delete proxy;
-    {
-        QSqlDatabase admin = QSqlDatabase::database(QStringLiteral("admin"));
-        QSqlQuery(admin).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-        admin.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("admin"));
     return withStore.longestStallMs < 20 ? 0 : 1;
 }

@@ -53,6 +53,9 @@ private:
     static QRgb centreOf(const QPixmap& p) { return p.toImage().pixel(p.width() / 2, p.height() / 2); }
     // A tooltip over an active MDI frame, so that it stays open; it goes with the frame's area at cleanup.
     QPointer<PlayerTooltip> tooltip(int slot);
+    // A players window on the test's session in `area`, the active sub-window, so that its tooltips open
+    // and stay; nullptr when it could not be made active.
+    PlayersWindow* activePlayersWindow(QMdiArea& area, IVTRNetChannel& channel);
     // Waits for the cache's answer on that player; false after 5 s.
     bool waitForAvatar(uint64_t steamId, bool* error = nullptr);
 
@@ -63,6 +66,16 @@ private:
     std::unique_ptr<QMdiArea> m_area;
     QList<QPointer<PlayerTooltip>> m_tips;
 };
+
+PlayersWindow* TestPlayerTooltip::activePlayersWindow(QMdiArea& area, IVTRNetChannel& channel)
+{
+    auto* window = new PlayersWindow(&channel, m_s->session, m_cache.get());
+    QMdiSubWindow* frame = area.addSubWindow(window);
+    area.resize(800, 400);
+    area.show();
+    area.setActiveSubWindow(frame);
+    return QTest::qWaitFor([&] { return area.activeSubWindow() == frame; }) ? window : nullptr;
+}
 
 QPointer<PlayerTooltip> TestPlayerTooltip::tooltip(int slot)
 {
@@ -297,12 +310,8 @@ void TestPlayerTooltip::hoverOpensAndClosesTheTooltip()
 {
     RecordingChannel channel;
     QMdiArea area;
-    auto* window = new PlayersWindow(&channel, m_s->session, m_cache.get());
-    QMdiSubWindow* frame = area.addSubWindow(window);
-    area.resize(800, 400);
-    area.show();
-    area.setActiveSubWindow(frame);
-    QTRY_COMPARE(area.activeSubWindow(), frame);
+    PlayersWindow* window = activePlayersWindow(area, channel);
+    QVERIFY(window);
     serve(PlayersSession::steamIdOf(1), QStringLiteral("/pics/1.png"), Qt::red);
     m_s->setPlayer(0, "One", PlayersSession::steamIdOf(1));
     m_s->setPlayer(1, "Two", PlayersSession::steamIdOf(2));
@@ -347,12 +356,8 @@ void TestPlayerTooltip::tooltipFollowsThePointerByItsEvents()
 {
     RecordingChannel channel;
     QMdiArea area;
-    auto* window = new PlayersWindow(&channel, m_s->session, m_cache.get());
-    QMdiSubWindow* frame = area.addSubWindow(window);
-    area.resize(800, 400);
-    area.show();
-    area.setActiveSubWindow(frame);
-    QTRY_COMPARE(area.activeSubWindow(), frame);
+    PlayersWindow* window = activePlayersWindow(area, channel);
+    QVERIFY(window);
     m_s->setPlayer(0, "One", PlayersSession::steamIdOf(1));
     window->updatePlayerList();
     QWidget* surface = window->table()->viewport();
