@@ -83,16 +83,16 @@
         <translation>In den letzten 24 Stunden noch keine Antworten.</translation>
     </message>
     <message>
-        <source>Last 24 hours: at most %1 players, ping up to %2 ms</source>
-        <translation>Letzte 24 Stunden: höchstens %1 Spieler, Ping bis %2 ms</translation>
-    </message>
-    <message>
         <source>24 h: no figures yet</source>
         <translation>24 h: noch keine Werte</translation>
     </message>
     <message>
         <source>24 h · players ≤ %1 · ping ≤ %L2 ms</source>
         <translation>24 h · Spieler ≤ %1 · Ping ≤ %L2 ms</translation>
+    </message>
+    <message>
+        <source>Last 24 hours: at most %1 players, ping up to %L2 ms</source>
+        <translation>Letzte 24 Stunden: höchstens %1 Spieler, Ping bis %L2 ms</translation>
     </message>
 </context>
 <context>
@@ -434,10 +434,6 @@
         <translation>Gruppe</translation>
     </message>
     <message>
-        <source>Fil&amp;ter:</source>
-        <translation>Fil&amp;ter:</translation>
-    </message>
-    <message>
         <source>Filter servers</source>
         <translation>Server filtern</translation>
     </message>
@@ -467,6 +463,10 @@
     <message>
         <source>No group: %1/%2 up</source>
         <translation>Ohne Gruppe: %1/%2 erreichbar</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter:</source>
+        <translation>F&amp;ilter:</translation>
     </message>
 </context>
 <context>

@@ -1138,6 +1138,11 @@ interpolieren</translation>
         <source>No</source>
         <translation>Nein</translation>
     </message>
+    <message>
+        <source>%1, %2</source>
+        <extracomment>A map position; where the decimal mark is a comma, another separator reads better.</extracomment>
+        <translation>%1; %2</translation>
+    </message>
 </context>
 <context>
     <name>MarkedSlider</name>
@@ -2351,6 +2356,18 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     <message>
         <source>&quot;%1&quot; is not an IPv4 address, so no unban command is sent.</source>
         <translation>„%1“ ist keine IPv4-Adresse; daher wird kein Befehl zum Aufheben gesendet.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be filled in here; this list knows %2.</source>
+        <translation>%1 kann hier nicht eingesetzt werden; diese Liste kennt %2.</translation>
+    </message>
+    <message>
+        <source>None of the commands holds %1, so they would not name whom to unban.</source>
+        <translation>Keiner der Befehle enthält %1; sie würden also nicht nennen, wessen Sperre aufgehoben wird.</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
     </message>
 </context>
 <context>

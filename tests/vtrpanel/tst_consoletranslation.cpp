@@ -7,6 +7,7 @@
 #include "mainwindow.h"
 #include "sessionstate.h"
 #include "svc_mapplayerupdate.h"
+#include "unbancommands.h"
 #include "util.h"
 #include "statuswindow.h"
 #include "vtrresources.h"
@@ -32,6 +33,7 @@ private slots:
     void mainWindowMenus();
     void qtsOwnTexts();
     void numbersFollowTheLocale();
+    void textsOfPlainClasses();
 };
 
 void TestConsoleTranslation::initTestCase()
@@ -142,6 +144,14 @@ void TestConsoleTranslation::numbersFollowTheLocale()
     const QString step = log->toPlainText();
     const QRegularExpression german(QStringLiteral("Spieluhr geht zu schnell\\. Abgezogen: 0,2\\d* s$"));
     QVERIFY2(german.match(step).hasMatch(), qPrintable(step));
+}
+
+void TestConsoleTranslation::textsOfPlainClasses()
+{
+    // Classes without QObject translate too: why a list of unban commands is refused.
+    QCOMPARE(UnbanCommands::steamIdTemplateProblem({QStringLiteral("removeid")}),
+             QStringLiteral("Keiner der Befehle enthält {steamid} oder {steamid3} oder {steamid64}; sie würden "
+                            "also nicht nennen, wessen Sperre aufgehoben wird."));
 }
 
 int main(int argc, char* argv[])

@@ -2,18 +2,12 @@
 
 #include "steamid.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSettings>
 
 constexpr char UnbanCommands::kGroup[];
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("UnbanCommands", text);
-}
 
 QStringList filled(const QStringList& templates, const QList<QPair<QString, QString>>& values)
 {
@@ -46,14 +40,14 @@ QString templateProblem(const QStringList& templates, const QStringList& placeho
         while (it.hasNext()) {
             const QString found = it.next().captured(0);
             if (!placeholders.contains(found))
-                return tr("%1 cannot be filled in here; this list knows %2.")
+                return UnbanCommands::tr("%1 cannot be filled in here; this list knows %2.")
                     .arg(found, placeholders.join(QStringLiteral(", ")));
             used = true;
         }
     }
     if (!used)
-        return tr("None of the commands holds %1, so they would not name whom to unban.")
-            .arg(placeholders.join(tr(" or ")));
+        return UnbanCommands::tr("None of the commands holds %1, so they would not name whom to unban.")
+            .arg(placeholders.join(UnbanCommands::tr(" or ")));
     return QString();
 }
 

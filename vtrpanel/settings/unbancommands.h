@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,8 @@ class QSettings;
 // become a command of its own.
 class UnbanCommands
 {
+    Q_DECLARE_TR_FUNCTIONS(UnbanCommands)
+
 public:
     static constexpr char kGroup[] = "unbanCommands";
 
