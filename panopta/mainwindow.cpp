@@ -29,18 +29,22 @@
 #include "util.h"
 #include "voicestartqueue.h"
 #include "watchedplayers.h"
+#include "windowfit.h"
 
 #include <QAction>
 #include <QBrush>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 
@@ -330,7 +334,19 @@ void MainWindow::restoreLayout()
 {
     QSettings settings = monitorStore();
     settings.beginGroup(QLatin1String(kLayoutGroup));
-    restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
+    if (!restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray())) {
+        // First start: the form's size would hide the server table's players and ping behind a scroll bar.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            setGeometry(windowfit::firstStart(screen->availableGeometry()));
+        // And the server table's column gets the width of its columns; the details take what is left.
+        const QHeaderView* header = ui->tblServers->horizontalHeader();
+        int width =
+            2 * ui->tblServers->frameWidth() + ui->tblServers->verticalScrollBar()->sizeHint().width();
+        for (int c = 0; c < header->count(); ++c)
+            width += header->sectionSize(c);
+        const QMargins margins = ui->verticalLayout->contentsMargins();
+        resizeDocks({ui->dockServers}, {width + margins.left() + margins.right()}, Qt::Horizontal);
+    }
     restoreState(settings.value(QStringLiteral("state")).toByteArray());
     if (ui->tblServers->horizontalHeader()->restoreState(
             settings.value(QStringLiteral("serverColumns")).toByteArray()))

@@ -14,4 +14,13 @@ QRect within(const QRect& window, const QRect& area)
     return r;
 }
 
+QRect firstStart(const QRect& area)
+{
+    if (area.isEmpty())
+        return QRect();
+    QRect r(QPoint(), (area.size() * 9 / 10).boundedTo(QSize(1600, 1100)));
+    r.moveCenter(area.center());
+    return r;
+}
+
 } // namespace windowfit

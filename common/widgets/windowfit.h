@@ -10,4 +10,8 @@ namespace windowfit {
 // area leaves the window as it is.
 QRect within(const QRect& window, const QRect& area);
 
+// A main window's place on its first start: most of `area` (at most 1600×1100), in its middle, so the
+// tables show their columns. An empty area gives an empty rectangle.
+QRect firstStart(const QRect& area);
+
 } // namespace windowfit

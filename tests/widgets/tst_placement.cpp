@@ -33,6 +33,14 @@ void TestPlacement::windowFitsTheArea()
     QCOMPARE(windowfit::within(window, area), expected);
 }
 
+void TestPlacement::firstStartTakesMostOfTheScreen()
+{
+    QCOMPARE(windowfit::firstStart(QRect(0, 0, 1280, 720)), QRect(64, 36, 1152, 648));
+    // A large second screen: at most 1600×1100, in its middle.
+    QCOMPARE(windowfit::firstStart(QRect(1280, 0, 3840, 2160)), QRect(2400, 530, 1600, 1100));
+    QVERIFY(windowfit::firstStart(QRect()).isNull());
+}
+
 void TestPlacement::stretchedColumnTakesTheRoomLeft()
 {
     QTableWidget table(3, 4);

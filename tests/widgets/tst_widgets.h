@@ -71,6 +71,7 @@ class TestPlacement : public QObject
 private slots:
     void windowFitsTheArea_data();
     void windowFitsTheArea();
+    void firstStartTakesMostOfTheScreen();
     void stretchedColumnTakesTheRoomLeft();
     void flowWrapsInsteadOfCutting_data();
     void flowWrapsInsteadOfCutting();

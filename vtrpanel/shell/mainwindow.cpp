@@ -348,9 +348,8 @@ void MainWindow::loadMainState()
     if (haveSize) {
         resize(windowfit::within(wanted, available).size());
     } else if (!available.isEmpty()) {
-        // First start: most of the screen, in its middle, so that the desk has room.
-        resize((available.size() * 9 / 10).boundedTo(QSize(1600, 1100)));
-        move(available.center() - rect().center());
+        // First start: most of the screen, so that the desk has room.
+        setGeometry(windowfit::firstStart(available));
     }
     if (havePosition)
         move(windowfit::within(QRect(QPoint(x, y), size()), available).topLeft());
