@@ -263,6 +263,8 @@ void ServerTable::refreshServer(const Server* server)
 
 int ServerTable::rowOf(int index) const
 {
+    if (index < 0)
+        return -1;
     // The row of a cell is known to the table at once; the walk is for a cell not seen yet.
     if (index >= 0 && index < m_indexCells.size()) {
         const QTableWidgetItem* item = m_indexCells.at(index);
@@ -293,6 +295,8 @@ Server* ServerTable::selectedServer() const
 void ServerTable::select(const Server* server)
 {
     // Rows are written by position and then sorted, so the selection may now sit on another server's row.
+    if (!server)
+        return;
     const int row = rowOf(m_servers.indexOf(const_cast<Server*>(server)));
     if (row < 0)
         return;

@@ -1,5 +1,7 @@
 #include "serverconnection.h"
 
+#include "receivebatcher.h"
+
 #include "framing.h"
 #include "shareddatagramsocket.h"
 #include "svc_authcomplete.h"
@@ -46,6 +48,7 @@ ServerConnection::~ServerConnection()
     dropDatagramRoute();
     // A connected socket reports its end while being deleted; the owner may already be half gone.
     if (m_socket) {
+        releaseBatching(m_socket);
         m_socket->disconnect(this);
         delete m_socket;
         m_socket = nullptr;
@@ -102,10 +105,17 @@ void ServerConnection::replaceSocket()
     // finds an unconnected socket it may connect.
     m_socket = createSocket();
     if (old) {
+        releaseBatching(old);
         old->abort();
         old->disconnect(this);
         old->deleteLater();
     }
+}
+
+void ServerConnection::releaseBatching(QSslSocket* socket)
+{
+    if (m_batcher)
+        m_batcher->release(socket);
 }
 
 void ServerConnection::closeConnection()
@@ -141,6 +151,7 @@ void ServerConnection::socketStateHasChanged(QAbstractSocket::SocketState state)
     case QAbstractSocket::UnconnectedState:
         // The sender, not m_socket: an aborted socket reports its end after its successor took its place.
         if (auto* socket = qobject_cast<QSslSocket*>(sender())) {
+            releaseBatching(socket);
             lastError = socket->errorString();
             if (socket == m_socket) {
                 stopStep();
@@ -296,6 +307,8 @@ void ServerConnection::socketReadyRead()
 {
     QSslSocket* const socket = m_socket;
     receiveStream(*socket);
+    if (m_batcher && socket == m_socket && m_loggedIn && socket->state() == QAbstractSocket::ConnectedState)
+        m_batcher->hold(socket);
     // A frame begun and not finished must finish within the step limit, or the link is stuck for good. Each
     // read that brings more of it starts the wait again.
     if (socket != m_socket || !m_loggedIn || (m_step != Step::None && m_step != Step::Frame))

@@ -4,6 +4,7 @@
 #include "idatagramreceiver.h"
 #include "ivtrnetchannel.h"
 #include "knownhosts.h"
+#include "receivebatcher.h"
 #include "shareddatagramsocket.h"
 
 #include <QAbstractSocket>
@@ -116,6 +117,9 @@ public:
     // The side channel of later logins goes through this socket (not owned; it may go first) instead of a
     // socket of the connection's own. Its route lasts from the login to the end of that stream.
     void setSharedDatagramSocket(SharedDatagramSocket* socket) { m_sharedUdp = socket; }
+    // A logged-in stream is read in batches (not owned; it may go first). Without one, every message is
+    // read as it comes, as a console watching one server wants.
+    void setReceiveBatcher(ReceiveBatcher* batcher) { m_batcher = batcher; }
 
     void SendDatagram(ByteBufWrite& payload) override;
     void SendFrame(ByteBufWrite& payload) override;
@@ -187,6 +191,7 @@ private:
     void decideCertificate(QSslSocket* socket, const QList<QSslError>& errors);
     void datagramArrived(const uint8_t* data, int size) override;
     void dropDatagramRoute();
+    void releaseBatching(QSslSocket* socket);
     bool hasSideChannel() const { return m_udpSocket || m_routed; }
 
     FrameReassembler receiveBuffer; // the 131072-byte receive buffer and its fill level
@@ -198,6 +203,7 @@ private:
     QString lastError;
     QUdpSocket* m_udpSocket = nullptr;
     QPointer<SharedDatagramSocket> m_sharedUdp;
+    QPointer<ReceiveBatcher> m_batcher;
     bool m_routed = false; // the shared socket routes this login's datagrams here
     QHostAddress m_udpAddress;
     QMutex m_mutex;

@@ -6,8 +6,8 @@
 #include "playerstore.h"
 #include "server.h"
 #include "serverroster.h"
-
 #include "watchedplayers.h"
+
 #include <QStandardPaths>
 
 namespace {
@@ -44,6 +44,8 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
     m_historySave.setInterval(10 * 60 * 1000);
     connect(&m_historySave, &QTimer::timeout, this, &MonitorCore::saveHistory);
     m_historySave.start();
+    if (m_options.wakePeriodMs > 0)
+        m_pacer = std::make_unique<WakePacer>(m_options.wakePeriodMs);
 }
 
 QString MonitorCore::historyKey(const Server* server)
@@ -76,13 +78,15 @@ const QList<Server*>& MonitorCore::servers() const
 void MonitorCore::prepare(Server* server)
 {
     server->setDatagramSocket(&m_datagrams);
+    server->setReceiveBatcher(&m_batcher);
     server->setVoiceStartQueue(&m_voiceStarts);
     server->setVoiceEnabled(m_options.voice);
     server->setPingPhase(pingPhaseFor(m_prepared++));
     m_alerts->watch(server, server->savedName());
     connect(server, &Server::pingAnswered, this, [this, server] {
+        // In UTC: the buckets count seconds since the epoch, and a local time would read the zone each time.
         m_history.record(historyKey(server), server->players(), server->lastPing(),
-                         QDateTime::currentDateTime());
+                         QDateTime::currentDateTimeUtc());
         emit historyRecorded(server);
     });
 }

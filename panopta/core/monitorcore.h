@@ -1,9 +1,11 @@
 #pragma once
 
 #include "alertcenter.h"
+#include "receivebatcher.h"
 #include "serverhistory.h"
 #include "shareddatagramsocket.h"
 #include "voicestartqueue.h"
+#include "wakepacer.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -28,6 +30,8 @@ public:
     struct Options
     {
         bool voice = true; // off: voice is neither decoded nor played
+        // The event loop turns at most once per this many milliseconds while busy; 0: as often as it can.
+        int wakePeriodMs = WakePacer::kDefaultPeriodMs;
     };
 
     MonitorCore(SavedServerList& savedServers, const Options& options, QObject* parent = nullptr);
@@ -66,6 +70,7 @@ private:
     Options m_options;
     // Before the roster: the servers' connections and voice outputs point at them until they go.
     SharedDatagramSocket m_datagrams;
+    ReceiveBatcher m_batcher;
     VoiceStartQueue m_voiceStarts;
     std::unique_ptr<ServerRoster> m_roster;
     AlertCenter* m_alerts = nullptr;        // child
@@ -75,4 +80,5 @@ private:
     ServerHistory m_history;
     QString m_historyFile;
     QTimer m_historySave;
+    std::unique_ptr<WakePacer> m_pacer;
 };

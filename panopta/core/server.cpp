@@ -60,6 +60,11 @@ void Server::setDatagramSocket(SharedDatagramSocket* socket)
     m_connection.setSharedDatagramSocket(socket);
 }
 
+void Server::setReceiveBatcher(ReceiveBatcher* batcher)
+{
+    m_connection.setReceiveBatcher(batcher);
+}
+
 void Server::setVoiceStartQueue(VoiceStartQueue* queue)
 {
     state.setVoiceStartQueue(queue);

@@ -95,6 +95,8 @@ public:
     // Set before the first connect. The side channel of every login goes through this socket (not owned)
     // instead of one of the server's own.
     void setDatagramSocket(SharedDatagramSocket* socket);
+    // Its stream is read in batches through this (not owned).
+    void setReceiveBatcher(ReceiveBatcher* batcher);
     // Outputs with voice waiting go to this queue (not owned; it outlives the server) from the next login.
     void setVoiceStartQueue(VoiceStartQueue* queue);
     // Off: voice is neither decoded nor kept (a monitor nobody listens to).

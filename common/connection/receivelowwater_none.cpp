@@ -1,0 +1,10 @@
+#include "receivelowwater.h"
+
+namespace receivelowwater {
+
+bool set(qintptr, int)
+{
+    return false;
+}
+
+} // namespace receivelowwater
