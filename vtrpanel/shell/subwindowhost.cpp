@@ -135,14 +135,20 @@ void SubWindowHost::arrangeDesk()
     }
     const auto minimum = [](QMdiSubWindow* frame) { return frame ? frame->minimumSizeHint() : QSize(); };
     desklayout::Minimums minimums{minimum(frames[0]), minimum(frames[1]), minimum(frames[2]), minimum(frames[3])};
-    // The players table asks for the width it shows all its columns at, as far as the map keeps its
-    // smallest width (the options column and the strip under the map; the picture scrolls at any width).
+    // Where the players table can show all its columns while status and map keep their smallest widths (the
+    // map's picture scrolls at any width), it gets them. Where it cannot, it scrolls anyway: then it asks for
+    // up to two thirds of the area and the map for the width it shows whole at, shared in proportion.
     const QSize area = m_area->viewport()->size();
-    if (frames[0])
-        minimums.players.setWidth(
-            qMax(minimums.players.width(),
-                 qMin(frames[0]->sizeHint().width(),
-                      area.width() - qMax(minimums.map.width(), minimums.status.width()))));
+    const int allColumns = frames[0] ? frames[0]->sizeHint().width() : 0;
+    const int rightColumn = qMax(minimums.map.width(), minimums.status.width());
+    if (frames[0] && allColumns <= area.width() - rightColumn) {
+        minimums.players.setWidth(qMax(minimums.players.width(), allColumns));
+    } else {
+        if (frames[0])
+            minimums.players.setWidth(qMin(allColumns, area.width() * 2 / 3));
+        if (frames[3])
+            minimums.map.setWidth(qMax(minimums.map.width(), frames[3]->sizeHint().width()));
+    }
     for (const desklayout::Place& place : desklayout::arrange(area, minimums)) {
         for (int i = 0; i < desklayout::kWindowCount; ++i)
             if (frames[i] && qstrcmp(names[i], place.window) == 0)
