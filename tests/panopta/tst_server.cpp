@@ -3,6 +3,7 @@
 #include "cwavout.h"
 #include "knownhosts.h"
 #include "signalwait.h"
+#include "slowbuild.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -31,14 +32,17 @@ struct StatusLog
 {
     explicit StatusLog(Server& server)
     {
-        QObject::connect(&server, &Server::statusChanged, [this](const QString& text) {
+        QObject::connect(&server, &Server::statusChanged, [this, &server](const QString& text) {
             texts << text;
             times << clock.elapsed();
+            const QDateTime next = server.nextAttempt();
+            scheduled << (next.isValid() ? QDateTime::currentDateTime().msecsTo(next) : -1);
         });
         clock.start();
     }
     QStringList texts;
     QList<qint64> times;
+    QList<qint64> scheduled; // how far the next attempt was when the status came
     QElapsedTimer clock;
 };
 
@@ -69,24 +73,30 @@ void TestServer::unreachableServerAttemptsSpaceOut()
     StatusLog log(server);
     server.connectToServer();
 
-    QVERIFY(waitUntil([&] { return log.texts.count(kAttempting) >= 5; }, 5000));
+    QVERIFY(waitUntil([&] { return log.texts.count(kAttempting) >= 5; }, 5000 * kSlowBuildFactor));
     QCOMPARE(log.texts.mid(0, 4), (QStringList{kConnecting, kWaiting, kAttempting, kWaiting}));
     QCOMPARE(server.failure(), ServerConnection::Failure::ConnectionRefused);
     QCOMPARE(server.failureText(), QStringLiteral("Connection refused"));
     QVERIFY(server.failureDetail().contains(QStringLiteral("Nothing is listening")));
     QVERIFY(server.nextAttempt().isValid());
 
-    // The waits before the attempts double up to the longest: 100, 200, 400, 400 ms (a coarse timer may
-    // fire up to 5 % early, the wait is noted a moment after it started, and a loaded machine fires late).
-    QList<qint64> waits;
+    // The waits before the attempts double up to the longest: 100, 200, 400, 400 ms. Each is set when the
+    // wait begins, and no attempt comes before its time (a coarse timer may fire up to 5 % early); how late
+    // one comes is up to the machine's load.
+    QList<qint64> scheduled;
+    QList<qint64> waited;
     for (int i = 1; i < log.texts.size(); ++i) {
-        if (log.texts[i] == kAttempting && log.texts[i - 1] == kWaiting)
-            waits << log.times[i] - log.times[i - 1];
+        if (log.texts[i] == kAttempting && log.texts[i - 1] == kWaiting) {
+            scheduled << log.scheduled[i - 1];
+            waited << log.times[i] - log.times[i - 1];
+        }
     }
     const qint64 expected[] = {100, 200, 400, 400};
     for (int i = 0; i < 4; ++i) {
-        QVERIFY2(waits[i] >= expected[i] * 85 / 100 && waits[i] < expected[i] + 250,
-                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(waits[i])));
+        QVERIFY2(scheduled[i] > expected[i] / 2 && scheduled[i] <= expected[i],
+                 qPrintable(QStringLiteral("wait %1 set to %2 ms").arg(i).arg(scheduled[i])));
+        QVERIFY2(waited[i] >= expected[i] * 85 / 100,
+                 qPrintable(QStringLiteral("wait %1: %2 ms").arg(i).arg(waited[i])));
     }
     QVERIFY(!server.pingTimerActive());
 }
@@ -155,7 +165,7 @@ void TestServer::logsInPinsOnFirstSightAndPings()
 
     // No ping at once; the first answer after about 2 s fills the figures.
     QCOMPARE(server.players(), 0);
-    QVERIFY(pings.wait(4000));
+    QVERIFY(pings.wait(4000 * kSlowBuildFactor));
     QCOMPARE(server.players(), 5);
     QVERIFY(server.maxplayers() >= 5);
     QVERIFY(server.lastPing() > 0.0);
@@ -163,7 +173,7 @@ void TestServer::logsInPinsOnFirstSightAndPings()
     QCOMPARE(server.state.countPlayers(), 5);
     QCOMPARE(server.state.hostname, QStringLiteral("Vantor Demo Server"));
     // Map updates come under 'M' and anchor this server's clock.
-    QVERIFY(waitUntil([&] { return server.state.syncLocalTime != 0.0; }, 3000));
+    QVERIFY(waitUntil([&] { return server.state.syncLocalTime != 0.0; }, 3000 * kSlowBuildFactor));
 
     // After a disconnect the figures stay and no more pings go out.
     const double lastPing = server.lastPing();
@@ -217,6 +227,8 @@ void TestServer::droppedServerLogsInAgainWithANewUdpKey()
     QVERIFY2(sim, qPrintable(error));
 
     Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
+    // The first ping well before the next drop, however slow the machine.
+    server.setPingPhase(300);
     StatusLog log(server);
     QList<quint32> keys;
     QList<qint64> loginTimes;
@@ -225,21 +237,23 @@ void TestServer::droppedServerLogsInAgainWithANewUdpKey()
                 keys << reply->udpKey;
                 loginTimes << log.clock.elapsed();
             });
+    int answersToSecond = 0;
+    connect(&server, &Server::pingAnswered, this, [&] { answersToSecond += keys.size() == 2 ? 1 : 0; });
     server.connectToServer();
 
-    QVERIFY(waitUntil([&] { return keys.size() >= 2; }, 14000));
+    QVERIFY(waitUntil([&] { return keys.size() >= 2; }, 14000 * kSlowBuildFactor));
     QVERIFY(keys[0] != keys[1]);
-    // Dropped 2.6 s after the first login, back about 5 s after the drop.
+    // Dropped 2.6 s after the first login, and the next attempt set 5 s after the drop.
     const qint64 gap = loginTimes[1] - loginTimes[0];
-    QVERIFY2(gap >= 7000 && gap <= 10500, qPrintable(QString::number(gap)));
+    QVERIFY2(gap >= 7000, qPrintable(QString::number(gap)));
     const int second = log.texts.lastIndexOf(kAuthenticated);
     QVERIFY(second > 0);
     QCOMPARE(log.texts.mid(second - 2, 3), (QStringList{kWaiting, kAttempting, kAuthenticated}));
+    const qint64 retry = log.scheduled[second - 2];
+    QVERIFY2(retry > 4500 && retry <= 5000, qPrintable(QString::number(retry)));
 
-    // The new login works: its state was refilled, and the first ping (2 s in, before the next drop) is
-    // answered over the new key.
-    QSignalSpy pings(&server, &Server::pingAnswered);
-    QVERIFY(pings.wait(2500));
+    // The new login works: its state was refilled, and its first ping is answered over the new key.
+    QVERIFY(waitUntil([&] { return answersToSecond > 0; }, 2000 * kSlowBuildFactor));
     QCOMPARE(server.players(), 3);
 }
 
