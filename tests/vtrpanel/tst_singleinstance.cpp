@@ -2,6 +2,7 @@
 #include "loginharness.h"
 #include "mainwindow.h"
 #include "replayfilewriter.h"
+#include "slowbuild.h"
 #include "svc_playerupdate.h"
 #include "svc_serverinfo.h"
 #include "vtrresources.h"
@@ -79,7 +80,8 @@ int TestSingleInstance::runSecondConsole(const QStringList& args)
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QStringLiteral(VTRPANEL_PROGRAM), args);
     // The hand-over is answered by this process's event loop, so wait in it.
-    const bool ended = QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 15000);
+    const bool ended =
+        QTest::qWaitFor([&p] { return p.state() == QProcess::NotRunning; }, 15000 * kSlowBuildFactor);
     if (!ended) {
         p.kill();
         p.waitForFinished(2000);
@@ -120,7 +122,8 @@ void TestSingleInstance::secondStartHandsOverItsServerAndPlayer()
     QCOMPARE(runSecondConsole({QStringLiteral("--server"), QStringLiteral("Nowhere"),
                                QStringLiteral("--select"), QStringLiteral("[U:1:7]")}),
              0);
-    QTRY_VERIFY(part<QLabel>(login, "lblStatus")->text().contains(QStringLiteral("Nowhere")));
+    QTRY_VERIFY_WITH_TIMEOUT(part<QLabel>(login, "lblStatus")->text().contains(QStringLiteral("Nowhere")),
+                             5000 * kSlowBuildFactor);
 }
 
 void TestSingleInstance::argumentsCarryAbsoluteFiles()
