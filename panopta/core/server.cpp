@@ -225,6 +225,8 @@ void Server::handleSocketStateChanged(QAbstractSocket::SocketState socketState)
     if (socketState == QAbstractSocket::UnconnectedState) {
         m_pingTimer.stop();
         m_storeFeed.sessionEnded();
+        // Nothing ages the clips of a server that is gone, and the next login starts them anew.
+        state.voiceClips.clear();
         if (m_attemptOpen && !m_quietAbort)
             endAttempt();
     }
@@ -286,6 +288,8 @@ void Server::pingResponse(int players, int maxplayers)
     m_maxplayers = maxplayers;
     m_lastPing = roundTrip * 1000.0;
     m_averagePing = state.averagePing * 1000.0;
+    // A server nobody talks on any more gives back its voice clips here, as no voice comes to age them out.
+    state.voiceClips.prune(getcurtime());
     emit pingAnswered();
 }
 

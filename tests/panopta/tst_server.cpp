@@ -4,6 +4,7 @@
 #include "knownhosts.h"
 #include "signalwait.h"
 #include "slowbuild.h"
+#include "util.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -163,9 +164,15 @@ void TestServer::logsInPinsOnFirstSightAndPings()
     QVERIFY(KnownHosts().isUnconfirmed(QStringLiteral("127.0.0.1"), sim->port(), sim->fingerprint()));
     QVERIFY(server.pingTimerActive());
 
+    // A player who spoke just before the window and nobody since: the ping answer gives the clip back.
+    const uint8_t voice[28] = {};
+    server.state.voiceClips.record(2, voice, sizeof voice, true, getcurtime() - VoiceClips::kWindowSeconds);
+    QVERIFY(server.state.voiceClips.bytesHeld() > 0);
+
     // No ping at once; the first answer after about 2 s fills the figures.
     QCOMPARE(server.players(), 0);
     QVERIFY(pings.wait(4000 * kSlowBuildFactor));
+    QCOMPARE(server.state.voiceClips.bytesHeld(), size_t(0));
     QCOMPARE(server.players(), 5);
     QVERIFY(server.maxplayers() >= 5);
     QVERIFY(server.lastPing() > 0.0);
@@ -177,8 +184,10 @@ void TestServer::logsInPinsOnFirstSightAndPings()
 
     // After a disconnect the figures stay and no more pings go out.
     const double lastPing = server.lastPing();
+    server.state.voiceClips.record(2, voice, sizeof voice, true, getcurtime());
     sim->stop();
     QVERIFY(waitUntil([&] { return server.statusText() == kWaiting; }, 5000));
+    QCOMPARE(server.state.voiceClips.bytesHeld(), size_t(0));
     QVERIFY(!server.pingTimerActive());
     QCOMPARE(server.players(), 5);
     QCOMPARE(server.lastPing(), lastPing);

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <random>
 
 // The evidence clip: what the session keeps of each player's voice and chat, and the WAV and text files
 // written from it.
@@ -27,7 +28,8 @@ private slots:
 
     void voiceMessagesAreKeptWithTheirStretches();
     void savedClipHoldsTheLast30SecondsAsPlayed();
-    void memoryFollowsTheWindow();
+    void memoryIsWhatTheServerSaid();
+    void keptVoiceIsEachPlayersOwn();
     void slotTakenByAnotherPlayerStartsAnEmptyClip();
 };
 
@@ -174,24 +176,53 @@ void TstVoiceClip::savedClipHoldsTheLast30SecondsAsPlayed()
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.wav"))));
 }
 
-void TstVoiceClip::memoryFollowsTheWindow()
+void TstVoiceClip::memoryIsWhatTheServerSaid()
 {
-    // Every slot talking without a pause for the whole window, in messages of 18 frames.
     VoiceClips clips;
     const QByteArray frames = speextest::voiceFrames(18);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(frames.constData());
     const double messageSeconds = 18 * 160.0 / 11025.0;
+
+    // 24 players each say a second in turn: they share blocks, so what is held is what was said, not a
+    // partly filled block for each of them.
     double t = 0.0;
-    for (; t < 35.0; t += messageSeconds) {
-        for (int slot = 0; slot < VoiceClips::kSlots; ++slot)
-            clips.record(slot, reinterpret_cast<const uint8_t*>(frames.constData()), frames.size(), false, t);
+    size_t said = 0;
+    for (int player = 0; player < 24; ++player) {
+        for (const double end = t + 1.0; t < end; t += messageSeconds) {
+            clips.record(player, bytes, frames.size(), t == 0.0, t);
+            said += size_t(frames.size());
+        }
+        t += 0.2;
     }
-    const size_t full = clips.bytesHeld();
-    qInfo("128 players talking for the whole window: %zu KB kept (%.1f KB each)", full / 1024,
-          full / 1024.0 / VoiceClips::kSlots);
-    QVERIFY(clips.messages(0, t).first().time >= t - 30.0);
-    // 30 s of 28-byte frames is 58 KB per player; record headers and the block that is partly out of the
-    // window add the rest.
-    QVERIFY(full < size_t(VoiceClips::kSlots) * 76 * 1024);
+    QVERIFY2(clips.bytesHeld() < said * 11 / 10 + 2 * 4096,
+             qPrintable(QStringLiteral("%1 held for %2 said").arg(clips.bytesHeld()).arg(said)));
+    for (int player = 0; player < 24; ++player)
+        QVERIFY(clips.hasVoice(player, t));
+
+    // The server falls silent: nothing ages its clips but the prune, which gives all of it back.
+    clips.recordChat(3, QStringLiteral("gg"), t);
+    clips.prune(t + VoiceClips::kWindowSeconds - 1.0);
+    QVERIFY(clips.hasVoice(23, t + VoiceClips::kWindowSeconds - 1.0));
+    clips.prune(t + VoiceClips::kWindowSeconds + 1.0);
+    QCOMPARE(clips.bytesHeld(), size_t(0));
+    QVERIFY(!clips.hasVoice(23, t + VoiceClips::kWindowSeconds + 1.0));
+
+    // Every slot talking without a pause is more than a server may keep: the newest voice of each player
+    // stays, the oldest goes first.
+    for (const double end = t + 35.0; t < end; t += messageSeconds) {
+        for (int slot = 0; slot < VoiceClips::kSlots; ++slot)
+            clips.record(slot, bytes, frames.size(), false, t);
+    }
+    qInfo("128 players talking for the whole window: %zu KB kept", clips.bytesHeld() / 1024);
+    QVERIFY(clips.bytesHeld() <= VoiceClips::kMaxBytes);
+    const double keptFrom = t - 5.0;
+    for (int slot : {0, 64, 127}) {
+        const QVector<VoiceClips::Message> kept = clips.messages(slot, t);
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(kept.last().time > t - 2 * messageSeconds);
+        QVERIFY2(kept.first().time < keptFrom, "a busy server still keeps several seconds of everyone");
+    }
+
     // A flood of chat keeps only the newest lines.
     for (int i = 0; i < 1000; ++i)
         clips.recordChat(1, QStringLiteral("line %1").arg(i), t);
@@ -199,10 +230,69 @@ void TstVoiceClip::memoryFollowsTheWindow()
     QCOMPARE(chat.size(), VoiceClips::kMaxChatLines);
     QCOMPARE(chat.last().text, QStringLiteral("line 999"));
 
-    // When only one player goes on talking, the others' voice ages out (one slot looked at per message).
+    // When only one player goes on talking, the others' voice ages out.
     for (double end = t + 70.0; t < end; t += messageSeconds)
-        clips.record(0, reinterpret_cast<const uint8_t*>(frames.constData()), frames.size(), false, t);
+        clips.record(0, bytes, frames.size(), false, t);
     QVERIFY2(clips.bytesHeld() < 80 * 1024, qPrintable(QString::number(clips.bytesHeld())));
+}
+
+void TstVoiceClip::keptVoiceIsEachPlayersOwn()
+{
+    // Players talking in overlapping stretches of random lengths, one slot changing hands now and then: each
+    // player's clip is exactly their messages of the window, in order, however the records share blocks.
+    struct Sent
+    {
+        double time;
+        bool newStretch;
+        QByteArray data;
+    };
+    constexpr int kPlayers = 6;
+    QVector<Sent> sent[kPlayers];
+    VoiceClips clips;
+    std::mt19937 random(20);
+    double t = 0.0;
+    int message = 0;
+    bool talking[kPlayers] = {};
+    const auto check = [&](double now) {
+        for (int p = 0; p < kPlayers; ++p) {
+            QVector<Sent> expected;
+            for (const Sent& m : sent[p]) {
+                if (m.time >= now - VoiceClips::kWindowSeconds)
+                    expected << m;
+            }
+            const QVector<VoiceClips::Message> kept = clips.messages(p, now);
+            QCOMPARE(kept.size(), expected.size());
+            for (int i = 0; i < kept.size(); ++i) {
+                QCOMPARE(kept[i].time, expected[i].time);
+                QCOMPARE(kept[i].newStretch, expected[i].newStretch);
+                QCOMPARE(kept[i].data, expected[i].data);
+            }
+            QCOMPARE(clips.hasVoice(p, now), !expected.isEmpty());
+        }
+    };
+    for (int step = 0; step < 4000; ++step) {
+        t += 0.02;
+        for (int p = 0; p < kPlayers; ++p) {
+            if (random() % 40 == 0)
+                talking[p] = !talking[p];
+            if (!talking[p] || random() % 2)
+                continue;
+            // Lengths from 1 to 512 bytes, each message's bytes its own.
+            QByteArray data(int(1 + random() % 512), char(message++));
+            data[0] = char(p);
+            const bool newStretch = sent[p].isEmpty() || t - sent[p].last().time > 0.5;
+            clips.record(p, reinterpret_cast<const uint8_t*>(data.constData()), data.size(), newStretch, t);
+            sent[p] << Sent{t, newStretch, data};
+        }
+        if (step % 700 == 350) {
+            // Slot 2 is taken by someone else: nothing said before is theirs.
+            clips.clear(2);
+            sent[2].clear();
+        }
+        if (step % 500 == 0)
+            check(t);
+    }
+    check(t);
 }
 
 void TstVoiceClip::slotTakenByAnotherPlayerStartsAnEmptyClip()

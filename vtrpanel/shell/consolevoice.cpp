@@ -74,6 +74,5 @@ void ConsoleVoice::saveClip(int slot, QWidget* dialogParent)
 
 bool ConsoleVoice::hasClip(int slot) const
 {
-    return slot >= 0 && slot < SessionState::MAX_PLAYERS &&
-           !m_session.voiceClips.messages(slot, getcurtime()).isEmpty();
+    return slot >= 0 && slot < SessionState::MAX_PLAYERS && m_session.voiceClips.hasVoice(slot, getcurtime());
 }
