@@ -1,62 +1,39 @@
 #include "voicedecoderpool.h"
 
-#include "cspeexcodec.h"
+#include "ivoicecodec.h"
 #include "ivoicesettings.h"
 
 VoiceDecoderPool::VoiceDecoderPool() : m_currentGain(&m_gains[0]) {}
 
-VoiceDecoderPool::~VoiceDecoderPool() = default;
+VoiceDecoderPool::~VoiceDecoderPool()
+{
+    if (sharesSpares())
+        giveBackHeldCodecs();
+}
+
+void VoiceDecoderPool::giveBackHeldCodecs()
+{
+    for (IVoiceCodec*& codec : m_codecs) {
+        if (codec)
+            m_spares->put(codec);
+        codec = nullptr;
+    }
+}
 
 void VoiceDecoderPool::initialise()
 {
     m_currentCodec = nullptr;
     m_gainEnabled = true;
+    m_currentGain = &m_gains[0];
+    if (sharesSpares()) {
+        giveBackHeldCodecs();
+        m_spares->fillTo(kSpareAtStart);
+        return;
+    }
+    // Spare codecs already made stay spare; codecs that were assigned stay owned and are simply unused.
     for (IVoiceCodec*& codec : m_codecs)
         codec = nullptr;
-    m_currentGain = &m_gains[0];
-    // Spare codecs already made stay spare; codecs that were assigned stay owned and are simply unused.
-    for (int i = 0; i < kSpareAtStart; ++i)
-        pushSpare(createCodec());
-}
-
-IVoiceCodec* VoiceDecoderPool::createCodec()
-{
-    m_owned.push_back(std::make_unique<CSpeexCodec>());
-    IVoiceCodec* codec = m_owned.back().get();
-    codec->initialise(4);
-    return codec;
-}
-
-void VoiceDecoderPool::pushSpare(IVoiceCodec* codec)
-{
-    if (m_spareCount == m_spareRing.size()) {
-        // Only after a new codec was made: unroll the ring into a larger store.
-        std::vector<IVoiceCodec*> grown(m_owned.size() > m_spareCount ? m_owned.size() : m_spareCount + 1);
-        for (size_t i = 0; i < m_spareCount; ++i)
-            grown[i] = m_spareRing[(m_spareHead + i) % m_spareRing.size()];
-        m_spareRing.swap(grown);
-        m_spareHead = 0;
-    }
-    m_spareRing[(m_spareHead + m_spareCount) % m_spareRing.size()] = codec;
-    ++m_spareCount;
-}
-
-IVoiceCodec* VoiceDecoderPool::popSpare()
-{
-    if (m_spareCount == 0)
-        return nullptr;
-    IVoiceCodec* codec = m_spareRing[m_spareHead];
-    m_spareHead = (m_spareHead + 1) % m_spareRing.size();
-    --m_spareCount;
-    return codec;
-}
-
-std::vector<IVoiceCodec*> VoiceDecoderPool::spare() const
-{
-    std::vector<IVoiceCodec*> list;
-    for (size_t i = 0; i < m_spareCount; ++i)
-        list.push_back(m_spareRing[(m_spareHead + i) % m_spareRing.size()]);
-    return list;
+    m_spares->add(kSpareAtStart);
 }
 
 IVoiceCodec* VoiceDecoderPool::codecOf(int player) const
@@ -70,11 +47,8 @@ void VoiceDecoderPool::beginTalk(int player)
         return;
     m_gains[player].initialise(128, 10.0f, 0.5f, 1.0f);
     IVoiceCodec*& codec = m_codecs[player];
-    if (!codec) {
-        codec = popSpare();
-        if (!codec)
-            codec = createCodec();
-    }
+    if (!codec)
+        codec = m_spares->take();
     codec->resetState();
 }
 
@@ -83,7 +57,8 @@ void VoiceDecoderPool::select(int player)
     if (player < 0 || player >= kPlayers)
         return;
     m_currentGain = &m_gains[player];
-    if (m_codecs[player])
+    // Shared codecs move between servers: one given back may be another server's player's by now.
+    if (m_codecs[player] || sharesSpares())
         m_currentCodec = m_codecs[player];
 }
 
@@ -103,7 +78,9 @@ void VoiceDecoderPool::release(int player)
 {
     if (player < 0 || player >= kPlayers || !m_codecs[player])
         return;
-    pushSpare(m_codecs[player]);
+    if (m_currentCodec == m_codecs[player] && sharesSpares())
+        m_currentCodec = nullptr;
+    m_spares->put(m_codecs[player]);
     m_codecs[player] = nullptr;
 }
 

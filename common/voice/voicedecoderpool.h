@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autogain.h"
+#include "voicecodecspares.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,12 @@ public:
     VoiceDecoderPool(const VoiceDecoderPool&) = delete;
     VoiceDecoderPool& operator=(const VoiceDecoderPool&) = delete;
 
-    // Adds six ready codecs to the spare list; each owning window runs it once.
+    // Adds six ready codecs to the spare list; each owning window runs it once. With shared spares, the
+    // shared list is filled up to six codecs in all instead, and codecs still held go back to it.
     void initialise();
+    // Takes codecs from `spares` (not owned; it outlives the pool) instead of a list of the pool's own.
+    // Before initialise(). A pool with shared spares never decodes with a codec it does not hold.
+    void shareSpares(VoiceCodecSpares* spares) { m_spares = spares ? spares : &m_ownSpares; }
 
     void beginTalk(int player);
     void select(int player);
@@ -36,26 +41,21 @@ public:
 
     IVoiceCodec* codecOf(int player) const;
     // The spare codecs, front first.
-    std::vector<IVoiceCodec*> spare() const;
+    std::vector<IVoiceCodec*> spare() const { return m_spares->spare(); }
     const AutoGain& gainOf(int player) const { return m_gains[player]; }
-    int codecsCreated() const { return int(m_owned.size()); }
+    int codecsCreated() const { return m_spares->created(); }
 
 private:
-    IVoiceCodec* createCodec();
-    void pushSpare(IVoiceCodec* codec);
-    IVoiceCodec* popSpare();
+    bool sharesSpares() const { return m_spares != &m_ownSpares; }
+    void giveBackHeldCodecs();
 
     IVoiceCodec* m_codecs[kPlayers] = {};
     AutoGain m_gains[kPlayers];
     IVoiceCodec* m_currentCodec = nullptr;
     AutoGain* m_currentGain = nullptr;
     bool m_gainEnabled = true;
-    // Spare list as a ring over a store as large as the number of codecs, so handing codecs out and
-    // back never allocates.
-    std::vector<IVoiceCodec*> m_spareRing;
-    size_t m_spareHead = 0;
-    size_t m_spareCount = 0;
-    std::vector<std::unique_ptr<IVoiceCodec>> m_owned;
+    VoiceCodecSpares m_ownSpares;
+    VoiceCodecSpares* m_spares = &m_ownSpares;
     const IVoiceSettings* m_settings = nullptr; // not owned
 };
 

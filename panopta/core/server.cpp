@@ -39,6 +39,8 @@ Server::Server(const QString& host, quint16 port, const QString& user, const QSt
     m_connection.setTrustsUnconfirmedPins(true);
     connect(&m_connection, &ServerConnection::certificateChanged, this, &Server::certificateRefused);
 
+    // Codecs are held by talking players only, so all servers draw on one list of spares.
+    m_pool.shareSpares(&VoiceCodecSpares::shared());
     m_pool.initialise();
     state.setDecoderPool(&m_pool);
     state.setSoundDeviceFactory(&m_voiceSource);

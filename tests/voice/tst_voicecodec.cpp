@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,6 +46,7 @@ private slots:
     void poolKeepsCodecOfPlayerStillTalking();
     void poolCreatesCodecWhenSpareIsEmpty();
     void poolSelectAndDecodeCurrent();
+    void poolsSharingSparesHoldOnlyTheirTalkersCodecs();
 
     void gainOnSilence();
     void gainOnLoudBurst();
@@ -227,6 +229,46 @@ void TstVoiceCodec::poolSelectAndDecodeCurrent()
     pool.select(2);
     QCOMPARE(pool.decodeCurrent(data, 28, out, sizeof out), 160);
     QVERIFY(pool.gainOf(2).peak > 0);
+}
+
+void TstVoiceCodec::poolsSharingSparesHoldOnlyTheirTalkersCodecs()
+{
+    VoiceCodecSpares spares;
+    auto a = std::make_unique<VoiceDecoderPool>();
+    VoiceDecoderPool b;
+    a->shareSpares(&spares);
+    b.shareSpares(&spares);
+    a->initialise();
+    b.initialise();
+    // Six in all, not six per pool.
+    QCOMPARE(spares.created(), 6);
+
+    const std::vector<IVoiceCodec*> start = spares.spare();
+    a->beginTalk(3);
+    b.beginTalk(3);
+    QCOMPARE(a->codecOf(3), start[0]);
+    QCOMPARE(b.codecOf(3), start[1]);
+
+    // A's player stops; the codec goes back to the shared list and another of B's players gets it in turn.
+    a->release(3);
+    for (int p = 10; p < 16; ++p)
+        b.beginTalk(p);
+    QCOMPARE(b.codecOf(14), start[0]);
+    QCOMPARE(spares.created(), 7); // the last had to be made
+
+    // Voice for A's player, who holds no codec now, decodes nothing instead of running through B's codec.
+    const QByteArray voice = speextest::voiceFrames(2);
+    int16_t out[640];
+    a->select(3);
+    QCOMPARE(a->decodeCurrent(reinterpret_cast<const uint8_t*>(voice.constData()), 30, out, sizeof out), 0);
+    QCOMPARE(static_cast<CSpeexCodec*>(b.codecOf(14))->pendingCount(), 0);
+
+    // A pool that goes (a server removed) gives back what its players held.
+    a->beginTalk(5);
+    QCOMPARE(int(spares.spare().size()), 0);
+    a.reset();
+    QCOMPARE(int(spares.spare().size()), 1);
+    QCOMPARE(spares.created(), 8);
 }
 
 void TstVoiceCodec::gainOnSilence()
