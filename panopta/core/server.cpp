@@ -227,8 +227,9 @@ void Server::handleSocketStateChanged(QAbstractSocket::SocketState socketState)
     if (socketState == QAbstractSocket::UnconnectedState) {
         m_pingTimer.stop();
         m_storeFeed.sessionEnded();
-        // Nothing ages the clips of a server that is gone, and the next login starts them anew.
-        state.voiceClips.clear();
+        // Nothing ages the clips of a session that ended, and the next login starts them anew.
+        if (m_sessionUp)
+            state.voiceClips.clear();
         if (m_attemptOpen && !m_quietAbort)
             endAttempt();
     }
