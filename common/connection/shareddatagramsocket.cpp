@@ -69,7 +69,10 @@ bool SharedDatagramSocket::send(const QHostAddress& address, quint16 port, const
 void SharedDatagramSocket::readPending()
 {
     // Looked up afresh for each datagram: a receiver may drop its route (or log in again) while handling one.
-    while (m_socket.hasPendingDatagrams()) {
+    // A turn takes a bounded share: datagrams that keep coming faster than they are handled (voice on many
+    // servers, or anyone sending junk to the port) would otherwise keep the loop here for good. The rest
+    // waits in the kernel; the socket reports it again at the next turn.
+    for (int taken = 0; taken < kDatagramsPerTurn && m_socket.hasPendingDatagrams(); ++taken) {
         uint8_t datagram[kMaxFrameSize];
         QHostAddress from;
         quint16 fromPort = 0;

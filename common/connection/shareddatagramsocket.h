@@ -18,6 +18,9 @@ class SharedDatagramSocket : public QObject
     Q_OBJECT
 
 public:
+    // The most datagrams taken in one turn of the event loop.
+    static constexpr int kDatagramsPerTurn = 1024;
+
     explicit SharedDatagramSocket(QObject* parent = nullptr);
     ~SharedDatagramSocket() override;
 

@@ -2,11 +2,19 @@
 #include "framing.h"
 #include "idatagramreceiver.h"
 #include "shareddatagramsocket.h"
+#include "slowbuild.h"
 
 #include <QUdpSocket>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 // One socket carries every server's side channel; a datagram reaches a server only when it comes from that
 // server's address and port and carries that login's key.
@@ -49,6 +57,7 @@ class TstSharedDatagramSocket : public QObject
 private slots:
     void routesBySourceAndKey();
     void sendsFromTheOneSocket();
+    void floodIsTakenInTurns();
 };
 
 void TstSharedDatagramSocket::routesBySourceAndKey()
@@ -100,6 +109,69 @@ void TstSharedDatagramSocket::sendsFromTheOneSocket()
     char got[16];
     QCOMPARE(one.socket.readDatagram(got, sizeof got, &from, &fromPort), qint64(7));
     QCOMPARE(fromPort, shared.localPort());
+}
+
+void TstSharedDatagramSocket::floodIsTakenInTurns()
+{
+    SharedDatagramSocket shared;
+    QVERIFY(shared.open());
+    // A server of its own thread that sends without pause to a receiver that takes its time with each
+    // datagram, as voice decoding does: more arrive while the ones before are handled.
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    QVERIFY(sender >= 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    QVERIFY(::bind(sender, reinterpret_cast<const sockaddr*>(&at), sizeof at) == 0);
+    QVERIFY(::getsockname(sender, reinterpret_cast<sockaddr*>(&at), &length) == 0);
+    sockaddr_in to = at;
+    to.sin_port = htons(shared.localPort());
+    quint64 handled = 0;
+    struct Slow : IDatagramReceiver
+    {
+        quint64* handled;
+        void datagramArrived(const uint8_t*, int) override
+        {
+            QElapsedTimer spin;
+            spin.start();
+            while (spin.nsecsElapsed() < 20000) {
+            }
+            ++*handled;
+        }
+    } slow;
+    slow.handled = &handled;
+    shared.setRoute(&slow, QHostAddress::LocalHost, ntohs(at.sin_port), 9);
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+        const uint8_t datagram[8] = {0, 0, 0, 9, 0, 1, 'v', 0};
+        // On its own for a while at most, so that a loop which never lets go fails instead of hanging.
+        const QDeadlineTimer stop(5000 * kSlowBuildFactor);
+        while (flooding && !stop.hasExpired())
+            ::sendto(sender, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    });
+
+    // Turns are marked by an event that posts itself again: each takes a bounded share of the flood.
+    quint64 atTurn = 0;
+    quint64 largestTurn = 0;
+    int turns = 0;
+    std::function<void()> turn;
+    QObject marker; // goes first, with the event still posted
+    turn = [&] {
+        largestTurn = qMax(largestTurn, handled - atTurn);
+        atTurn = handled;
+        ++turns;
+        QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
+    const bool served =
+        QTest::qWaitFor([&] { return turns > 20 && handled > 5000; }, 5000 * kSlowBuildFactor);
+    flooding = false;
+    flood.join();
+    ::close(sender);
+    QVERIFY2(served, qPrintable(QStringLiteral("%1 turns, %2 datagrams").arg(turns).arg(handled)));
+    QVERIFY2(largestTurn <= quint64(SharedDatagramSocket::kDatagramsPerTurn),
+             qPrintable(QString::number(largestTurn)));
 }
 
 QTEST_GUILESS_MAIN(TstSharedDatagramSocket)
