@@ -83,14 +83,31 @@ const char* const kVersion2[] = {
     "ALTER TABLE chat ADD COLUMN observer BIGINT NOT NULL DEFAULT 0",
 };
 
+// Version 3: a chat line another observer may already have kept is looked up by its server, speaker and
+// time, so the check reads the few lines that can match, not every line of the whole fleet about then.
+const char* const kVersion3[] = {
+    "CREATE INDEX chat_line ON chat (server, steamid, at)",
+};
+
+template <size_t N>
+QStringList statements(const char* const (&list)[N])
+{
+    QStringList out;
+    for (const char* s : list)
+        out.append(QString::fromLatin1(s));
+    return out;
+}
+
 } // namespace
 
 QStringList StoreDialect::version2Statements() const
 {
-    QStringList out;
-    for (const char* s : kVersion2)
-        out.append(QString::fromLatin1(s));
-    return out;
+    return statements(kVersion2);
+}
+
+QStringList StoreDialect::version3Statements() const
+{
+    return statements(kVersion3);
 }
 
 QString StoreDialect::observationLock() const

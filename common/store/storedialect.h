@@ -34,6 +34,8 @@ public:
     QString migrationLock() const;
     // Added by schema version 2.
     QStringList version2Statements() const;
+    // Added by schema version 3.
+    QStringList version3Statements() const;
     // Taken before deciding whether a session or chat line is already kept; SQLite's write transaction
     // does that by itself.
     QString observationLock() const;

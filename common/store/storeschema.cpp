@@ -37,9 +37,9 @@ bool createVersion1(QSqlDatabase& db, const StoreDialect& dialect, QString* erro
     return true;
 }
 
-bool migrateTo2(QSqlDatabase& db, const StoreDialect& dialect, QString* error)
+bool runAll(QSqlDatabase& db, const QStringList& statements, QString* error)
 {
-    for (const QString& sql : dialect.version2Statements())
+    for (const QString& sql : statements)
         if (!run(db, sql, error))
             return false;
     return true;
@@ -77,8 +77,10 @@ StoreSchema::Outcome StoreSchema::prepare(QSqlDatabase& db, const StoreDialect& 
     if (version == 0)
         ok = createVersion1(db, dialect, error);
     if (ok && version < 2)
-        ok = migrateTo2(db, dialect, error);
-    // Later versions add their steps here: if (ok && version < 3) ok = migrateTo3(db, dialect, error); …
+        ok = runAll(db, dialect.version2Statements(), error);
+    if (ok && version < 3)
+        ok = runAll(db, dialect.version3Statements(), error);
+    // Later versions add their steps here: if (ok && version < 4) ok = runAll(db, …version4…, error);
     if (ok && version < kVersion)
         ok = dialect.writeVersion(db, kVersion, error);
     if (!ok || !run(db, QStringLiteral("COMMIT"), error)) {

@@ -10,7 +10,7 @@ class StoreDialect;
 class StoreSchema
 {
 public:
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     enum class Outcome
     {

@@ -7,7 +7,6 @@
 #include <QSqlError>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -407,26 +406,37 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
                            text}
             .join(QChar(0x1f));
     };
-    qint64 from = std::numeric_limits<qint64>::max(), to = std::numeric_limits<qint64>::min();
+    // Lines other observers kept about then, of the speakers of this batch on their servers: an indexed
+    // lookup per speaker and server, so the cost follows this batch and not the whole store's chat rate.
+    // Each stands for one line of ours at most, so a player saying the same thing twice is kept twice.
+    QHash<QPair<QString, qint64>, QPair<qint64, qint64>> spans;
     for (const StoreOp* op : run) {
-        from = std::min(from, ms(op->chat.when));
-        to = std::max(to, ms(op->chat.when));
+        const qint64 at = ms(op->chat.when);
+        const auto speaker = qMakePair(op->chat.server, qint64(op->chat.steamId));
+        auto it = spans.find(speaker);
+        if (it == spans.end())
+            spans.insert(speaker, qMakePair(at, at));
+        else
+            *it = qMakePair(std::min(it->first, at), std::max(it->second, at));
     }
-    // Lines other observers kept about then; each stands for one line of ours at most, so a player
-    // saying the same thing twice is kept twice.
+    QVector<QVariantList> speakers;
+    speakers.reserve(spans.size());
+    for (auto it = spans.cbegin(); it != spans.cend(); ++it)
+        speakers.append({it.key().first, it.key().second, it->first - kSameLineMs, it->second + kSameLineMs,
+                         m_observer});
     QHash<QString, QVector<qint64>> kept;
-    QSqlQuery& q = prepared(QStringLiteral("SELECT server, steamid, name, admin_chat, text, at FROM chat"
-                                           " WHERE at >= ? AND at <= ? AND observer <> ?"));
-    q.bindValue(0, from - kSameLineMs);
-    q.bindValue(1, to + kSameLineMs);
-    q.bindValue(2, m_observer);
-    if (!exec(q))
+    if (!forRows(QStringLiteral("SELECT c.server, c.steamid, c.name, c.admin_chat, c.text, c.at FROM chat c"
+                                " JOIN (VALUES %ROWS%) AS v ON c.server = v.column1 AND c.steamid = v.column2"
+                                " AND c.at >= v.column3 AND c.at <= v.column4 WHERE c.observer <> v.column5"),
+                 QStringLiteral("(CAST(? AS TEXT), CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS BIGINT),"
+                                " CAST(? AS BIGINT))"),
+                 5, speakers, [&](QSqlQuery& q) {
+                     while (q.next())
+                         kept[key(q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(),
+                                  q.value(3).toInt() != 0, q.value(4).toString())]
+                             .append(q.value(5).toLongLong());
+                 }))
         return false;
-    while (q.next())
-        kept[key(q.value(0).toString(), q.value(1).toLongLong(), q.value(2).toString(),
-                 q.value(3).toInt() != 0, q.value(4).toString())]
-            .append(q.value(5).toLongLong());
-    q.finish();
 
     QVector<QVariantList> rows;
     rows.reserve(int(run.size()));
