@@ -24,6 +24,7 @@ private slots:
 
     void killedInTheMiddleOfABatchKeepsEveryCommittedRow();
     void newerStoreIsRefusedAndLeftAlone();
+    void olderStoreIsUpgradedWithItsRows();
     void lockedFileThenFree();
     void postgresStoppedThenBack();
 
@@ -220,6 +221,35 @@ void TestStoreCare::newerStoreIsRefusedAndLeftAlone()
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat")).toInt(), 1);
     if (!m_backend->isPostgres())
         QCOMPARE(fileHash(m_backend->config().path), before);
+}
+
+void TestStoreCare::olderStoreIsUpgradedWithItsRows()
+{
+    {
+        auto store = m_backend->open();
+        store->recordChat(line(1));
+        QVERIFY(awaitBarrier(*store));
+    }
+    // As version 2 left it: without the index of chat lines by server, speaker and time.
+    QVERIFY(m_backend->exec(QStringLiteral("DROP INDEX chat_line")));
+    QVERIFY(m_backend->exec(QStringLiteral("UPDATE store_meta SET value = '2' WHERE key = 'schema'")));
+    if (!m_backend->isPostgres())
+        QVERIFY(m_backend->exec(QStringLiteral("PRAGMA user_version = 2")));
+
+    auto store = m_backend->open(); // another program, so the line it sees again is another's
+    QCOMPARE(store->state(), PlayerStore::State::Open);
+    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT value FROM store_meta WHERE key = 'schema'")).toString(),
+             QStringLiteral("3"));
+    QCOMPARE(m_backend
+                 ->scalar(m_backend->isPostgres()
+                              ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'chat_line'")
+                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'chat_line'"))
+                 .toInt(),
+             1);
+    store->recordChat(line(1));
+    store->recordChat(line(2));
+    QVERIFY(awaitBarrier(*store));
+    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat")).toInt(), 2);
 }
 
 void TestStoreCare::lockedFileThenFree()

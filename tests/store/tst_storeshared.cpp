@@ -18,6 +18,8 @@ private slots:
     void init();
 
     void twoWatchersKeepOneSessionAndEachLineOnce();
+    void anotherProgramsLineMatchesOnlyTheSameLineAboutThen_data();
+    void anotherProgramsLineMatchesOnlyTheSameLineAboutThen();
     void sessionsStayOpenWhileAnotherProgramWatches();
     void concurrentBurstsLoseNothing();
     void oneProgramsActionsAndMarksShowInTheOther();
@@ -114,6 +116,46 @@ void TestStoreShared::twoWatchersKeepOneSessionAndEachLineOnce()
     QCOMPARE(searchChat(*b, alice, QString()).size(), 2);
     QCOMPARE(searchChat(*b, bob, QString()).size(), 2);
     QCOMPARE(loadPlayer(*a, bob).sessions.size(), 1);
+}
+
+void TestStoreShared::anotherProgramsLineMatchesOnlyTheSameLineAboutThen_data()
+{
+    // The second program's copy of "gg", which the first kept at 0 s: how far apart, from whom, where;
+    // `earlierMs` puts another line of the same player that much before it into the same batch.
+    QTest::addColumn<qint64>("delayMs");
+    QTest::addColumn<bool>("otherSpeaker");
+    QTest::addColumn<bool>("otherServer");
+    QTest::addColumn<qint64>("earlierMs");
+    QTest::addColumn<int>("lines"); // of "gg" kept
+    QTest::newRow("20 s later") << qint64(20000) << false << false << qint64(0) << 1;
+    QTest::newRow("20 s earlier") << qint64(-20000) << false << false << qint64(0) << 1;
+    QTest::newRow("just over 20 s later") << qint64(20001) << false << false << qint64(0) << 2;
+    QTest::newRow("just over 20 s earlier") << qint64(-20001) << false << false << qint64(0) << 2;
+    QTest::newRow("another player") << qint64(300) << true << false << qint64(0) << 2;
+    QTest::newRow("another server") << qint64(300) << false << true << qint64(0) << 2;
+    QTest::newRow("after a line 40 s before it") << qint64(5000) << false << false << qint64(40000) << 1;
+}
+
+void TestStoreShared::anotherProgramsLineMatchesOnlyTheSameLineAboutThen()
+{
+    QFETCH(qint64, delayMs);
+    QFETCH(bool, otherSpeaker);
+    QFETCH(bool, otherServer);
+    QFETCH(qint64, earlierMs);
+    QFETCH(int, lines);
+    auto a = m_backend->open();
+    auto b = m_backend->open();
+    const quint64 alice = kBase | 101;
+    a->recordChat(line(alice, QStringLiteral("gg"), 0));
+    QVERIFY(awaitBarrier(*a));
+    if (earlierMs > 0)
+        b->recordChat(line(alice, QStringLiteral("hi"), delayMs - earlierMs));
+    b->recordChat(line(otherSpeaker ? kBase | 102 : alice, QStringLiteral("gg"), delayMs,
+                       otherServer ? QStringLiteral("127.0.0.1:2376") : kServer));
+    QVERIFY(awaitBarrier(*b));
+    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat WHERE text = 'gg'")).toInt(), lines);
+    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat WHERE text = 'hi'")).toInt(),
+             earlierMs > 0 ? 1 : 0);
 }
 
 void TestStoreShared::sessionsStayOpenWhileAnotherProgramWatches()
