@@ -424,6 +424,10 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
     for (auto it = spans.cbegin(); it != spans.cend(); ++it)
         speakers.append({it.key().first, it.key().second, it->first - kSameLineMs, it->second + kSameLineMs,
                          m_observer});
+    // Filled up to a power of two with keys of an empty window, so a batch is one statement (a round trip
+    // to a distant database), not one per bit of its number of speakers.
+    while (speakers.size() & (speakers.size() - 1))
+        speakers.append({QString(), 0, 1, 0, m_observer});
     QHash<QString, QVector<qint64>> kept;
     if (!forRows(QStringLiteral("SELECT c.server, c.steamid, c.name, c.admin_chat, c.text, c.at FROM chat c"
                                 " JOIN (VALUES %ROWS%) AS v ON c.server = v.column1 AND c.steamid = v.column2"
