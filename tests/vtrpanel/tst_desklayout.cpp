@@ -186,6 +186,9 @@ void TestDeskLayout::resetLayoutInTheMainWindow()
     QCOMPARE(area->activeSubWindow(), first);
     QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("actionNextWindow"))->shortcut(),
              QKeySequence(Qt::CTRL | Qt::Key_Tab));
+    // The menu names the keys as they are pressed, not X11's Backtab.
+    QCOMPARE(m_window->findChild<QAction*>(QStringLiteral("actionPreviousWindow"))->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab));
 }
 
 void TestDeskLayout::firstStartLaysOutTheDesk()

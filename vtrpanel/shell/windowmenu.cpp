@@ -28,9 +28,9 @@ WindowMenu::WindowMenu(QMdiArea* area, SubWindowHost* host, QWidget* parent)
     next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab));
     QAction* previous =
         add("actionPreviousWindow", tr("&Previous Window"), tr("Brings the previous window to the front"));
-    // X11 reports Shift+Tab as Backtab.
-    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
-                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    // X11 reports Shift+Tab as Backtab; the menu shows the first, the keys as they are pressed.
+    previous->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab),
+                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab)});
     m_menu->addSeparator();
     m_resetLayout = add("actionResetLayout", tr("&Reset Layout"),
                         tr("Shows Status, Players, Map and Chat side by side over the whole window"));
