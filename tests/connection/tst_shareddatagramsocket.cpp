@@ -3,13 +3,13 @@
 #include "idatagramreceiver.h"
 #include "shareddatagramsocket.h"
 #include "slowbuild.h"
+#include "turnwatch.h"
 
 #include <QUdpSocket>
 #include <QtTest>
 
 #include <arpa/inet.h>
 #include <atomic>
-#include <functional>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -151,27 +151,16 @@ void TstSharedDatagramSocket::floodIsTakenInTurns()
             ::sendto(sender, datagram, sizeof datagram, 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
     });
 
-    // Turns are marked by an event that posts itself again: each takes a bounded share of the flood.
-    quint64 atTurn = 0;
-    quint64 largestTurn = 0;
-    int turns = 0;
-    std::function<void()> turn;
-    QObject marker; // goes first, with the event still posted
-    turn = [&] {
-        largestTurn = qMax(largestTurn, handled - atTurn);
-        atTurn = handled;
-        ++turns;
-        QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
-    };
-    QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
+    // Each turn of the event loop takes a bounded share of the flood.
+    const TurnWatch watch([&] { return qint64(handled); });
     const bool served =
-        QTest::qWaitFor([&] { return turns > 20 && handled > 5000; }, 5000 * kSlowBuildFactor);
+        QTest::qWaitFor([&] { return watch.turns() > 20 && handled > 5000; }, 5000 * kSlowBuildFactor);
     flooding = false;
     flood.join();
     ::close(sender);
-    QVERIFY2(served, qPrintable(QStringLiteral("%1 turns, %2 datagrams").arg(turns).arg(handled)));
-    QVERIFY2(largestTurn <= quint64(SharedDatagramSocket::kDatagramsPerTurn),
-             qPrintable(QString::number(largestTurn)));
+    QVERIFY2(served, qPrintable(QStringLiteral("%1 turns, %2 datagrams").arg(watch.turns()).arg(handled)));
+    QVERIFY2(watch.largestTurn() <= SharedDatagramSocket::kDatagramsPerTurn,
+             qPrintable(QString::number(watch.largestTurn())));
 }
 
 QTEST_GUILESS_MAIN(TstSharedDatagramSocket)

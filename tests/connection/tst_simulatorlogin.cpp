@@ -4,12 +4,12 @@
 #include "simulatorprocess.h"
 #include "slowbuild.h"
 #include "svc_authcomplete.h"
+#include "turnwatch.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -188,22 +188,13 @@ void TestSimulatorLogin::floodIsTakenInTurns()
     QVERIFY2(waiting >= kBacklog, qPrintable(QString::number(waiting)));
 
     // Each turn of the event loop takes a bounded share of it, so other sockets and timers are served in
-    // between. Turns are marked by an event that posts itself again.
-    qint64 largestTurn = 0;
-    qint64 atTurn = m_bytes;
-    std::function<void()> turn;
-    QObject marker; // goes first, with the event still posted
-    turn = [&] {
-        largestTurn = qMax(largestTurn, m_bytes - atTurn);
-        atTurn = m_bytes;
-        QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
-    };
+    // between.
     const qint64 before = m_bytes;
-    QMetaObject::invokeMethod(&marker, turn, Qt::QueuedConnection);
+    const TurnWatch watch([this] { return m_bytes; });
     const bool taken =
         QTest::qWaitFor([&] { return m_bytes - before >= kBacklog; }, 10000 * kSlowBuildFactor);
     QVERIFY2(taken, qPrintable(QString::number(m_bytes - before)));
-    QVERIFY2(largestTurn <= kLargestTurn, qPrintable(QString::number(largestTurn)));
+    QVERIFY2(watch.largestTurn() <= kLargestTurn, qPrintable(QString::number(watch.largestTurn())));
 }
 
 QTEST_GUILESS_MAIN(TestSimulatorLogin)
