@@ -6,18 +6,32 @@
 
 ReceiveBatcher::ReceiveBatcher(int periodMs, QObject* parent) : QObject(parent)
 {
-    m_timer.setInterval(periodMs);
     connect(&m_timer, &QTimer::timeout, this, &ReceiveBatcher::tick);
+    setPeriodMs(periodMs);
 }
 
 ReceiveBatcher::~ReceiveBatcher()
 {
+    setPeriodMs(0);
+}
+
+void ReceiveBatcher::setPeriodMs(int periodMs)
+{
+    m_periodMs = qMax(0, periodMs);
+    if (m_periodMs > 0) {
+        m_timer.setInterval(m_periodMs);
+        return;
+    }
     for (const Held& held : qAsConst(m_held))
         drop(held);
+    m_held.clear();
+    m_timer.stop();
 }
 
 void ReceiveBatcher::hold(QAbstractSocket* socket)
 {
+    if (m_periodMs == 0)
+        return;
     auto it = m_held.find(socket);
     if (it != m_held.end()) {
         // Still held from before (a batch that reached the mark): it waits on from now.

@@ -21,6 +21,7 @@ public:
     static constexpr int kDefaultPeriodMs = 100;
     static constexpr int kBatchBytes = 16384;
 
+    // A period of 0 turns batching off: every stream is read as the data comes.
     explicit ReceiveBatcher(int periodMs = kDefaultPeriodMs, QObject* parent = nullptr);
     // Sockets still held are let go, so none waits for a mark that nobody drops.
     ~ReceiveBatcher() override;
@@ -31,7 +32,9 @@ public:
     void release(QAbstractSocket* socket);
 
     int heldCount() const { return int(m_held.size()); }
-    int periodMs() const { return m_timer.interval(); }
+    int periodMs() const { return m_periodMs; }
+    // Turning it off lets every held socket go.
+    void setPeriodMs(int periodMs);
 
 private:
     struct Held
@@ -44,5 +47,6 @@ private:
 
     QHash<QAbstractSocket*, Held> m_held;
     QTimer m_timer;
+    int m_periodMs = 0;
     quint32 m_ticks = 0;
 };

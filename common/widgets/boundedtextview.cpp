@@ -273,9 +273,26 @@ QColor BoundedTextView::markBackground() const
 
 QColor BoundedTextView::readable(const QColor& color) const
 {
-    const QColor base = palette().color(QPalette::Base);
     if (!color.isValid())
         return color;
+    // A chat shows a handful of colours over and over; each is worked out once per base colour.
+    const QColor base = palette().color(QPalette::Base);
+    if (base.rgba() != m_readableBase) {
+        m_readableBase = base.rgba();
+        m_readableCache.clear();
+    }
+    const auto known = m_readableCache.constFind(color.rgba());
+    if (known != m_readableCache.constEnd())
+        return *known;
+    if (m_readableCache.size() >= kReadableCacheSize)
+        m_readableCache.clear();
+    const QColor fixed = readableOn(color, base);
+    m_readableCache.insert(color.rgba(), fixed);
+    return fixed;
+}
+
+QColor BoundedTextView::readableOn(const QColor& color, const QColor& base)
+{
     if (!readablecolor::isDark(base))
         return readablecolor::fixedOn(color, base);
     // The log and chat colours are fixed: on a dark base the dark ones are lifted well clear of it, and any

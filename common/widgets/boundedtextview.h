@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QString>
 #include <QTimer>
@@ -102,5 +103,9 @@ private:
     bool m_flushing = false;
     QTimer m_flushTimer;
     QString m_filter;
+    static QColor readableOn(const QColor& color, const QColor& base);
+    static constexpr int kReadableCacheSize = 64;
+    mutable QRgb m_readableBase = 0;
+    mutable QHash<QRgb, QColor> m_readableCache;
     QLineEdit* m_filterField = nullptr; // not owned
 };

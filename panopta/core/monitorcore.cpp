@@ -1,5 +1,6 @@
 #include "monitorcore.h"
 
+#include "fleetpace.h"
 #include "metricshttpserver.h"
 #include "monitormetrics.h"
 #include "monitorstore.h"
@@ -35,6 +36,7 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
     connect(m_roster.get(), &ServerRoster::serversChanged, this, [this] {
         for (Server* server : m_roster->servers())
             m_alerts->rename(server, server->savedName());
+        retune();
     });
 
     m_historyFile =
@@ -44,8 +46,13 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
     m_historySave.setInterval(10 * 60 * 1000);
     connect(&m_historySave, &QTimer::timeout, this, &MonitorCore::saveHistory);
     m_historySave.start();
-    if (m_options.wakePeriodMs > 0)
-        m_pacer = std::make_unique<WakePacer>(m_options.wakePeriodMs);
+}
+
+void MonitorCore::retune()
+{
+    const FleetPace pace = FleetPace::forServers(int(m_roster->servers().size()));
+    m_batcher.setPeriodMs(pace.batchPeriodMs);
+    m_pacer.setPeriodMs(pace.wakePeriodMs);
 }
 
 QString MonitorCore::historyKey(const Server* server)
@@ -82,6 +89,7 @@ void MonitorCore::prepare(Server* server)
     server->setVoiceStartQueue(&m_voiceStarts);
     server->setVoiceEnabled(m_options.voice);
     server->setPingPhase(pingPhaseFor(m_prepared++));
+    retune();
     m_alerts->watch(server, server->savedName());
     connect(server, &Server::pingAnswered, this, [this, server] {
         // In UTC: the buckets count seconds since the epoch, and a local time would read the zone each time.

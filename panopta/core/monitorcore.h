@@ -30,8 +30,6 @@ public:
     struct Options
     {
         bool voice = true; // off: voice is neither decoded nor played
-        // The event loop turns at most once per this many milliseconds while busy; 0: as often as it can.
-        int wakePeriodMs = WakePacer::kDefaultPeriodMs;
     };
 
     MonitorCore(SavedServerList& savedServers, const Options& options, QObject* parent = nullptr);
@@ -60,17 +58,22 @@ public:
     QString historyFile() const { return m_historyFile; }
     void saveHistory();
 
+    // How much of the work is batched, after the number of servers watched.
+    const ReceiveBatcher& receiveBatcher() const { return m_batcher; }
+    const WakePacer& wakePacer() const { return m_pacer; }
+
 signals:
     // A server's history got a new answer.
     void historyRecorded(Server* server);
 
 private:
     void prepare(Server* server);
+    void retune();
 
     Options m_options;
     // Before the roster: the servers' connections and voice outputs point at them until they go.
     SharedDatagramSocket m_datagrams;
-    ReceiveBatcher m_batcher;
+    ReceiveBatcher m_batcher{0};
     VoiceStartQueue m_voiceStarts;
     std::unique_ptr<ServerRoster> m_roster;
     AlertCenter* m_alerts = nullptr;        // child
@@ -80,5 +83,5 @@ private:
     ServerHistory m_history;
     QString m_historyFile;
     QTimer m_historySave;
-    std::unique_ptr<WakePacer> m_pacer;
+    WakePacer m_pacer;
 };

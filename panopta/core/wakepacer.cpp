@@ -24,6 +24,8 @@ void WakePacer::beforeTurn()
 {
     // A turn that comes sooner than the period after the last one waits out the rest: whatever arrives
     // meanwhile is handled in the one turn after.
+    if (m_periodNs == 0)
+        return;
     const qint64 left = m_periodNs - m_sinceTurn.nsecsElapsed();
     if (left > 0)
         std::this_thread::sleep_for(std::chrono::nanoseconds(left));

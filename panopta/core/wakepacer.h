@@ -10,12 +10,14 @@
 class WakePacer
 {
 public:
-    static constexpr int kDefaultPeriodMs = 20;
-
-    explicit WakePacer(int periodMs);
+    // A period of 0 holds nothing.
+    explicit WakePacer(int periodMs = 0);
     ~WakePacer();
     WakePacer(const WakePacer&) = delete;
     WakePacer& operator=(const WakePacer&) = delete;
+
+    void setPeriodMs(int periodMs) { m_periodNs = qint64(qMax(0, periodMs)) * 1000000; }
+    int periodMs() const { return int(m_periodNs / 1000000); }
 
 private:
     void beforeTurn();
