@@ -1,6 +1,7 @@
 #include "cwavout.h"
 
 #include "ivoicesettings.h"
+#include "recycledblocks.h"
 #include "sounddevicefactory.h"
 #include "util.h"
 #include "voicedecoderpool.h"
@@ -25,7 +26,12 @@ int g_openFailures = 0;
 
 } // namespace
 
-struct CWavOut::DeviceBlock
+struct CWavOut::QueueBlock : RecycledBlock<CWavOut::QueueBlock>
+{
+    uint8_t bytes[kQueueBytes];
+};
+
+struct CWavOut::DeviceBlock : RecycledBlock<CWavOut::DeviceBlock>
 {
     std::unique_ptr<ISoundDevice> device;
     bool inUse[kBuffers] = {};
@@ -88,8 +94,8 @@ void CWavOut::append(const void* samples, int bytes)
     if (n <= 0)
         return;
     if (!m_queue)
-        m_queue.reset(new uint8_t[kQueueBytes]);
-    std::memcpy(m_queue.get() + m_queued, samples, size_t(n));
+        m_queue.reset(new QueueBlock);
+    std::memcpy(m_queue->bytes + m_queued, samples, size_t(n));
     m_queued += n;
     if (m_startQueue && !m_playing)
         m_startQueue->add(this);
@@ -140,7 +146,7 @@ void CWavOut::writeBuffer(int pos, int bytes)
     if (muted())
         std::memset(d.buffer[pos], 0, size_t(bytes));
     else if (bytes > 0)
-        std::memcpy(d.buffer[pos], m_queue.get(), size_t(bytes));
+        std::memcpy(d.buffer[pos], m_queue->bytes, size_t(bytes));
     QString text;
     if (!d.device->write(pos, bytes, &text))
         reportError(tr("The sound output could not play a buffer: %1").arg(text) + QLatin1Char('\n'));
@@ -182,7 +188,7 @@ void CWavOut::bufferComplete(int pos)
     } else {
         writeBuffer(pos, m_bufferBytes);
         m_queued -= m_bufferBytes;
-        std::memmove(m_queue.get(), m_queue.get() + m_bufferBytes, size_t(m_queued));
+        std::memmove(m_queue->bytes, m_queue->bytes + m_bufferBytes, size_t(m_queued));
     }
 }
 

@@ -71,6 +71,7 @@ public slots:
 private:
     friend class VoiceStartQueue;
     struct DeviceBlock;
+    struct QueueBlock;
 
     // Audio thread or GUI thread, depending on the device: only passes the news on, queued.
     void soundBufferDone(int buffer) override;
@@ -83,7 +84,7 @@ private:
     VoiceDecoderPool* m_pool; // not owned
     IWavOutListener* m_listener = nullptr;
     int32_t m_player = 0;
-    std::unique_ptr<uint8_t[]> m_queue; // kQueueBytes while talking
+    std::unique_ptr<QueueBlock> m_queue; // while talking
     int32_t m_queued = 0;
     int32_t m_startThreshold = 0;
     int32_t m_bufferBytes = 0;

@@ -1,5 +1,7 @@
 #include "voiceclips.h"
 
+#include "recycledblocks.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -27,7 +29,7 @@ struct Record
 };
 } // namespace
 
-struct VoiceClips::Block
+struct VoiceClips::Block : RecycledBlock<VoiceClips::Block>
 {
     double newest = 0.0;
     int used = 0;
