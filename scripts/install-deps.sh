@@ -13,7 +13,7 @@
 #   virtual-display an X server without a screen (Xvfb)
 #   test            everything the test run uses: real services, validators, lintian, a database server
 #   fuzz            clang and its fuzzing runtime
-#   bench           the benchmark library, valgrind, hyperfine
+#   bench           the benchmark library, valgrind, hyperfine, heaptrack (where the heap goes)
 #
 # Safe to run again: when everything is present it changes nothing and does not touch apt. Without root and
 # without sudo it prints the command to run as root and exits with 2.
@@ -43,7 +43,7 @@ purpose_packages() {
             desktop-file-utils appstream dpkg-dev file lintian man-db systemd
         ;;
     fuzz) echo clang-14 libclang-rt-14-dev llvm-14 ;;
-    bench) echo libbenchmark-dev valgrind hyperfine ;;
+    bench) echo libbenchmark-dev valgrind hyperfine heaptrack ;;
     *) return 1 ;;
     esac
 }
