@@ -1,22 +1,27 @@
-// The player store: what the writer thread does with a join burst, and the two searches over a large store.
+// The player store: what the writer thread does with a join burst and with a monitor's chat, and the two
+// searches over a large store.
 //
 //   bench_store [google benchmark flags]        timings; the ratios follow on stderr
 //   bench_store --case=NAME --iterations=N       for callgrind (scripts/bench-callgrind.sh)
 //   bench_store --stall [SECONDS]                the GUI thread's longest stall while 20 servers write into a
 //                                                PostgreSQL that answers 200 ms late (VTR_TEST_PG_*)
 //
-// The large stores (1 M players with 3 names each, 10 M chat lines) are made once and kept under the
-// build folder (bench/store/data/); the first run takes some minutes to make them.
+// The large stores (1 M players with 3 names each, 10 M chat lines, a day of a monitor's chat) are made
+// once and kept under the build folder (bench/store/data/); the first run takes some minutes to make them.
 //
 // Cases:
 //   bare_insert_128     128 rows in one transaction into a table without indexes (baseline)
 //   join_burst_128      128 players joining, as the writer thread writes them: one batch, one transaction
+//   chat_insert_8       8 chat lines inserted after a day of chat of 1000 servers (28.8 M lines), bare
+//   chat_window_scan_8  the same with the lookup the writer made before: every line within 20 s of the batch
+//   chat_batch_8        the same batch as the writer writes it, against the lookup before
 //   steamid_lookup      one player by SteamID in the 1 M store (baseline of the name search)
 //   name_fragment_1m    players by a fragment of one of their names, 1 M players × 3 names
 //   chat_newest_10m     the newest 500 lines of all, 10 M lines (baseline of the word search)
 //   chat_words_10m      the newest 500 lines holding two words, 10 M lines
 
 #include "benchharness.h"
+#include "chatwritecase.h"
 #include "stallprobe.h"
 #include "storedialect.h"
 #include "storefixtures.h"
@@ -164,13 +169,19 @@ int main(int argc, char** argv)
     const std::vector<benchharness::Case> cases{
         {"bare_insert_128", "", 128, 0, [] { return std::make_unique<WriteCase>(true); }},
         {"join_burst_128", "bare_insert_128", 128, 0, [] { return std::make_unique<WriteCase>(false); }},
+        {"chat_insert_8", "", ChatWriteCase::kLines, 0,
+         [] { return std::make_unique<ChatWriteCase>(ChatWriteCase::Mode::Insert); }},
+        {"chat_window_scan_8", "chat_insert_8", ChatWriteCase::kLines, 0,
+         [] { return std::make_unique<ChatWriteCase>(ChatWriteCase::Mode::WindowScan); }},
+        {"chat_batch_8", "chat_window_scan_8", ChatWriteCase::kLines, 0,
+         [] { return std::make_unique<ChatWriteCase>(ChatWriteCase::Mode::Writer); }},
         {"steamid_lookup", "", 1, 0, [] { return std::make_unique<NameCase>(true); }},
         {"name_fragment_1m", "steamid_lookup", 1, 0, [] { return std::make_unique<NameCase>(false); }},
         {"chat_newest_10m", "", 1, 0, [] { return std::make_unique<ChatCase>(false); }},
         {"chat_words_10m", "chat_newest_10m", 1, 0, [] { return std::make_unique<ChatCase>(true); }},
     };
     benchharness::Options options;
-    options.item = "player";
+    options.item = "record"; // a player joining, a chat line
     options.iterations = 50;
     options.unit = benchmark::kMicrosecond;
     return benchharness::run(argc, argv, cases, options);

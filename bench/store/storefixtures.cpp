@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -67,12 +68,29 @@ StoreFixture& StoreFixture::chat()
     return f;
 }
 
+StoreFixture& StoreFixture::fleetChat()
+{
+    static StoreFixture f(Kind::FleetChat);
+    return f;
+}
+
+QString StoreFixture::fleetServer(int server)
+{
+    return QStringLiteral("10.0.%1.%2:27015").arg(server / 256).arg(server % 256);
+}
+
+quint64 StoreFixture::fleetPlayer(int server, int player)
+{
+    return kBase | quint64(server * 32 + player);
+}
+
 StoreFixture::StoreFixture(Kind kind) : m_kind(kind)
 {
     const QString dir = QStringLiteral(VTR_BENCH_DATA_DIR);
     QDir().mkpath(dir);
     const QString file = dir + (kind == Kind::Players ? QStringLiteral("/players-1m.sqlite")
-                                                      : QStringLiteral("/chat-10m.sqlite"));
+                                : kind == Kind::Chat  ? QStringLiteral("/chat-10m.sqlite")
+                                                      : QStringLiteral("/fleet-chat-day.sqlite"));
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture%1").arg(int(kind)));
     m_db.setDatabaseName(file);
     m_db.open();
@@ -95,8 +113,10 @@ StoreFixture::StoreFixture(Kind kind) : m_kind(kind)
         std::fprintf(stderr, "making %s (once; kept for later runs)...\n", qPrintable(file));
         if (kind == Kind::Players)
             fillPlayers();
-        else
+        else if (kind == Kind::Chat)
             fillChat();
+        else
+            fillFleetChat();
         QSqlQuery mark(m_db);
         mark.exec(QStringLiteral("INSERT INTO store_meta (key, value) VALUES ('bench', '%1')")
                       .arg(QLatin1String(kMarker)));
@@ -104,7 +124,16 @@ StoreFixture::StoreFixture(Kind kind) : m_kind(kind)
         std::fprintf(stderr, "made in %.0f s\n", t.elapsed() / 1000.0);
     }
     m_reader = std::make_unique<StoreReader>(m_db, m_dialect);
-    takeSamples();
+    if (kind != Kind::FleetChat) {
+        takeSamples();
+        return;
+    }
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    QSqlQuery drop(m_db);
+    drop.prepare(QStringLiteral("DELETE FROM chat WHERE at > ?"));
+    drop.bindValue(0, kFleetEnd);
+    exec(drop, "fleet chat");
 }
 
 void StoreFixture::fillPlayers()
@@ -177,6 +206,38 @@ void StoreFixture::fillChat()
         }
     }
     QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
+}
+
+void StoreFixture::fillFleetChat()
+{
+    // Made by the database itself, a million lines a statement: 28.8 M lines bound one by one would take
+    // long. Server, player and words follow from the line's number, so every made store is the same.
+    QSqlQuery(m_db).exec(QStringLiteral("PRAGMA cache_size=-524288"));
+    const qint64 lines = (kFleetEnd - kFleetStart) / kFleetLineMs;
+    constexpr qint64 kChunk = 1000000;
+    QSqlQuery fill(m_db);
+    fill.prepare(QStringLiteral(
+        "WITH RECURSIVE g(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM g WHERE i < ?),"
+        " l(i, s, p) AS (SELECT i, (i * 7919) % %1, (i * 104729 / 7) % %2 FROM g)"
+        " INSERT INTO chat (steamid, name, server, server_name, at, text, observer)"
+        " SELECT %3 + s * 32 + p, 'Player ' || p, '10.0.' || (s / 256) || '.' || (s % 256) || ':27015',"
+        " 'Server ' || s, %4 + i * %5, 'w' || (i * 2654435761 % 5000) || ' w' || (i * 40503 % 700) || ' gg',"
+        " %6 FROM l")
+                     .arg(kFleetServers)
+                     .arg(kFleetPlayersPerServer)
+                     .arg(qint64(kBase))
+                     .arg(kFleetStart)
+                     .arg(kFleetLineMs)
+                     .arg(kFleetObserver));
+    for (qint64 from = 0; from < lines; from += kChunk) {
+        QSqlQuery(m_db).exec(QStringLiteral("BEGIN"));
+        fill.bindValue(0, from);
+        fill.bindValue(1, std::min(lines, from + kChunk) - 1);
+        if (!exec(fill, "fleet chat"))
+            return;
+        QSqlQuery(m_db).exec(QStringLiteral("COMMIT"));
+        std::fprintf(stderr, "  %lld lines\n", std::min(lines, from + kChunk));
+    }
 }
 
 void StoreFixture::takeSamples()
