@@ -20,7 +20,8 @@ void run(QSqlQuery& q, const char* what)
 } // namespace
 
 ChatWriteCase::ChatWriteCase(Mode mode)
-    : m_mode(mode), m_store(StoreFixture::fleetChat()), m_insert(m_store.database()), m_scan(m_store.database())
+    : m_mode(mode), m_store(StoreFixture::fleetChat()), m_insert(m_store.database()),
+      m_scan(m_store.database())
 {
     m_writer = std::make_unique<StoreWriter>(m_store.database(), m_store.dialect(), StoreConfig(),
                                              StoreFixture::kFleetObserver);
@@ -82,8 +83,9 @@ void ChatWriteCase::scanWindow(const std::vector<StoreOp>& batch)
     run(q, "window");
     QHash<QString, QVector<qint64>> kept;
     while (q.next())
-        kept[QStringList{q.value(0).toString(), QString::number(q.value(1).toLongLong()), q.value(2).toString(),
-                         q.value(3).toInt() ? QStringLiteral("a") : QString(), q.value(4).toString()}
+        kept[QStringList{q.value(0).toString(), QString::number(q.value(1).toLongLong()),
+                         q.value(2).toString(), q.value(3).toInt() ? QStringLiteral("a") : QString(),
+                         q.value(4).toString()}
                  .join(QChar(0x1f))]
             .append(q.value(5).toLongLong());
     q.finish();
@@ -95,10 +97,10 @@ void ChatWriteCase::insert(const std::vector<StoreOp>& batch)
     int pos = 0;
     for (const StoreOp& op : batch) {
         const ChatRecord& c = op.chat;
-        for (const QVariant& v : {QVariant(qint64(c.steamId)), QVariant(c.name), QVariant(c.server),
-                                  QVariant(c.serverName), QVariant(c.when.toMSecsSinceEpoch()), QVariant(0),
-                                  QVariant(0), QVariant(0), QVariant(c.text),
-                                  QVariant(StoreFixture::kFleetObserver)})
+        for (const QVariant& v :
+             {QVariant(qint64(c.steamId)), QVariant(c.name), QVariant(c.server), QVariant(c.serverName),
+              QVariant(c.when.toMSecsSinceEpoch()), QVariant(0), QVariant(0), QVariant(0), QVariant(c.text),
+              QVariant(StoreFixture::kFleetObserver)})
             m_insert.bindValue(pos++, v);
     }
     run(m_insert, "insert");

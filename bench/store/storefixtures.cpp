@@ -216,13 +216,14 @@ void StoreFixture::fillFleetChat()
     const qint64 lines = (kFleetEnd - kFleetStart) / kFleetLineMs;
     constexpr qint64 kChunk = 1000000;
     QSqlQuery fill(m_db);
-    fill.prepare(QStringLiteral(
-        "WITH RECURSIVE g(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM g WHERE i < ?),"
-        " l(i, s, p) AS (SELECT i, (i * 7919) % %1, (i * 104729 / 7) % %2 FROM g)"
-        " INSERT INTO chat (steamid, name, server, server_name, at, text, observer)"
-        " SELECT %3 + s * 32 + p, 'Player ' || p, '10.0.' || (s / 256) || '.' || (s % 256) || ':27015',"
-        " 'Server ' || s, %4 + i * %5, 'w' || (i * 2654435761 % 5000) || ' w' || (i * 40503 % 700) || ' gg',"
-        " %6 FROM l")
+    fill.prepare(QStringLiteral("WITH RECURSIVE g(i) AS (SELECT ? UNION ALL SELECT i + 1 FROM g WHERE i < ?),"
+                                " l(i, s, p) AS (SELECT i, (i * 7919) % %1, (i * 104729 / 7) % %2 FROM g)"
+                                " INSERT INTO chat (steamid, name, server, server_name, at, text, observer)"
+                                " SELECT %3 + s * 32 + p, 'Player ' || p,"
+                                " '10.0.' || (s / 256) || '.' || (s % 256) || ':27015', 'Server ' || s,"
+                                " %4 + i * %5,"
+                                " 'w' || (i * 2654435761 % 5000) || ' w' || (i * 40503 % 700) || ' gg',"
+                                " %6 FROM l")
                      .arg(kFleetServers)
                      .arg(kFleetPlayersPerServer)
                      .arg(qint64(kBase))

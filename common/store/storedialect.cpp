@@ -89,8 +89,7 @@ const char* const kVersion3[] = {
     "CREATE INDEX chat_line ON chat (server, steamid, at)",
 };
 
-template <size_t N>
-QStringList statements(const char* const (&list)[N])
+template <size_t N> QStringList statements(const char* const (&list)[N])
 {
     QStringList out;
     for (const char* s : list)

@@ -422,8 +422,8 @@ bool StoreWriter::writeChat(const std::vector<const StoreOp*>& run)
     QVector<QVariantList> speakers;
     speakers.reserve(spans.size());
     for (auto it = spans.cbegin(); it != spans.cend(); ++it)
-        speakers.append({it.key().first, it.key().second, it->first - kSameLineMs, it->second + kSameLineMs,
-                         m_observer});
+        speakers.append(
+            {it.key().first, it.key().second, it->first - kSameLineMs, it->second + kSameLineMs, m_observer});
     // Filled up to a power of two with keys of an empty window, so a batch is one statement (a round trip
     // to a distant database), not one per bit of its number of speakers.
     while (speakers.size() & (speakers.size() - 1))

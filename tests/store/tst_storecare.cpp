@@ -238,14 +238,16 @@ void TestStoreCare::olderStoreIsUpgradedWithItsRows()
 
     auto store = m_backend->open(); // another program, so the line it sees again is another's
     QCOMPARE(store->state(), PlayerStore::State::Open);
-    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT value FROM store_meta WHERE key = 'schema'")).toString(),
-             QStringLiteral("3"));
-    QCOMPARE(m_backend
-                 ->scalar(m_backend->isPostgres()
-                              ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'chat_line'")
-                              : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'chat_line'"))
-                 .toInt(),
-             1);
+    QCOMPARE(
+        m_backend->scalar(QStringLiteral("SELECT value FROM store_meta WHERE key = 'schema'")).toString(),
+        QStringLiteral("3"));
+    QCOMPARE(
+        m_backend
+            ->scalar(m_backend->isPostgres()
+                         ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'chat_line'")
+                         : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'chat_line'"))
+            .toInt(),
+        1);
     store->recordChat(line(1));
     store->recordChat(line(2));
     QVERIFY(awaitBarrier(*store));
