@@ -12,7 +12,10 @@ public:
     {
         Ok,
         NotFound,
-        Unavailable, // no store, locked, refused or timed out: nothing was stored or read
+        Unavailable, // no store, refused or timed out: nothing was stored or read
+        // A password is stored under the key, but its collection is locked: nothing was read or removed.
+        // Asking again after the user unlocked it will find it.
+        Locked,
     };
 
     virtual ~ICredentialStore() = default;

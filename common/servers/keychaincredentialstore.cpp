@@ -1,4 +1,5 @@
 #include "keychaincredentialstore.h"
+#include "secretserviceprobe.h"
 #include "serverslogging.h"
 
 #include <QCoreApplication>
@@ -25,9 +26,12 @@ ICredentialStore::Result KeychainCredentialStore::readPassword(const QString& ke
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     QString text;
-    const Result result = run(job, &text);
+    Result result = run(job, &text);
     if (result == Result::Ok)
         password = text;
+    // The library answers "not found" for an item of a locked collection too.
+    else if (result == Result::NotFound && SecretServiceProbe::lockedItemExists(m_service, key, m_timeoutMs))
+        result = Result::Locked;
     return result;
 }
 
@@ -43,7 +47,11 @@ ICredentialStore::Result KeychainCredentialStore::removePassword(const QString& 
 {
     auto* job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
-    return run(job, nullptr);
+    const Result result = run(job, nullptr);
+    // Removing from a locked collection is reported as done, yet the item stays.
+    if (result == Result::Ok && SecretServiceProbe::lockedItemExists(m_service, key, m_timeoutMs))
+        return Result::Locked;
+    return result;
 }
 
 ICredentialStore::Result KeychainCredentialStore::run(QKeychain::Job* job, QString* text)

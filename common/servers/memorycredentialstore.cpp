@@ -8,6 +8,8 @@ ICredentialStore::Result MemoryCredentialStore::readPassword(const QString& key,
     const auto it = m_secrets.constFind(key);
     if (it == m_secrets.constEnd())
         return Result::NotFound;
+    if (m_locked)
+        return Result::Locked;
     password = it.value();
     return Result::Ok;
 }
@@ -15,7 +17,7 @@ ICredentialStore::Result MemoryCredentialStore::readPassword(const QString& key,
 ICredentialStore::Result MemoryCredentialStore::writePassword(const QString& key, const QString& password)
 {
     ++m_requests;
-    if (!m_available)
+    if (!m_available || m_locked)
         return Result::Unavailable;
     m_secrets.insert(key, password);
     return Result::Ok;
@@ -26,5 +28,7 @@ ICredentialStore::Result MemoryCredentialStore::removePassword(const QString& ke
     ++m_requests;
     if (!m_available)
         return Result::Unavailable;
+    if (m_locked)
+        return m_secrets.contains(key) ? Result::Locked : Result::NotFound;
     return m_secrets.remove(key) > 0 ? Result::Ok : Result::NotFound;
 }

@@ -15,6 +15,8 @@ public:
 
     void setAvailable(bool available) { m_available = available; }
     bool isAvailable() const { return m_available; }
+    // Locked like a keyring before its user unlocks it: what is stored is neither read, written nor removed.
+    void setLocked(bool locked) { m_locked = locked; }
 
     const QHash<QString, QString>& secrets() const { return m_secrets; }
     QHash<QString, QString>& secrets() { return m_secrets; }
@@ -23,5 +25,6 @@ public:
 private:
     QHash<QString, QString> m_secrets;
     bool m_available = true;
+    bool m_locked = false;
     int m_requests = 0;
 };

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <iterator>
 
 SavedServerList* savedServers = nullptr;
 
@@ -87,6 +88,8 @@ void SavedServerList::load()
     entries.clear();
     m_inStore.clear();
     m_legacyKeys.clear();
+    m_lockedKeys.clear();
+    m_staleKeys.clear();
 
     QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
     const QString file = s.fileName();
@@ -118,6 +121,10 @@ void SavedServerList::load()
             case ICredentialStore::Result::NotFound:
                 inStore = QString();
                 break;
+            case ICredentialStore::Result::Locked:
+                // Other entries may sit in collections that are open.
+                m_lockedKeys.insert(i);
+                break;
             case ICredentialStore::Result::Unavailable:
                 storeAnswers = false;
                 break;
@@ -136,7 +143,42 @@ void SavedServerList::load()
 bool SavedServerList::passwordUnreadable(int i) const
 {
     return i >= 0 && i < entries.size() && i < m_inStore.size() && entries.at(i).password.isEmpty() &&
-           !m_inStore.at(i) && !m_legacyKeys.contains(i);
+           !m_inStore.at(i) && !m_legacyKeys.contains(i) && !m_staleKeys.contains(i);
+}
+
+bool SavedServerList::passwordLocked(int i) const
+{
+    return passwordUnreadable(i) && m_lockedKeys.contains(i);
+}
+
+int SavedServerList::rereadUnreadablePasswords()
+{
+    const QString file = settingsFileName();
+    int known = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        // Only an entry as it was loaded: its index is the key it was saved under.
+        if (!passwordUnreadable(i) || i >= m_loadedEntries.size() ||
+            !sameEntryIgnoringPassword(m_loadedEntries.at(i), entries.at(i)) ||
+            !m_loadedEntries.at(i).password.isEmpty())
+            continue;
+        QString password;
+        const ICredentialStore::Result result = m_store->readPassword(credentialKey(file, i), password);
+        if (result == ICredentialStore::Result::Unavailable)
+            break;
+        if (result == ICredentialStore::Result::Locked) {
+            m_lockedKeys.insert(i);
+            continue;
+        }
+        if (result == ICredentialStore::Result::NotFound)
+            password.clear();
+        m_lockedKeys.remove(i);
+        m_inStore[i] = password;
+        // Read, not changed: the list stays as unmodified as it was.
+        entries[i].password = password;
+        m_loadedEntries[i].password = password;
+        ++known;
+    }
+    return known;
 }
 
 bool SavedServerList::save()
@@ -190,6 +232,7 @@ bool SavedServerList::save()
                                     ICredentialStore::Result::Ok;
             if (stored) {
                 inStore = password;
+                m_staleKeys.remove(i);
                 // Only now that the store holds it may the clear-text copy go.
                 s.remove(legacy);
             } else {
@@ -209,10 +252,18 @@ bool SavedServerList::save()
         // A password we could not read at load may still sit under this index;
         // keep it only while the same entry is still there, so it can never be
         // handed to a different server after renumbering.
-        if (!inStore && sameEntryAsLoaded(i) && m_loadedEntries.at(i).password.isEmpty())
+        if (!inStore && sameEntryAsLoaded(i) && m_loadedEntries.at(i).password.isEmpty() &&
+            !m_staleKeys.contains(i))
             continue;
-        if (storeCall([&] { return m_store->removePassword(key); }) != ICredentialStore::Result::Unavailable)
+        const ICredentialStore::Result removed = storeCall([&] { return m_store->removePassword(key); });
+        if (removed == ICredentialStore::Result::Ok || removed == ICredentialStore::Result::NotFound) {
             inStore = QString();
+            m_staleKeys.remove(i);
+        } else {
+            // Still there, and not this entry's.
+            inStore.reset();
+            m_staleKeys.insert(i);
+        }
     }
 
     // Entries that are gone take their passwords with them.
@@ -223,6 +274,14 @@ bool SavedServerList::save()
         storeCall([&] { return m_store->removePassword(credentialKey(file, i)); });
     }
     m_inStore.resize(n);
+    for (auto it = m_lockedKeys.begin(); it != m_lockedKeys.end();) {
+        if (*it >= n || m_inStore.at(*it) || m_staleKeys.contains(*it))
+            it = m_lockedKeys.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = m_staleKeys.begin(); it != m_staleKeys.end();)
+        it = *it >= n ? m_staleKeys.erase(it) : std::next(it);
 
     m_legacyKeys.clear();
     for (int i = 0; i < n; ++i) {

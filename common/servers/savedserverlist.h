@@ -77,9 +77,14 @@ public:
     bool storeChangedSinceLoad() const;
     WriteBack saveIfNeeded();
 
-    // Entry i has no password because the credential store did not answer when it was read (rather than
-    // because none was saved).
+    // Entry i has no password because the credential store did not answer when it was read, or holds it
+    // locked (rather than because none was saved).
     bool passwordUnreadable(int i) const;
+    // Of those, the store said a password is there but locked.
+    bool passwordLocked(int i) const;
+    // Reads the unreadable passwords again (the store was unlocked, or answers again) without touching
+    // anything else of the list. Returns how many of them are now known, read or known to be missing.
+    int rereadUnreadablePasswords();
 
     // The last save could not keep at least one password.
     bool hasUnsavedPasswords() const { return m_unsavedPasswords; }
@@ -105,6 +110,10 @@ private:
     // What the credential store holds per index: empty = nothing, no value = unknown.
     QVector<std::optional<QString>> m_inStore;
     QSet<int> m_legacyKeys;
+    QSet<int> m_lockedKeys; // read back as locked
+    // Indices whose stored password, if any, belongs to an entry that is no longer there: it could not be
+    // removed, and is never read for the entry now at that index.
+    QSet<int> m_staleKeys;
     bool m_unsavedPasswords = false;
     bool m_noticeGiven = false;
 };

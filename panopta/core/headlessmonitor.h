@@ -19,7 +19,11 @@ public:
 
 private:
     void writeAlert(const AlertRules::Alert& alert);
+    // One line when servers start waiting for their saved passwords, one when none waits any more.
+    void writePasswordWait();
+    void writeLine(const QString& line);
 
     MonitorCore& m_core;
     FILE* m_out;
+    bool m_waitSaid = false;
 };

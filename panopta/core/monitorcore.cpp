@@ -4,7 +4,9 @@
 #include "metricshttpserver.h"
 #include "monitormetrics.h"
 #include "monitorstore.h"
+#include "passwordretry.h"
 #include "playerstore.h"
+#include "secretstorewatcher.h"
 #include "server.h"
 #include "serverroster.h"
 #include "watchedplayers.h"
@@ -103,6 +105,8 @@ void MonitorCore::start()
 {
     m_roster->createAll();
     m_roster->watchStore();
+    if (!m_passwordRetry)
+        m_passwordRetry = new PasswordRetry(*m_roster, new SecretStoreWatcher(this), this);
 }
 
 bool MonitorCore::startMetrics(const QHostAddress& address, quint16 port, bool allowRemote, QString* error)

@@ -14,6 +14,7 @@
 #include <memory>
 
 class MetricsHttpServer;
+class PasswordRetry;
 class SavedServerList;
 class WatchedPlayers;
 class Server;
@@ -76,9 +77,10 @@ private:
     ReceiveBatcher m_batcher{0};
     VoiceStartQueue m_voiceStarts;
     std::unique_ptr<ServerRoster> m_roster;
-    AlertCenter* m_alerts = nullptr;        // child
-    WatchedPlayers* m_watched = nullptr;    // child
-    MetricsHttpServer* m_metrics = nullptr; // child
+    AlertCenter* m_alerts = nullptr;          // child
+    WatchedPlayers* m_watched = nullptr;      // child
+    MetricsHttpServer* m_metrics = nullptr;   // child
+    PasswordRetry* m_passwordRetry = nullptr; // child
     int m_prepared = 0;
     ServerHistory m_history;
     QString m_historyFile;

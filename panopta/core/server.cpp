@@ -131,6 +131,22 @@ bool Server::setLogin(const QString& host, quint16 port, const QString& user, co
     return true;
 }
 
+void Server::holdForPassword(const QString& reason)
+{
+    m_heldForPassword = true;
+    m_reconnectTimer.stop();
+    m_pingTimer.stop();
+    m_nextAttempt = QDateTime();
+    if (m_connection.socketState() != QAbstractSocket::UnconnectedState) {
+        m_quietAbort = true;
+        m_connection.abortConnection();
+        m_quietAbort = false;
+    }
+    m_attemptOpen = false;
+    m_failure = Failure::None;
+    setStatus(reason);
+}
+
 QString Server::failureText() const
 {
     switch (m_failure) {
@@ -176,6 +192,8 @@ void Server::beginAttempt()
 
 void Server::connectToServer()
 {
+    if (m_heldForPassword)
+        return;
     setStatus(tr("Connecting"));
     beginAttempt();
     m_connection.connectToServer();
@@ -189,6 +207,8 @@ void Server::abortConnection()
 
 void Server::reconnect()
 {
+    if (m_heldForPassword)
+        return;
     ++m_reconnects;
     setStatus(tr("Attempting reconnect"));
     beginAttempt();

@@ -112,6 +112,12 @@ public:
     // The saved entry changed: the next attempts use the new address and login, and one starts at once when
     // anything differs (a corrected password need not wait out a refusal). Returns whether anything did.
     bool setLogin(const QString& host, quint16 port, const QString& user, const QString& password);
+    // Its saved password exists but cannot be read now (a locked keyring): no attempt is made, neither with
+    // an empty password nor by a retry or the user's "now", until released. `reason` is the status meanwhile.
+    void holdForPassword(const QString& reason);
+    // Attempts are allowed again; the caller then sets the login or connects.
+    void releaseHold() { m_heldForPassword = false; }
+    bool heldForPassword() const { return m_heldForPassword; }
 
     const ServerConnection& connection() const { return m_connection; }
     ServerConnection& connection() { return m_connection; }
@@ -200,6 +206,7 @@ private:
     bool m_attemptOpen = false; // its end schedules the next one
     bool m_sessionUp = false;   // this attempt logged in
     bool m_quietAbort = false;  // reconnectNow's own abort is not a failure
+    bool m_heldForPassword = false;
     bool m_serverInfoSeen = false;
     bool m_voiceEnabled = true;
     int m_pingPhaseMs = kPingIntervalMs;

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSettleMs = 300;
@@ -46,9 +48,68 @@ void ServerRoster::createAll()
         Server* server = createServer(entry);
         m_servers.append(server);
         m_made.append(entry);
-        server->connectToServer();
+        if (followPassword(m_servers.size() - 1))
+            server->connectToServer();
     }
     emit serversChanged();
+    announceWaiting();
+}
+
+bool ServerRoster::followPassword(int i)
+{
+    Server* server = m_servers.at(i);
+    if (m_list.passwordUnreadable(i)) {
+        // Logging in without it would only be refused, again and again, with an alert each time.
+        server->holdForPassword(m_list.passwordLocked(i) ? tr("Waiting for the keyring to be unlocked")
+                                                         : tr("Waiting for the password store"));
+        return false;
+    }
+    if (server->heldForPassword()) {
+        server->releaseHold();
+        if (!server->setLogin(m_made.at(i).ip, quint16(m_made.at(i).effectivePort()), m_made.at(i).username,
+                              m_made.at(i).password))
+            server->connectToServer();
+        return false;
+    }
+    return true;
+}
+
+int ServerRoster::waitingForPasswords() const
+{
+    return int(std::count_if(m_servers.cbegin(), m_servers.cend(),
+                             [](const Server* s) { return s->heldForPassword(); }));
+}
+
+int ServerRoster::lockedPasswords() const
+{
+    int locked = 0;
+    for (int i = 0; i < m_servers.size(); ++i) {
+        if (m_servers.at(i)->heldForPassword() && m_list.passwordLocked(i))
+            ++locked;
+    }
+    return locked;
+}
+
+void ServerRoster::rereadPasswords()
+{
+    if (waitingForPasswords() == 0 || m_list.rereadUnreadablePasswords() == 0)
+        return;
+    for (int i = 0; i < m_servers.size() && i < m_list.entries.size(); ++i) {
+        if (!m_servers.at(i)->heldForPassword() || m_list.passwordUnreadable(i))
+            continue;
+        m_made[i].password = m_list.entries.at(i).password;
+        followPassword(i);
+    }
+    announceWaiting();
+}
+
+void ServerRoster::announceWaiting()
+{
+    const int waiting = waitingForPasswords();
+    if (waiting == m_waiting)
+        return;
+    m_waiting = waiting;
+    emit passwordWaitChanged();
 }
 
 void ServerRoster::applySavedList()
@@ -103,12 +164,15 @@ void ServerRoster::applySavedList()
         Server* server = m_servers.at(i);
         const SavedServer& entry = m_made.at(i);
         server->setSavedName(entry.name);
+        if (!followPassword(i))
+            continue;
         if (changed.contains(server))
             server->setLogin(entry.ip, quint16(entry.effectivePort()), entry.username, entry.password);
         else if (fresh.contains(server))
             server->connectToServer();
     }
     emit serversChanged();
+    announceWaiting();
 }
 
 bool ServerRoster::reloadIfChangedElsewhere()

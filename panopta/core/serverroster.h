@@ -40,6 +40,14 @@ public:
     // Watches the settings file, so a server fixed in the console is tried again here at once.
     void watchStore();
 
+    // Servers whose saved password could not be read (a locked keyring, a store that did not answer) wait
+    // instead of logging in without it.
+    int waitingForPasswords() const;
+    // Of those, how many the store holds locked.
+    int lockedPasswords() const;
+    // Reads the passwords of the waiting servers again; those now known log in.
+    void rereadPasswords();
+
 signals:
     // Made and about to connect: the window wires its signals.
     void serverCreated(Server* server);
@@ -47,9 +55,15 @@ signals:
     void serverRemoving(Server* server);
     // The list of servers changed (order, names, members).
     void serversChanged();
+    // The number of servers waiting for their passwords changed.
+    void passwordWaitChanged();
 
 private:
     Server* createServer(const SavedServer& entry);
+    // Holds the server of entry i while its password cannot be read, else lets it go on; true when it may
+    // connect.
+    bool followPassword(int i);
+    void announceWaiting();
     void storeTouched();
 
     SavedServerList& m_list;
@@ -58,4 +72,5 @@ private:
     QFileSystemWatcher* m_watcher = nullptr;
     QTimer m_settle; // a save is several writes: look once they are done
     bool m_editing = false;
+    int m_waiting = 0; // as last announced
 };

@@ -1,4 +1,5 @@
 #include "keychaincredentialstore.h"
+#include "lockablecollection.h"
 #include "savedserverlist.h"
 
 #include <QDBusConnection>
@@ -56,6 +57,7 @@ class TestKeychainStore : public QObject
 private slots:
     void initTestCase();
     void legacyPasswordMovesToSecretService();
+    void lockedItemIsNeitherMissingNorRemoved();
     void silentSecretStoreTimesOut();
     void noSessionBus();
 };
@@ -131,6 +133,40 @@ void TestKeychainStore::legacyPasswordMovesToSecretService()
     }
     QCOMPARE(store.readPassword(firstKey, inKeyring), Result::NotFound);
     QCOMPARE(store.readPassword(secondKey, inKeyring), Result::NotFound);
+}
+
+void TestKeychainStore::lockedItemIsNeitherMissingNorRemoved()
+{
+    if (!secretServiceRunning())
+        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
+    LockableCollection collection;
+    if (!collection.create())
+        QSKIP(qPrintable(QStringLiteral("This keyring cannot make a collection to lock: ") +
+                         collection.errorString()));
+
+    const QString key = QStringLiteral("locked-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QVERIFY2(collection.store({{QStringLiteral("server"), kService},
+                               {QStringLiteral("user"), key},
+                               {QStringLiteral("type"), QStringLiteral("plaintext")},
+                               {QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain")}},
+                              "kept"),
+             qPrintable(collection.errorString()));
+    KeychainCredentialStore store(kService, 5000);
+    QString password;
+    QCOMPARE(store.readPassword(key, password), Result::Ok);
+    QCOMPARE(password, QString("kept"));
+
+    QVERIFY2(collection.lock(), qPrintable(collection.errorString()));
+    password.clear();
+    QCOMPARE(store.readPassword(key, password), Result::Locked);
+    QCOMPARE(password, QString());
+    QCOMPARE(store.readPassword(key + QStringLiteral("-other"), password), Result::NotFound);
+    // The library reports this removal as done although the item stays.
+    QCOMPARE(store.removePassword(key), Result::Locked);
+
+    QVERIFY2(collection.unlock(), qPrintable(collection.errorString()));
+    QCOMPARE(store.readPassword(key, password), Result::Ok);
+    QCOMPARE(password, QString("kept"));
 }
 
 void TestKeychainStore::silentSecretStoreTimesOut()

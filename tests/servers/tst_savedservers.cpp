@@ -27,6 +27,7 @@ private slots:
     void legacyPasswordMovesToTheStore();
     void withoutStoreNothingIsWrittenInTheClear();
     void unreadPasswordIsNeverHandedToAnotherEntry();
+    void lockedPasswordsWaitForTheUnlock();
     void settingsLocationsKeepTheirOwnPasswords();
     void writeBackOnlyWhenNeededAndNeverOverOthers();
 
@@ -262,6 +263,43 @@ void TestSavedServers::unreadPasswordIsNeverHandedToAnotherEntry()
     QVERIFY(list.save());
     QVERIFY(!m_store.secrets().contains(key(0)));
     QVERIFY(!m_store.secrets().contains(key(1)));
+}
+
+void TestSavedServers::lockedPasswordsWaitForTheUnlock()
+{
+    {
+        SavedServerList list(&m_store);
+        list.entries = {
+            {"A", "a", 0, "u", "secret-a"}, {"B", "b", 0, "u", ""}, {"C", "c", 0, "u", "secret-c"}};
+        QVERIFY(list.save());
+    }
+    m_store.setLocked(true);
+    SavedServerList list(&m_store);
+    // Locked is told apart from missing, and one locked entry does not stop the others being read.
+    QVERIFY(list.passwordLocked(0));
+    QVERIFY(!list.passwordUnreadable(1));
+    QVERIFY(list.passwordLocked(2));
+    QVERIFY(!list.needsSave());
+
+    // Still locked: reading again changes nothing.
+    QCOMPARE(list.rereadUnreadablePasswords(), 0);
+    QVERIFY(list.passwordLocked(0));
+
+    // Removing C while locked cannot remove its password; a new entry at its index must not inherit it.
+    list.removeAt(2);
+    QVERIFY(list.save());
+    list.entries.append({"D", "d", 0, "u", ""});
+    QVERIFY(list.save());
+    QVERIFY(!list.passwordUnreadable(2));
+    QCOMPARE(m_store.secrets().value(key(0)), QString("secret-a"));
+
+    m_store.setLocked(false);
+    QCOMPARE(list.rereadUnreadablePasswords(), 1);
+    QCOMPARE(list.entries.at(0).password, QString("secret-a"));
+    QCOMPARE(list.entries.at(2).password, QString());
+    QVERIFY(!list.passwordUnreadable(0));
+    // Read, not edited: nothing to write back.
+    QVERIFY(!list.isModified());
 }
 
 void TestSavedServers::settingsLocationsKeepTheirOwnPasswords()

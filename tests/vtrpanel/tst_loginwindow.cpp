@@ -1,4 +1,5 @@
 #include "loginharness.h"
+#include "secretstorewatcher.h"
 #include "servereditor.h"
 #include "vtrresources.h"
 
@@ -306,14 +307,17 @@ void TestLoginWindow::refusedBeforeAnythingIsSent_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("storeAnswers");
+    QTest::addColumn<bool>("locked");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("password beyond Latin-1") << "ann" << QStringLiteral("pa\u20ac") << true
+    QTest::newRow("password beyond Latin-1") << "ann" << QStringLiteral("pa\u20ac") << true << false
                                              << "The password holds characters the login cannot carry";
-    QTest::newRow("user name beyond Latin-1") << QStringLiteral("\u0410nna") << "pa" << true
+    QTest::newRow("user name beyond Latin-1") << QStringLiteral("\u0410nna") << "pa" << true << false
                                               << "The user name holds characters the login cannot carry";
     QTest::newRow("credential store did not answer")
-        << "ann" << QString() << false << "The saved password of this server could not be read";
+        << "ann" << QString() << false << false << "The saved password of this server could not be read";
+    QTest::newRow("keyring locked") << "ann" << QString() << true << true
+                                    << "The saved password of this server is in a locked keyring";
 }
 
 void TestLoginWindow::refusedBeforeAnythingIsSent()
@@ -321,6 +325,7 @@ void TestLoginWindow::refusedBeforeAnythingIsSent()
     QFETCH(QString, user);
     QFETCH(QString, password);
     QFETCH(bool, storeAnswers);
+    QFETCH(bool, locked);
     QFETCH(QString, message);
 
     QTcpServer listener; // would see any attempt at all
@@ -331,9 +336,10 @@ void TestLoginWindow::refusedBeforeAnythingIsSent()
     list.selected = 0;
     QVERIFY(list.save());
     m_fixture->secrets.setAvailable(storeAnswers);
+    m_fixture->secrets.setLocked(locked);
     list.load();
     LoginWindow& window = m_fixture->makeWindow();
-    if (storeAnswers)
+    if (storeAnswers && !locked)
         part<QLineEdit>(window, "txtPassword")->setText(password);
     else
         QVERIFY(!part<QLineEdit>(window, "txtPassword")->placeholderText().isEmpty());
@@ -349,6 +355,16 @@ void TestLoginWindow::refusedBeforeAnythingIsSent()
     QCOMPARE(window.connection().socketState(), QAbstractSocket::UnconnectedState);
     QTest::qWait(50);
     QVERIFY(!listener.hasPendingConnections());
+
+    if (locked) {
+        // Unlocked while the form is open: the saved password fills the empty field.
+        m_fixture->secrets.setLocked(false);
+        auto* keyring = window.findChild<SecretStoreWatcher*>();
+        QVERIFY(keyring);
+        emit keyring->changed();
+        QCOMPARE(part<QLineEdit>(window, "txtPassword")->text(), QString("saved"));
+        QVERIFY(part<QLineEdit>(window, "txtPassword")->placeholderText().isEmpty());
+    }
 }
 
 void TestLoginWindow::failedAttemptsSayWhy_data()

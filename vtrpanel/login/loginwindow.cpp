@@ -4,6 +4,7 @@
 #include "changedcertificatedialog.h"
 #include "knownhosts.h"
 #include "mainwindow.h"
+#include "secretstorewatcher.h"
 #include "servereditor.h"
 #include "svc_authcomplete.h"
 #include "unknowncertificatedialog.h"
@@ -68,6 +69,7 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     m_connection.setCertificateDecider(
         [this](const ServerConnection::UnknownCertificate& unknown) { return decideCertificate(unknown); });
     attachToLogin();
+    connect(new SecretStoreWatcher(this), &SecretStoreWatcher::changed, this, &LoginWindow::keyringChanged);
 
     m_suppressIndexChange = true;
     m_attemptingReconnect = false;
@@ -115,15 +117,34 @@ void LoginWindow::indexChanged(int index)
         ui->txtUsername->setText(server.username);
         m_list->selected = index;
         m_passwordUnreadable = m_list->passwordUnreadable(entry);
+        m_passwordLocked = m_list->passwordLocked(entry);
     } else {
         ui->txtIP->clear();
         ui->txtUsername->clear();
         ui->txtPassword->clear();
         ui->txtPort->setValue(kDefaultPort);
         m_passwordUnreadable = false;
+        m_passwordLocked = false;
     }
-    ui->txtPassword->setPlaceholderText(m_passwordUnreadable ? tr("The saved password could not be read")
-                                                             : QString());
+    ui->txtPassword->setPlaceholderText(m_passwordLocked ? tr("The saved password is in a locked keyring")
+                                        : m_passwordUnreadable ? tr("The saved password could not be read")
+                                                               : QString());
+}
+
+void LoginWindow::keyringChanged()
+{
+    // Unlocked while the form waits: the saved password fills the field the user has not typed into.
+    if (!m_passwordUnreadable || m_list->rereadUnreadablePasswords() == 0)
+        return;
+    bool ok = false;
+    const int entry = ui->cmbServers->currentData().toInt(&ok);
+    if (!ok || entry < 0 || entry >= m_list->entries.size() || m_list->passwordUnreadable(entry))
+        return;
+    m_passwordUnreadable = false;
+    m_passwordLocked = false;
+    ui->txtPassword->setPlaceholderText(QString());
+    if (ui->txtPassword->text().isEmpty())
+        ui->txtPassword->setText(m_list->entries.at(entry).password);
 }
 
 void LoginWindow::updateControls()
@@ -215,6 +236,10 @@ bool LoginWindow::validateForm()
         problem = QT_TR_NOOP("You must enter a valid port.");
     else if (ui->txtUsername->text().isEmpty())
         problem = QT_TR_NOOP("You must enter a username.");
+    else if (ui->txtPassword->text().isEmpty() && m_passwordLocked)
+        problem =
+            QT_TR_NOOP("The saved password of this server is in a locked keyring. Unlock the keyring, or "
+                       "type the password to log in.");
     else if (ui->txtPassword->text().isEmpty() && m_passwordUnreadable)
         problem =
             QT_TR_NOOP("The saved password of this server could not be read: the system's password store "

@@ -71,6 +71,7 @@ public slots:
 
 private slots:
     void indexChanged(int index);
+    void keyringChanged();
     void exitClicked();
     void serverEditClicked();
     void serverEditorClosed(int result);
@@ -105,7 +106,7 @@ private:
     std::unique_ptr<Ui::frmLogin> ui;
     ServerEditor* editor = nullptr; // deleted when closed
     std::unique_ptr<MainWindow> m_mainWindow;
-    QString m_recordPath; // --record: the whole session goes into this file
+    QString m_recordPath;        // --record: the whole session goes into this file
     quint64 m_selectSteamId = 0; // --select: handed to the main window
     ServerConnection m_connection;
     bool m_suppressIndexChange = false;
@@ -131,6 +132,7 @@ private:
     int m_grownHeight = 0; // the height keepShape gave the window, while it is still that
     // The form shows a saved server whose password the credential store could not give us.
     bool m_passwordUnreadable = false;
+    bool m_passwordLocked = false; // of those, the keyring said it holds it locked
 
     // Certificates ("host:port|fingerprint") the user turned down this run; the reconnect loop does not ask
     // about them again on every attempt.

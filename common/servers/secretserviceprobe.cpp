@@ -1,0 +1,51 @@
+#include "secretserviceprobe.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QMap>
+
+namespace {
+
+const QString kSecretsName = QStringLiteral("org.freedesktop.secrets");
+
+// A list of object paths from a D-Bus answer (type "ao").
+int pathCount(const QVariant& value)
+{
+    if (value.canConvert<QDBusArgument>()) {
+        const QDBusArgument arg = value.value<QDBusArgument>();
+        QList<QDBusObjectPath> paths;
+        arg >> paths;
+        return paths.size();
+    }
+    return 0;
+}
+
+} // namespace
+
+bool SecretServiceProbe::serviceRunning()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(kSecretsName);
+}
+
+bool SecretServiceProbe::lockedItemExists(const QString& service, const QString& key, int timeoutMs)
+{
+    if (!serviceRunning())
+        return false;
+    // The attributes the keychain library files its passwords under.
+    QMap<QString, QString> attributes;
+    attributes.insert(QStringLiteral("server"), service);
+    attributes.insert(QStringLiteral("user"), key);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        kSecretsName, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));
+    call << QVariant::fromValue(attributes);
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, timeoutMs);
+    // SearchItems answers (unlocked paths, locked paths).
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
+        return false;
+    return pathCount(reply.arguments().at(1)) > 0;
+}

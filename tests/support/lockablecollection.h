@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QVariantList>
+
+// A collection of its own in the test run's real keyring (gnome-keyring), with a password of its own, that
+// a test can lock and unlock the way a user's login does, without touching the collection other tests use
+// at the same time. Removed with everything in it by the destructor.
+class LockableCollection
+{
+public:
+    LockableCollection();
+    ~LockableCollection();
+    LockableCollection(const LockableCollection&) = delete;
+    LockableCollection& operator=(const LockableCollection&) = delete;
+
+    // False, with errorString(), when the keyring does not offer what is needed.
+    bool create();
+    // Stores a secret under these attributes in this collection.
+    bool store(const QMap<QString, QString>& attributes, const QByteArray& secret);
+    bool lock();
+    bool unlock();
+    QString errorString() const { return m_error; }
+
+private:
+    bool openSession();
+    bool call(const QString& path, const QString& interface, const QString& method, const QVariantList& args,
+              QVariantList* answer = nullptr);
+
+    QString m_path;
+    QString m_session;
+    QByteArray m_password;
+    QString m_error;
+};
