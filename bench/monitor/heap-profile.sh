@@ -40,7 +40,9 @@ for ((i = 0; i < COUNT; i++)); do
 done
 write_saved_servers "$config/Vantor/Zodizi Rovav.conf" "${saved[@]}"
 
-XDG_CONFIG_HOME=$config heaptrack -o "$OUT/panopta" "$MONITOR" >"$OUT/monitor.log" 2>&1 &
+mkdir -p "$config/data" "$config/cache"
+XDG_CONFIG_HOME=$config XDG_DATA_HOME=$config/data XDG_CACHE_HOME=$config/cache \
+    heaptrack -o "$OUT/panopta" "$MONITOR" >"$OUT/monitor.log" 2>&1 &
 tracer=$!
 sleep "$WINDOW"
 # The monitor is a child of heaptrack's script; it ends on SIGTERM and heaptrack then writes its file.
@@ -53,7 +55,7 @@ for file in "$OUT"/panopta*.zst "$OUT"/panopta*.gz; do
     [[ -f $file ]] && trace=$file && break
 done
 [[ -n $trace ]] || { echo "heaptrack wrote no file (see $OUT/monitor.log)" >&2; exit 1; }
-heaptrack_print -f "$trace" --print-leaks 1 --print-peaks 0 --print-allocators 0 --print-temporary 0 \
-    --print-histogram 0 --print-flamegraph 0 -n 40 -s 12 >"$OUT/live.txt" 2>&1
+heaptrack_print -f "$trace" --print-leaks=1 --print-peaks=0 --print-allocators=0 --print-temporary=0 \
+    -n 40 -s 12 >"$OUT/live.txt" 2>&1
 grep -E '^[0-9.]+[KMG]? leaked over [0-9]+ calls from$' -A1 "$OUT/live.txt" | grep -v '^--$' | paste - - | head -25
 echo "heap profile: $OUT/live.txt ($trace)"

@@ -79,9 +79,12 @@ start_simulator() {
 
 # start_monitor CONFIG_HOME LOG SERVERS SECONDS: runs panopta with that settings folder and waits until it
 # holds SERVERS established connections; false (with a message) when that takes longer than SECONDS.
+# Its data (player store, server history) goes to a folder beside the settings: a run neither writes the
+# user's own store nor measures a store that earlier or concurrent runs have filled.
 start_monitor() {
     local deadline=$((SECONDS + $4))
-    XDG_CONFIG_HOME=$1 "$MONITOR" >"$2" 2>&1 &
+    mkdir -p "$1/data" "$1/cache"
+    XDG_CONFIG_HOME=$1 XDG_DATA_HOME=$1/data XDG_CACHE_HOME=$1/cache "$MONITOR" >"$2" 2>&1 &
     monitor_pid=$!
     while (($(connections "$monitor_pid") < $3)); do
         if ((SECONDS > deadline)); then
