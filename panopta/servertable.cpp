@@ -138,6 +138,18 @@ void ServerTable::applyFilter()
         if (m_table->isRowHidden(row) == shown)
             m_table->setRowHidden(row, !shown);
     }
+    dropHiddenSelection();
+}
+
+void ServerTable::dropHiddenSelection()
+{
+    const int row = m_selected ? rowOf(m_servers.indexOf(const_cast<Server*>(m_selected))) : -1;
+    if (row < 0 || !m_table->isRowHidden(row))
+        return;
+    // A row the filter hides is not selected: the details must not go on showing a server nobody sees.
+    m_selected = nullptr;
+    m_table->clearSelection();
+    emit serverSelected(nullptr);
 }
 
 int ServerTable::shownRows() const
@@ -257,6 +269,7 @@ void ServerTable::refreshServer(const Server* server)
     const bool shown = !m_shows || m_shows(index);
     if (now >= 0 && m_table->isRowHidden(now) == shown)
         m_table->setRowHidden(now, !shown);
+    dropHiddenSelection();
     select(m_selected);
     m_refilling = false;
 }

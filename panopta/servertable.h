@@ -90,6 +90,7 @@ private:
     void writeRow(int row, int index, const Colours& colours);
     int rowOf(int index) const;
     void selectionChanged();
+    void dropHiddenSelection();
     void fitColumns();
 
     QTableWidget* m_table;

@@ -161,6 +161,21 @@ void TestMonitorWindow::groupAndTextFilterWithCounts()
 
     QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("lblServerCounts"))->text(),
              QStringLiteral("EU: 0/2 up  ·  US: 0/1 up  ·  No group: 0/1 up"));
+
+    // A selected server that the filter hides is no longer selected, and the details say so.
+    f.servers->selectRow(f.rowOf(2));
+    QCOMPARE(f.window->selectedServer(), f.window->servers().at(2));
+    QCOMPARE(f.label("lblServerName"), QStringLiteral("Charlie"));
+    text->setText(QStringLiteral("bravo"));
+    QCOMPARE(f.window->selectedServer(), nullptr);
+    QVERIFY(f.servers->selectedItems().isEmpty());
+    QCOMPARE(f.label("lblServerName"), QStringLiteral("No server selected"));
+    // A server still in view keeps its selection when the filter changes.
+    f.servers->selectRow(f.rowOf(1));
+    text->setText(QStringLiteral("brav"));
+    QCOMPARE(f.window->selectedServer(), f.window->servers().at(1));
+    f.window->updateServerList();
+    QCOMPARE(f.window->selectedServer(), f.window->servers().at(1));
 }
 
 void TestMonitorWindow::noSavedServersGivesEmptyTablesAndNoConnections()
