@@ -12,7 +12,8 @@
 // Cases:
 //   bare_insert_128     128 rows in one transaction into a table without indexes (baseline)
 //   join_burst_128      128 players joining, as the writer thread writes them: one batch, one transaction
-//   chat_insert_8       8 chat lines inserted after a day of chat of 1000 servers (28.8 M lines), bare
+//   chat_insert_8       8 chat lines inserted after a day of chat of 1000 servers (28.8 M lines), bare;
+//                       rolled back after each step, as in the two below
 //   chat_window_scan_8  the same with the lookup the writer made before: every line within 20 s of the batch
 //   chat_batch_8        the same batch as the writer writes it, against the lookup before
 //   steamid_lookup      one player by SteamID in the 1 M store (baseline of the name search)

@@ -32,17 +32,13 @@ ChatWriteCase::ChatWriteCase(Mode mode)
     m_insert.prepare(sql);
     m_scan.prepare(QStringLiteral("SELECT server, steamid, name, admin_chat, text, at FROM chat"
                                   " WHERE at >= ? AND at <= ? AND observer <> ?"));
-    // Each case goes on where the last one stopped, at the same rate.
-    QSqlQuery q(m_store.database());
-    q.exec(QStringLiteral("SELECT MAX(at) FROM chat"));
-    m_next = (q.next() ? q.value(0).toLongLong() : StoreFixture::kFleetEnd) + StoreFixture::kFleetLineMs;
-}
-
-void ChatWriteCase::step()
-{
-    std::vector<StoreOp> batch(kLines);
-    for (StoreOp& op : batch) {
-        const quint64 n = ++m_line;
+    // The batch right after the day; each step writes it and rolls it back, so every step finds the same
+    // store (the text index's merges, which come at random steps, would otherwise swamp the figures).
+    m_batch.resize(kLines);
+    qint64 at = StoreFixture::kFleetEnd;
+    quint64 n = 0;
+    for (StoreOp& op : m_batch) {
+        ++n;
         const int server = int(n * 7919 % StoreFixture::kFleetServers);
         const int player = int(n * 104729 / 7 % StoreFixture::kFleetPlayersPerServer);
         op.kind = StoreOp::Kind::Chat;
@@ -51,14 +47,18 @@ void ChatWriteCase::step()
         op.chat.server = StoreFixture::fleetServer(server);
         op.chat.serverName = QStringLiteral("Server %1").arg(server);
         op.chat.text = QStringLiteral("line %1 gg").arg(n);
-        op.chat.when = QDateTime::fromMSecsSinceEpoch(m_next, Qt::UTC);
-        m_next += StoreFixture::kFleetLineMs;
+        op.chat.when = QDateTime::fromMSecsSinceEpoch(at, Qt::UTC);
+        at += StoreFixture::kFleetLineMs;
     }
+}
+
+void ChatWriteCase::step()
+{
     QSqlQuery q(m_store.database());
     q.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (m_mode == Mode::Writer) {
         std::vector<const StoreOp*> ops;
-        for (const StoreOp& op : batch)
+        for (const StoreOp& op : m_batch)
             ops.push_back(&op);
         WriteEffects effects;
         QString error;
@@ -66,10 +66,10 @@ void ChatWriteCase::step()
             std::fprintf(stderr, "write failed: %s\n", qPrintable(error));
     } else {
         if (m_mode == Mode::WindowScan)
-            scanWindow(batch);
-        insert(batch);
+            scanWindow(m_batch);
+        insert(m_batch);
     }
-    q.exec(QStringLiteral("COMMIT"));
+    q.exec(QStringLiteral("ROLLBACK"));
 }
 
 void ChatWriteCase::scanWindow(const std::vector<StoreOp>& batch)

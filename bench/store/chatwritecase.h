@@ -11,9 +11,10 @@
 
 class StoreFixture;
 
-// A monitor's chat batches (8 lines, 24 ms of 333 lines a second over 1000 servers) written after a day of
-// chat from the same observer, one transaction each: as a bare insert, as the writer did before it looked
-// up lines by speaker (every line of the window read, none of them another's), and as the writer does.
+// A monitor's chat batch (8 lines, 24 ms of 333 lines a second over 1000 servers) written after a day of
+// chat from the same observer, in a transaction of its own: as a bare insert, as the writer did before it
+// looked up lines by speaker (every line of the window read, none of them another's), and as the writer
+// does.
 class ChatWriteCase : public benchharness::Step
 {
 public:
@@ -36,6 +37,5 @@ private:
     StoreFixture& m_store;
     std::unique_ptr<StoreWriter> m_writer;
     QSqlQuery m_insert, m_scan;
-    qint64 m_next; // the time of the next line
-    quint64 m_line = 0;
+    std::vector<StoreOp> m_batch;
 };

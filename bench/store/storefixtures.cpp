@@ -131,7 +131,7 @@ StoreFixture::StoreFixture(Kind kind) : m_kind(kind)
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     QSqlQuery drop(m_db);
-    drop.prepare(QStringLiteral("DELETE FROM chat WHERE at > ?"));
+    drop.prepare(QStringLiteral("DELETE FROM chat WHERE at >= ?"));
     drop.bindValue(0, kFleetEnd);
     exec(drop, "fleet chat");
 }

@@ -16,7 +16,7 @@ class StoreFixture
 {
 public:
     // What a monitor of 1000 servers keeps in a day: 333 lines a second, 24 players a server, all seen
-    // by the one observer kFleetObserver. Lines written after the day (by an earlier run) are dropped.
+    // by the one observer kFleetObserver, up to kFleetEnd. Lines from then on (an earlier run) are dropped.
     static constexpr int kFleetServers = 1000;
     static constexpr int kFleetPlayersPerServer = 24;
     static constexpr qint64 kFleetLineMs = 3;
