@@ -5,7 +5,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
-#include <QMap>
+
+#include <utility>
 
 namespace {
 
@@ -35,10 +36,17 @@ bool SecretServiceProbe::lockedItemExists(const QString& service, const QString&
 {
     if (!serviceRunning())
         return false;
-    // The attributes the keychain library files its passwords under.
-    QMap<QString, QString> attributes;
-    attributes.insert(QStringLiteral("server"), service);
-    attributes.insert(QStringLiteral("user"), key);
+    // The attributes the keychain library files its passwords under, as a{ss}. Written out by hand: a
+    // QMap would need a type registered with the bus first.
+    QDBusArgument attributes;
+    attributes.beginMap(QVariant::String, QVariant::String);
+    for (const auto& [name, value] :
+         {std::pair{QStringLiteral("server"), service}, {QStringLiteral("user"), key}}) {
+        attributes.beginMapEntry();
+        attributes << name << value;
+        attributes.endMapEntry();
+    }
+    attributes.endMap();
     QDBusMessage call = QDBusMessage::createMethodCall(
         kSecretsName, QStringLiteral("/org/freedesktop/secrets"),
         QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("SearchItems"));

@@ -42,17 +42,28 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, Secret& s)
     return arg;
 }
 
-using StringMap = QMap<QString, QString>;
+// a{ss}, written out by hand: registering QMap<QString, QString> with the bus here would hide a missing
+// registration in the code under test, which runs in the same process.
+QDBusArgument stringMap(const QMap<QString, QString>& map)
+{
+    QDBusArgument arg;
+    arg.beginMap(QVariant::String, QVariant::String);
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        arg.beginMapEntry();
+        arg << it.key() << it.value();
+        arg.endMapEntry();
+    }
+    arg.endMap();
+    return arg;
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Secret)
-Q_DECLARE_METATYPE(StringMap)
 
 LockableCollection::LockableCollection() : m_password(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
 {
     qDBusRegisterMetaType<Secret>();
-    qDBusRegisterMetaType<StringMap>();
 }
 
 LockableCollection::~LockableCollection()
@@ -116,7 +127,7 @@ bool LockableCollection::store(const QMap<QString, QString>& attributes, const Q
     QVariantMap properties;
     properties.insert(QStringLiteral("org.freedesktop.Secret.Item.Label"), QStringLiteral("test item"));
     properties.insert(QStringLiteral("org.freedesktop.Secret.Item.Attributes"),
-                      QVariant::fromValue(StringMap(attributes)));
+                      QVariant::fromValue(stringMap(attributes)));
     const Secret value{QDBusObjectPath(m_session), {}, secret};
     return call(m_path, QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("CreateItem"),
                 {properties, QVariant::fromValue(value), true});
