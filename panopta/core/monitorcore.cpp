@@ -32,6 +32,9 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
     m_alerts = new AlertCenter(AlertRules::Thresholds::fromSettings(settings), this);
     m_watched = new WatchedPlayers(PlayerStore::programStore(), m_roster->servers(), *m_alerts, this);
     m_datagrams.open();
+    // Before any server is made: whoever makes them (start(), or the window), those waiting for a locked
+    // keyring are followed.
+    m_passwordRetry = new PasswordRetry(*m_roster, new SecretStoreWatcher(this), this);
     connect(m_roster.get(), &ServerRoster::serverCreated, this, &MonitorCore::prepare);
     connect(m_roster.get(), &ServerRoster::serverRemoving, this,
             [this](Server* server) { m_alerts->unwatch(server); });
@@ -105,8 +108,6 @@ void MonitorCore::start()
 {
     m_roster->createAll();
     m_roster->watchStore();
-    if (!m_passwordRetry)
-        m_passwordRetry = new PasswordRetry(*m_roster, new SecretStoreWatcher(this), this);
 }
 
 bool MonitorCore::startMetrics(const QHostAddress& address, quint16 port, bool allowRemote, QString* error)

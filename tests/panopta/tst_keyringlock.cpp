@@ -3,6 +3,7 @@
 #include "monitorcore.h"
 #include "savedserverlist.h"
 #include "server.h"
+#include "serverroster.h"
 #include "simulatorprocess.h"
 
 #include <QSettings>
@@ -98,7 +99,8 @@ void TstKeyringLock::lockedAtStartWaitsAndLogsInOnceUnlocked()
     MonitorCore core(list, options);
     HeadlessMonitor headless(core, log.get());
     QSignalSpy alerts(&core.alerts(), &AlertCenter::alertRaised);
-    core.start();
+    // The servers made the way the window makes them (the headless run's start() makes them the same way).
+    core.roster().createAll();
 
     Server* server = core.servers().value(0);
     QVERIFY(server);

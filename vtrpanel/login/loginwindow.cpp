@@ -126,7 +126,7 @@ void LoginWindow::indexChanged(int index)
         m_passwordUnreadable = false;
         m_passwordLocked = false;
     }
-    ui->txtPassword->setPlaceholderText(m_passwordLocked ? tr("The saved password is in a locked keyring")
+    ui->txtPassword->setPlaceholderText(m_passwordLocked       ? tr("Locked in the keyring")
                                         : m_passwordUnreadable ? tr("The saved password could not be read")
                                                                : QString());
 }
