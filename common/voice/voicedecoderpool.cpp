@@ -3,7 +3,20 @@
 #include "ivoicecodec.h"
 #include "ivoicesettings.h"
 
-VoiceDecoderPool::VoiceDecoderPool() : m_currentGain(&m_gains[0]) {}
+VoiceDecoderPool::VoiceDecoderPool() = default;
+
+AutoGain* VoiceDecoderPool::gains()
+{
+    if (!m_gains)
+        m_gains.reset(new AutoGain[kPlayers]);
+    return m_gains.get();
+}
+
+const AutoGain& VoiceDecoderPool::gainOf(int player) const
+{
+    static const AutoGain fresh;
+    return m_gains ? m_gains[player] : fresh;
+}
 
 VoiceDecoderPool::~VoiceDecoderPool()
 {
@@ -24,7 +37,7 @@ void VoiceDecoderPool::initialise()
 {
     m_currentCodec = nullptr;
     m_gainEnabled = true;
-    m_currentGain = &m_gains[0];
+    m_currentGain = m_gains ? &m_gains[0] : nullptr;
     if (sharesSpares()) {
         giveBackHeldCodecs();
         m_spares->fillTo(kSpareAtStart);
@@ -45,7 +58,7 @@ void VoiceDecoderPool::beginTalk(int player)
 {
     if (player < 0 || player >= kPlayers)
         return;
-    m_gains[player].initialise(128, 10.0f, 0.5f, 1.0f);
+    gains()[player].initialise(128, 10.0f, 0.5f, 1.0f);
     IVoiceCodec*& codec = m_codecs[player];
     if (!codec)
         codec = m_spares->take();
@@ -56,7 +69,7 @@ void VoiceDecoderPool::select(int player)
 {
     if (player < 0 || player >= kPlayers)
         return;
-    m_currentGain = &m_gains[player];
+    m_currentGain = &gains()[player];
     // Shared codecs move between servers: one given back may be another server's player's by now.
     if (m_codecs[player] || sharesSpares())
         m_currentCodec = m_codecs[player];
@@ -67,7 +80,7 @@ int VoiceDecoderPool::decodeCurrent(const uint8_t* data, int bytes, int16_t* out
     if (!m_currentCodec)
         return 0;
     const int samples = m_currentCodec->decode(data, bytes, out, outBytes);
-    if (m_gainEnabled)
+    if (m_gainEnabled && m_currentGain)
         m_currentGain->process(out, samples);
     if (m_settings)
         applyVoiceVolume(out, samples, m_settings->voiceVolume());

@@ -42,7 +42,7 @@ public:
     IVoiceCodec* codecOf(int player) const;
     // The spare codecs, front first.
     std::vector<IVoiceCodec*> spare() const { return m_spares->spare(); }
-    const AutoGain& gainOf(int player) const { return m_gains[player]; }
+    const AutoGain& gainOf(int player) const;
     int codecsCreated() const { return m_spares->created(); }
 
 private:
@@ -50,7 +50,10 @@ private:
     void giveBackHeldCodecs();
 
     IVoiceCodec* m_codecs[kPlayers] = {};
-    AutoGain m_gains[kPlayers];
+    AutoGain* gains();
+
+    // Made with the first voice: a monitor watches many servers nobody talks on.
+    std::unique_ptr<AutoGain[]> m_gains;
     IVoiceCodec* m_currentCodec = nullptr;
     AutoGain* m_currentGain = nullptr;
     bool m_gainEnabled = true;
