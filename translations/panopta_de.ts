@@ -517,6 +517,17 @@
     </message>
 </context>
 <context>
+    <name>ServerRoster</name>
+    <message>
+        <source>Waiting for the keyring to be unlocked</source>
+        <translation>Warten, bis der Schlüsselbund entsperrt ist</translation>
+    </message>
+    <message>
+        <source>Waiting for the password store</source>
+        <translation>Warten auf den Passwortspeicher</translation>
+    </message>
+</context>
+<context>
     <name>ServerTable</name>
     <message>
         <source>IP</source>
