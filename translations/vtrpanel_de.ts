@@ -627,12 +627,12 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Neuverbinden angehalten. Drücken Sie „Anmelden“, um es erneut zu versuchen.</translation>
     </message>
     <message>
-        <source>The saved password is in a locked keyring</source>
-        <translation>Passwort im gesperrten Schlüsselbund</translation>
-    </message>
-    <message>
         <source>The saved password of this server is in a locked keyring. Unlock the keyring, or type the password to log in.</source>
         <translation>Das gespeicherte Passwort dieses Servers liegt in einem gesperrten Schlüsselbund. Entsperren Sie den Schlüsselbund oder geben Sie das Passwort ein, um sich anzumelden.</translation>
+    </message>
+    <message>
+        <source>Locked in the keyring</source>
+        <translation>Im Schlüsselbund gesperrt</translation>
     </message>
 </context>
 <context>
