@@ -9,6 +9,7 @@
 #include <QBrush>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -91,7 +92,11 @@ void ServerTable::fitColumns()
     for (int c = 0; c < ColumnCount - 1; ++c) {
         if (m_userSized.contains(c))
             continue;
-        const int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
+        // Pings change after the fit: room for three digits before the point, so a slower answer is not cut.
+        if (c == ColPing)
+            wanted = std::max(wanted, m_table->fontMetrics().horizontalAdvance(pingText(999.9, 999.9)) +
+                                          2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
         if (wanted > m_table->columnWidth(c))
             m_table->setColumnWidth(c, wanted);
     }
@@ -223,7 +228,7 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
     if (connected) {
         setIfChanged(
             ping, Qt::DisplayRole,
-            tr("%L1ms, Avg: %L2").arg(server->lastPing(), 0, 'f', 1).arg(server->averagePing(), 0, 'f', 1));
+            pingText(server->lastPing(), server->averagePing()));
         setIfChanged(ping, Qt::UserRole, qint64(server->lastPing() * 1000.0));
         setIfChanged(ping, Qt::ToolTipRole, QVariant());
     } else {
@@ -239,6 +244,11 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
 
     for (QTableWidgetItem* cell : cells)
         setIfChanged(cell, Qt::BackgroundRole, connected ? QVariant() : downBackground);
+}
+
+QString ServerTable::pingText(double lastMs, double averageMs)
+{
+    return tr("%L1ms, Avg: %L2").arg(lastMs, 0, 'f', 1).arg(averageMs, 0, 'f', 1);
 }
 
 QString ServerTable::offlineText(const Server& server)

@@ -48,6 +48,8 @@ public:
     void refreshServer(const Server* server);
     // What an offline server's "Ping" cell says: why, and when the next attempt is.
     static QString offlineText(const Server& server);
+    // The Ping cell: the last answer and the average, in milliseconds.
+    static QString pingText(double lastMs, double averageMs);
     // While servers are being created their first status texts would each rebuild the table; one refill
     // at the end covers them all.
     void setHeld(bool held) { m_held = held; }

@@ -418,12 +418,15 @@ void ServerConnection::udpSocketReadyRead()
     }
 }
 
-void ServerConnection::datagramArrived(const uint8_t* data, int size)
+void ServerConnection::datagramArrived(const uint8_t* data, int size, qint64 waitedNs)
 {
     int type = 0;
     ByteBufRead reader(nullptr, 0);
-    if (openDatagram(data, size, udpKey, &type, &reader))
-        emit messageReady(type, reader);
+    if (!openDatagram(data, size, udpKey, &type, &reader))
+        return;
+    m_datagramWait = double(waitedNs) / 1e9;
+    emit messageReady(type, reader);
+    m_datagramWait = 0.0;
 }
 
 void ServerConnection::dropDatagramRoute()

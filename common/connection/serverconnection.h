@@ -132,6 +132,10 @@ public:
     // Bytes of the TLS stream received and not yet taken as frames.
     int bufferedBytes() const { return receiveBuffer.buffered(); }
 
+    // How long the datagram being handled waited between its arrival and its handling, in seconds; 0 for
+    // one handled as it came. A ping answer is timed from its arrival.
+    double datagramWait() const { return m_datagramWait; }
+
     // The login name of the next or current login.
     QString username() const { return m_username; }
 
@@ -189,7 +193,7 @@ private:
     void reassemble();
     void handleLoginReply(SVC_AuthComplete& reply);
     void decideCertificate(QSslSocket* socket, const QList<QSslError>& errors);
-    void datagramArrived(const uint8_t* data, int size) override;
+    void datagramArrived(const uint8_t* data, int size, qint64 waitedNs) override;
     void dropDatagramRoute();
     void releaseBatching(QSslSocket* socket);
     bool hasSideChannel() const { return m_udpSocket || m_routed; }
@@ -204,6 +208,7 @@ private:
     QUdpSocket* m_udpSocket = nullptr;
     QPointer<SharedDatagramSocket> m_sharedUdp;
     QPointer<ReceiveBatcher> m_batcher;
+    double m_datagramWait = 0.0;
     bool m_routed = false; // the shared socket routes this login's datagrams here
     QHostAddress m_udpAddress;
     QMutex m_mutex;

@@ -3,6 +3,8 @@
 #include "framing.h"
 #include "idatagramreceiver.h"
 
+#include <QThread>
+
 namespace {
 
 uint32_t keyAtFront(const uint8_t* data)
@@ -15,6 +17,7 @@ uint32_t keyAtFront(const uint8_t* data)
 
 SharedDatagramSocket::SharedDatagramSocket(QObject* parent) : QObject(parent)
 {
+    m_clock.start();
     connect(&m_socket, &QUdpSocket::readyRead, this, &SharedDatagramSocket::readPending);
 }
 
@@ -68,25 +71,87 @@ bool SharedDatagramSocket::send(const QHostAddress& address, quint16 port, const
 
 void SharedDatagramSocket::readPending()
 {
-    // Looked up afresh for each datagram: a receiver may drop its route (or log in again) while handling one.
+    if (m_collecting) {
+        // Only taken now; handed out at the next turn, after the wait.
+        while (m_collectedCount < kDatagramsPerTurn && m_socket.hasPendingDatagrams()) {
+            if (m_collectedCount == int(m_collected.size()))
+                m_collected.emplace_back();
+            if (readOne(m_collected[size_t(m_collectedCount)]))
+                ++m_collectedCount;
+        }
+        if (m_collectedCount > 0 && !m_handOutPosted) {
+            m_handOutPosted = true;
+            QMetaObject::invokeMethod(this, &SharedDatagramSocket::handOutCollected, Qt::QueuedConnection);
+        }
+        return;
+    }
+    handOutCollected();
     // A turn takes a bounded share: datagrams that keep coming faster than they are handled (voice on many
     // servers, or anyone sending junk to the port) would otherwise keep the loop here for good. The rest
     // waits in the kernel; the socket reports it again at the next turn.
+    Collected datagram;
     for (int taken = 0; taken < kDatagramsPerTurn && m_socket.hasPendingDatagrams(); ++taken) {
-        uint8_t datagram[kMaxFrameSize];
-        QHostAddress from;
-        quint16 fromPort = 0;
-        const qint64 size =
-            m_socket.readDatagram(reinterpret_cast<char*>(datagram), sizeof datagram, &from, &fromPort);
-        if (size < kMinDatagramSize) {
-            ++m_dropped;
-            continue;
-        }
-        IDatagramReceiver* receiver = m_routes.value(keyOf(from, fromPort, keyAtFront(datagram)), nullptr);
-        if (!receiver) {
-            ++m_dropped;
-            continue;
-        }
-        receiver->datagramArrived(datagram, int(size));
+        if (readOne(datagram))
+            route(datagram, 0);
     }
+}
+
+bool SharedDatagramSocket::readOne(Collected& into)
+{
+    const qint64 size =
+        m_socket.readDatagram(reinterpret_cast<char*>(into.data), sizeof into.data, &into.from, &into.fromPort);
+    into.arrivedNs = m_clock.nsecsElapsed();
+    if (size < kMinDatagramSize) {
+        ++m_dropped;
+        return false;
+    }
+    into.size = int(size);
+    return true;
+}
+
+void SharedDatagramSocket::route(const Collected& datagram, qint64 waitedNs)
+{
+    // Looked up afresh for each datagram: a receiver may drop its route (or log in again) while handling one.
+    IDatagramReceiver* receiver =
+        m_routes.value(keyOf(datagram.from, datagram.fromPort, keyAtFront(datagram.data)), nullptr);
+    if (!receiver) {
+        ++m_dropped;
+        return;
+    }
+    receiver->datagramArrived(datagram.data, datagram.size, waitedNs);
+}
+
+void SharedDatagramSocket::handOutCollected()
+{
+    m_handOutPosted = false;
+    if (m_collectedCount == 0)
+        return;
+    // Taken out first: a receiver's handler may run a nested loop that collects again.
+    std::vector<Collected> batch;
+    batch.swap(m_collected);
+    const int count = m_collectedCount;
+    m_collectedCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const Collected& datagram = batch[size_t(i)];
+        route(datagram, m_clock.nsecsElapsed() - datagram.arrivedNs);
+    }
+    if (m_collected.empty())
+        m_collected.swap(batch); // keeps its room for the next wait
+}
+
+void SharedDatagramSocket::collectFor(int milliseconds)
+{
+    QElapsedTimer waited;
+    waited.start();
+    m_collecting = true;
+    // waitForReadyRead reports what comes through readPending, which only takes it while collecting.
+    for (qint64 left = milliseconds; left > 0 && m_collectedCount < kDatagramsPerTurn;
+         left = milliseconds - waited.elapsed()) {
+        if (m_socket.state() != QAbstractSocket::BoundState || !m_socket.waitForReadyRead(int(left)))
+            break;
+    }
+    m_collecting = false;
+    const qint64 left = milliseconds - waited.elapsed();
+    if (left > 0 && m_socket.state() != QAbstractSocket::BoundState)
+        QThread::msleep(quint64(left));
 }

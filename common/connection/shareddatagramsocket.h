@@ -1,11 +1,15 @@
 #pragma once
 
+#include "framing.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QUdpSocket>
 
 #include <cstdint>
+#include <vector>
 
 class IDatagramReceiver;
 
@@ -38,6 +42,11 @@ public:
     // One datagram to address:port; false when it could not be handed to the system.
     bool send(const QHostAddress& address, quint16 port, const uint8_t* data, int size);
 
+    // Waits up to `milliseconds` for datagrams and takes those that come, with the time they came; they are
+    // handed to their receivers at the event loop's next turn. For a loop held back to batch its work: a ping
+    // answer is then timed when it came, not when the loop got to it.
+    void collectFor(int milliseconds);
+
     // Datagrams that matched no route, since the start.
     quint64 droppedCount() const { return m_dropped; }
 
@@ -58,9 +67,26 @@ private:
     }
     static RouteKey keyOf(const QHostAddress& address, quint16 port, uint32_t key);
 
+    struct Collected
+    {
+        uint8_t data[kMaxFrameSize];
+        int size = 0;
+        QHostAddress from;
+        quint16 fromPort = 0;
+        qint64 arrivedNs = 0; // on m_clock
+    };
     void readPending();
+    // One datagram taken off the socket; false when none could be.
+    bool readOne(Collected& into);
+    void route(const Collected& datagram, qint64 waitedNs);
+    void handOutCollected();
 
     QUdpSocket m_socket;
+    QElapsedTimer m_clock;
+    std::vector<Collected> m_collected;
+    int m_collectedCount = 0;
+    bool m_collecting = false;
+    bool m_handOutPosted = false;
     QHash<RouteKey, IDatagramReceiver*> m_routes;
     QHash<IDatagramReceiver*, RouteKey> m_routeOf;
     quint64 m_dropped = 0;

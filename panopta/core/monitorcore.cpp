@@ -51,6 +51,8 @@ MonitorCore::MonitorCore(SavedServerList& savedServers, const Options& options, 
     m_historySave.setInterval(10 * 60 * 1000);
     connect(&m_historySave, &QTimer::timeout, this, &MonitorCore::saveHistory);
     m_historySave.start();
+    // The held-back loop waits on the side channels, so pings are timed when their answers come.
+    m_pacer.setWait([this](int milliseconds) { m_datagrams.collectFor(milliseconds); });
 }
 
 void MonitorCore::retune()

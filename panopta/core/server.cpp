@@ -305,7 +305,8 @@ void Server::sendPing()
 
 void Server::pingResponse(int players, int maxplayers)
 {
-    const double roundTrip = getcurtime() - m_pingSentTime;
+    // From its arrival: the answer may have waited for a turn of an event loop held back to batch its work.
+    const double roundTrip = std::max(0.0, getcurtime() - m_connection.datagramWait() - m_pingSentTime);
     state.addPingSample(roundTrip);
     m_players = players;
     m_maxplayers = maxplayers;

@@ -27,7 +27,11 @@ void WakePacer::beforeTurn()
     if (m_periodNs == 0)
         return;
     const qint64 left = m_periodNs - m_sinceTurn.nsecsElapsed();
-    if (left > 0)
-        std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    if (left > 0) {
+        if (m_wait)
+            m_wait(int((left + 999999) / 1000000));
+        else
+            std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    }
     m_sinceTurn.restart();
 }

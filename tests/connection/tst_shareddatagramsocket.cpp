@@ -22,10 +22,12 @@ namespace {
 
 struct Receiver : IDatagramReceiver
 {
-    QList<uint32_t> keys; // of the datagrams that arrived
-    void datagramArrived(const uint8_t* data, int size) override
+    QList<uint32_t> keys;  // of the datagrams that arrived
+    QList<qint64> waitedNs; // how long each waited before it was handed over
+    void datagramArrived(const uint8_t* data, int size, qint64 waited) override
     {
         QVERIFY(size >= kMinDatagramSize);
+        waitedNs << waited;
         keys << ((uint32_t(data[0]) << 24) | (uint32_t(data[1]) << 16) | (uint32_t(data[2]) << 8) | data[3]);
     }
 };
@@ -58,6 +60,7 @@ private slots:
     void routesBySourceAndKey();
     void sendsFromTheOneSocket();
     void floodIsTakenInTurns();
+    void collectedWhileWaitingAndHandedOutAfter();
 };
 
 void TstSharedDatagramSocket::routesBySourceAndKey()
@@ -111,6 +114,33 @@ void TstSharedDatagramSocket::sendsFromTheOneSocket()
     QCOMPARE(fromPort, shared.localPort());
 }
 
+// A loop held back to batch its work waits on the socket: what comes meanwhile is taken with its arrival
+// time and handed over at the next turn, so a ping answer is timed from when it came.
+void TstSharedDatagramSocket::collectedWhileWaitingAndHandedOutAfter()
+{
+    SharedDatagramSocket shared;
+    QVERIFY(shared.open());
+    FakeServer one;
+    Receiver a;
+    shared.setRoute(&a, QHostAddress::LocalHost, one.port(), 0x1111);
+    one.sendTo(shared.localPort(), 0x1111);
+
+    constexpr int kWaitMs = 300;
+    QElapsedTimer waited;
+    waited.start();
+    shared.collectFor(kWaitMs);
+    QVERIFY(waited.elapsed() >= kWaitMs - 1); // the whole wait, not cut short by what came
+    QVERIFY(a.keys.isEmpty());                // nothing handled inside the wait
+    QTRY_COMPARE(a.keys, QList<uint32_t>{0x1111});
+    // Came before the wait began: it waited at least as long as the wait.
+    QVERIFY2(a.waitedNs.first() >= qint64(kWaitMs - 1) * 1000000, qPrintable(QString::number(a.waitedNs.first())));
+
+    // Handled as it comes, without a wait, it did not wait.
+    one.sendTo(shared.localPort(), 0x1111);
+    QTRY_COMPARE(a.keys.size(), 2);
+    QCOMPARE(a.waitedNs.last(), qint64(0));
+}
+
 void TstSharedDatagramSocket::floodIsTakenInTurns()
 {
     SharedDatagramSocket shared;
@@ -131,7 +161,7 @@ void TstSharedDatagramSocket::floodIsTakenInTurns()
     struct Slow : IDatagramReceiver
     {
         quint64* handled;
-        void datagramArrived(const uint8_t*, int) override
+        void datagramArrived(const uint8_t*, int, qint64) override
         {
             QElapsedTimer spin;
             spin.start();
