@@ -151,6 +151,18 @@ void TestServerConnection::peerClosingIsReported()
     QVERIFY(!h->statuses.last().isEmpty());
     QVERIFY(!h->statuses.last().contains("Success"));
     QCOMPARE(h->states.last(), QAbstractSocket::UnconnectedState);
+
+    // A server's last words before it closes arrive whole, however much they are.
+    QVERIFY(h->login(8));
+    h->messages.clear();
+    QByteArray last;
+    for (int i = 0; i < 40; ++i)
+        last += frame('F', QByteArray(30000, char('a' + i % 26)));
+    h->server.send(last + frame('E', "bye"));
+    h->server.client()->disconnectFromHost();
+    QVERIFY(h->waitForState(QAbstractSocket::UnconnectedState));
+    QCOMPARE(h->messages.size(), 41);
+    QCOMPARE(h->messages.last().rest, QByteArray("bye"));
 }
 
 void TestServerConnection::reassembly_data()
