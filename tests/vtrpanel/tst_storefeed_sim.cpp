@@ -1,6 +1,7 @@
 #include "boundedtextview.h"
 #include "isolatedsettings.h"
 #include "simconsole.h"
+#include "slowbuild.h"
 #include "statuswindow.h"
 #include "storebackend.h"
 #include "storetext.h"
@@ -112,7 +113,9 @@ void TestStoreFeedSim::sessionFillsTheStoreAndTheCommandLineFindsIt()
                    console.state.countPlayers() >= 12 &&
                    count(*m_backend, QStringLiteral("SELECT COUNT(*) FROM chat WHERE steamid <> 0")) >= 4;
         },
-        20000));
+        // Players chat every few seconds at random: four lines take some 12 s of the simulator's time, more
+        // on a loaded machine.
+        60000 * kSlowBuildFactor));
     const Player* someone = nullptr;
     for (const Player& p : console.state.players)
         if (p.inUse && !someone)
@@ -137,7 +140,7 @@ void TestStoreFeedSim::sessionFillsTheStoreAndTheCommandLineFindsIt()
             return count(*m_backend, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE ended IS NULL")) ==
                    0;
         },
-        10000));
+        10000 * kSlowBuildFactor));
     PlayerStore::setProgramStore(nullptr);
     store.reset();
 
