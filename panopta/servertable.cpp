@@ -289,7 +289,7 @@ int ServerTable::rowOf(int index) const
     if (index < 0)
         return -1;
     // The row of a cell is known to the table at once; the walk is for a cell not seen yet.
-    if (index >= 0 && index < m_indexCells.size()) {
+    if (index < m_indexCells.size()) {
         const QTableWidgetItem* item = m_indexCells.at(index);
         if (item && item->tableWidget() == m_table && item->data(Qt::DisplayRole).toInt() == index)
             return item->row();

@@ -18,11 +18,10 @@ class ReceiveBatcher : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kDefaultPeriodMs = 100;
     static constexpr int kBatchBytes = 16384;
 
     // A period of 0 turns batching off: every stream is read as the data comes.
-    explicit ReceiveBatcher(int periodMs = kDefaultPeriodMs, QObject* parent = nullptr);
+    explicit ReceiveBatcher(int periodMs, QObject* parent = nullptr);
     // Sockets still held are let go, so none waits for a mark that nobody drops.
     ~ReceiveBatcher() override;
 

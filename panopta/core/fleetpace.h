@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 // How much of the monitor's work waits to be done in batches, after the number of servers it watches. A few
 // servers are read as their data comes and the event loop turns freely. Watching hundreds, reading each
 // stream message by message and polling every socket at each turn cost more than the messages themselves;
@@ -19,7 +21,6 @@ struct FleetPace
             return {};
         // A quarter of a millisecond per server and 20 µs per server (each turn polls every socket for about
         // a microsecond), up to the limits a user does not notice in a monitor.
-        return {servers / 4 < kLongestBatchMs ? servers / 4 : kLongestBatchMs,
-                servers / 50 < kLongestWakeMs ? servers / 50 : kLongestWakeMs};
+        return {std::min(servers / 4, kLongestBatchMs), std::min(servers / 50, kLongestWakeMs)};
     }
 };
