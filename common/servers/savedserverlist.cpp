@@ -5,7 +5,6 @@
 #include <QSettings>
 
 #include <algorithm>
-#include <iterator>
 
 SavedServerList* savedServers = nullptr;
 
@@ -64,11 +63,22 @@ QString SavedServerList::settingsFileName() const
     return QSettings(QLatin1String(kOrganization), QLatin1String(kApplication)).fileName();
 }
 
-QString SavedServerList::credentialKey(const QString& settingsFile, int index)
+QString SavedServerList::positionKey(const QString& settingsFile, int index)
 {
     return QStringLiteral("%1/%2|%3|%4/%5")
         .arg(QLatin1String(kOrganization), QLatin1String(kApplication), settingsFile, QLatin1String(kGroup))
         .arg(index);
+}
+
+QString SavedServerList::credentialKey(const QString& settingsFile, int index, const SavedServer& entry)
+{
+    // Encoded, so that no user name or address can make two different logins share a key.
+    const auto part = [](const QString& text) {
+        return QString::fromLatin1(text.toUtf8().toPercentEncoding());
+    };
+    return QStringLiteral("%1|%2@%3:%4")
+        .arg(positionKey(settingsFile, index), part(entry.username), part(entry.ip))
+        .arg(entry.effectivePort());
 }
 
 SavedServerList::StoreSnapshot SavedServerList::readStoreSnapshot()
@@ -83,13 +93,58 @@ SavedServerList::StoreSnapshot SavedServerList::readStoreSnapshot()
     return snapshot;
 }
 
+ICredentialStore::Result SavedServerList::readPassword(const QString& file, int i, const SavedServer& entry,
+                                                       Held& held, QString& password)
+{
+    using Result = ICredentialStore::Result;
+    const QString own = credentialKey(file, i, entry);
+    Result result = Result::NotFound;
+    // A stale key holds a deleted entry's password: never this entry's.
+    if (!m_stale.contains(own))
+        result = m_store->readPassword(own, password);
+    if (result == Result::Ok) {
+        held.own = password;
+        held.position = QString(); // moved when the own key was written
+        return result;
+    }
+    if (result != Result::NotFound)
+        return result;
+    held.own = QString();
+
+    const QString old = positionKey(file, i);
+    if (m_stale.contains(old)) {
+        held.position = QString();
+        return Result::NotFound;
+    }
+    result = m_store->readPassword(old, password);
+    if (result == Result::NotFound)
+        held.position = QString();
+    if (result != Result::Ok)
+        return result;
+    held.position = password;
+    // The store is open: the password moves to the entry's own key, so it stays with this entry.
+    if (m_store->writePassword(own, password) == Result::Ok) {
+        held.own = password;
+        forget(old);
+        held.position = QString();
+    }
+    return Result::Ok;
+}
+
+void SavedServerList::forget(const QString& key)
+{
+    const ICredentialStore::Result r = m_store->removePassword(key);
+    if (r != ICredentialStore::Result::Ok && r != ICredentialStore::Result::NotFound)
+        m_stale.add(key);
+}
+
 void SavedServerList::load()
 {
     entries.clear();
-    m_inStore.clear();
+    m_held.clear();
     m_legacyKeys.clear();
     m_lockedKeys.clear();
-    m_staleKeys.clear();
+    m_stale.load();
 
     QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
     const QString file = s.fileName();
@@ -106,20 +161,15 @@ void SavedServerList::load()
         entry.username = s.value(entryKey(i, "username")).toString();
         entry.group = s.value(entryKey(i, "group")).toString();
 
-        std::optional<QString> inStore;
+        Held held;
         if (s.contains(legacyPasswordKey(i))) {
             // Written by an older version: still honoured until a save moves it.
             entry.password = s.value(legacyPasswordKey(i)).toString();
             m_legacyKeys.insert(i);
         } else if (storeAnswers) {
-            QString password;
-            switch (m_store->readPassword(credentialKey(file, i), password)) {
+            switch (readPassword(file, i, entry, held, entry.password)) {
             case ICredentialStore::Result::Ok:
-                entry.password = password;
-                inStore = password;
-                break;
             case ICredentialStore::Result::NotFound:
-                inStore = QString();
                 break;
             case ICredentialStore::Result::Locked:
                 // Other entries may sit in collections that are open.
@@ -130,10 +180,12 @@ void SavedServerList::load()
                 break;
             }
         }
-        m_inStore.append(inStore);
+        m_held.append(held);
         entries.append(entry);
     }
     s.endGroup();
+    if (storeAnswers)
+        m_stale.removeFrom(*m_store);
 
     m_loadedSelected = selected;
     m_loadedEntries = entries;
@@ -142,8 +194,8 @@ void SavedServerList::load()
 
 bool SavedServerList::passwordUnreadable(int i) const
 {
-    return i >= 0 && i < entries.size() && i < m_inStore.size() && entries.at(i).password.isEmpty() &&
-           !m_inStore.at(i) && !m_legacyKeys.contains(i) && !m_staleKeys.contains(i);
+    return i >= 0 && i < entries.size() && i < m_held.size() && entries.at(i).password.isEmpty() &&
+           !m_held.at(i).known() && !m_legacyKeys.contains(i);
 }
 
 bool SavedServerList::passwordLocked(int i) const
@@ -155,16 +207,19 @@ int SavedServerList::rereadUnreadablePasswords()
 {
     const QString file = settingsFileName();
     int known = 0;
+    bool storeAnswers = true;
     for (int i = 0; i < entries.size(); ++i) {
-        // Only an entry as it was loaded: its index is the key it was saved under.
+        // Only an entry as it was loaded: its position is the key it was saved under.
         if (!passwordUnreadable(i) || i >= m_loadedEntries.size() ||
             !sameEntryIgnoringPassword(m_loadedEntries.at(i), entries.at(i)) ||
             !m_loadedEntries.at(i).password.isEmpty())
             continue;
         QString password;
-        const ICredentialStore::Result result = m_store->readPassword(credentialKey(file, i), password);
-        if (result == ICredentialStore::Result::Unavailable)
+        const ICredentialStore::Result result = readPassword(file, i, entries.at(i), m_held[i], password);
+        if (result == ICredentialStore::Result::Unavailable) {
+            storeAnswers = false;
             break;
+        }
         if (result == ICredentialStore::Result::Locked) {
             m_lockedKeys.insert(i);
             continue;
@@ -172,24 +227,37 @@ int SavedServerList::rereadUnreadablePasswords()
         if (result == ICredentialStore::Result::NotFound)
             password.clear();
         m_lockedKeys.remove(i);
-        m_inStore[i] = password;
         // Read, not changed: the list stays as unmodified as it was.
         entries[i].password = password;
         m_loadedEntries[i].password = password;
         ++known;
     }
+    if (storeAnswers)
+        m_stale.removeFrom(*m_store);
     return known;
 }
 
 bool SavedServerList::save()
 {
+    using Result = ICredentialStore::Result;
     QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
     const QString file = s.fileName();
     s.beginGroup(QLatin1String(kGroup));
 
     const int n = entries.size();
-    const int oldCount = std::max({storedCount(s), int(m_inStore.size()), int(m_loadedEntries.size())});
-    m_inStore.resize(std::max(oldCount, n));
+    const int oldCount = std::max({storedCount(s), int(m_held.size()), int(m_loadedEntries.size())});
+    // The entry each old position held, for the keys its password may sit under.
+    QVector<SavedServer> old = m_loadedEntries;
+    for (int i = old.size(); i < oldCount; ++i) {
+        SavedServer entry;
+        entry.ip = s.value(entryKey(i, "ip")).toString();
+        entry.port = s.value(entryKey(i, "port"), 0).toInt();
+        entry.username = s.value(entryKey(i, "username")).toString();
+        old.append(entry);
+    }
+    // A position beyond the old ones knows nothing of what its keys hold (an earlier version may have
+    // left a password there that it could not remove).
+    m_held.resize(std::max(oldCount, n));
 
     s.setValue(QStringLiteral("count"), n);
     s.setValue(QStringLiteral("selected"), selected);
@@ -206,82 +274,91 @@ bool SavedServerList::save()
             s.setValue(entryKey(i, "group"), e.group);
     }
 
-    auto sameEntryAsLoaded = [this](int i) {
-        return i < m_loadedEntries.size() && sameEntryIgnoringPassword(m_loadedEntries.at(i), entries.at(i));
-    };
     bool storeAnswers = true;
     bool unsaved = false;
     auto storeCall = [&](auto&& call) {
         if (!storeAnswers)
-            return ICredentialStore::Result::Unavailable;
-        const ICredentialStore::Result r = call();
-        if (r == ICredentialStore::Result::Unavailable)
+            return Result::Unavailable;
+        const Result r = call();
+        if (r == Result::Unavailable)
             storeAnswers = false;
         return r;
     };
+    // A password that may sit under the key and is no one's now.
+    auto forgetUnlessEmpty = [&](const QString& key, const std::optional<QString>& held) {
+        if (held && held->isEmpty())
+            return;
+        const Result r = storeCall([&] { return m_store->removePassword(key); });
+        if (r != Result::Ok && r != Result::NotFound)
+            m_stale.add(key);
+    };
 
+    QVector<Held> now(n);
     for (int i = 0; i < n; ++i) {
-        const QString& password = entries.at(i).password;
-        const QString key = credentialKey(file, i);
+        const SavedServer& entry = entries.at(i);
+        const QString& password = entry.password;
+        const QString key = credentialKey(file, i, entry);
         const QString legacy = legacyPasswordKey(i);
-        std::optional<QString>& inStore = m_inStore[i];
+        const bool sameAsLoaded =
+            i < m_loadedEntries.size() && sameEntryIgnoringPassword(m_loadedEntries.at(i), entry);
+        const QString oldKey = i < oldCount ? credentialKey(file, i, old.at(i)) : key;
+        // What is known of this entry's own key.
+        const std::optional<QString> own = oldKey == key ? m_held.at(i).own : std::nullopt;
+        Held& held = now[i];
 
         if (!password.isEmpty()) {
-            const bool stored = (inStore && *inStore == password) ||
-                                storeCall([&] { return m_store->writePassword(key, password); }) ==
-                                    ICredentialStore::Result::Ok;
+            const bool stored = (own && *own == password) || storeCall([&] {
+                                                                 return m_store->writePassword(key, password);
+                                                             }) == Result::Ok;
             if (stored) {
-                inStore = password;
-                m_staleKeys.remove(i);
+                held.own = password;
+                m_stale.drop(key);
                 // Only now that the store holds it may the clear-text copy go.
                 s.remove(legacy);
             } else {
-                inStore.reset();
                 unsaved = true;
-                // Without a store an old clear-text key stays as it was, unless a
-                // different entry now sits at this index (deleted, renumbered).
-                if (!sameEntryAsLoaded(i))
-                    s.remove(legacy);
+                held.own = own;
+                // Without a store an old clear-text key, or the old position key, stays as it was, unless
+                // a different entry now sits at this index (deleted, renumbered).
+                if (sameAsLoaded) {
+                    held.position = m_held.at(i).position;
+                    continue;
+                }
+                s.remove(legacy);
             }
-            continue;
-        }
-
-        s.remove(legacy);
-        if (inStore && inStore->isEmpty())
-            continue;
-        // A password we could not read at load may still sit under this index;
-        // keep it only while the same entry is still there, so it can never be
-        // handed to a different server after renumbering.
-        if (!inStore && sameEntryAsLoaded(i) && m_loadedEntries.at(i).password.isEmpty() &&
-            !m_staleKeys.contains(i))
-            continue;
-        const ICredentialStore::Result removed = storeCall([&] { return m_store->removePassword(key); });
-        if (removed == ICredentialStore::Result::Ok || removed == ICredentialStore::Result::NotFound) {
-            inStore = QString();
-            m_staleKeys.remove(i);
         } else {
-            // Still there, and not this entry's.
-            inStore.reset();
-            m_staleKeys.insert(i);
+            s.remove(legacy);
+            // A password we could not read at load may still sit under this entry's keys; it stays while the
+            // same entry is still there, and is never handed to a different one.
+            if (sameAsLoaded && m_loadedEntries.at(i).password.isEmpty() && !m_held.at(i).known()) {
+                held = m_held.at(i);
+                continue;
+            }
+            forgetUnlessEmpty(key, own);
+            held.own = QString();
         }
+        // Whatever the position's other keys hold belongs to no one now.
+        if (oldKey != key)
+            forgetUnlessEmpty(oldKey, m_held.at(i).own);
+        forgetUnlessEmpty(positionKey(file, i), m_held.at(i).position);
+        held.position = QString();
     }
 
     // Entries that are gone take their passwords with them.
     for (int i = n; i < oldCount; ++i) {
         s.remove(legacyPasswordKey(i));
-        if (m_inStore.at(i) && m_inStore.at(i)->isEmpty())
-            continue;
-        storeCall([&] { return m_store->removePassword(credentialKey(file, i)); });
+        forgetUnlessEmpty(credentialKey(file, i, old.at(i)), m_held.at(i).own);
+        forgetUnlessEmpty(positionKey(file, i), m_held.at(i).position);
     }
-    m_inStore.resize(n);
+    m_held = now;
     for (auto it = m_lockedKeys.begin(); it != m_lockedKeys.end();) {
-        if (*it >= n || m_inStore.at(*it) || m_staleKeys.contains(*it))
+        if (*it >= n || m_held.at(*it).known())
             it = m_lockedKeys.erase(it);
         else
             ++it;
     }
-    for (auto it = m_staleKeys.begin(); it != m_staleKeys.end();)
-        it = *it >= n ? m_staleKeys.erase(it) : std::next(it);
+    if (storeAnswers)
+        m_stale.removeFrom(*m_store);
 
     m_legacyKeys.clear();
     for (int i = 0; i < n; ++i) {

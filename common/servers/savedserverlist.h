@@ -1,5 +1,8 @@
 #pragma once
 
+#include "icredentialstore.h"
+#include "stalepasswords.h"
+
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -7,8 +10,6 @@
 
 #include <memory>
 #include <optional>
-
-class ICredentialStore;
 
 struct SavedServer
 {
@@ -93,13 +94,32 @@ public:
     bool takeUnsavedPasswordNotice();
 
     QString settingsFileName() const;
-    // Identifies the entry and the settings file it belongs to, so that a
-    // second settings location never sees another one's passwords.
-    static QString credentialKey(const QString& settingsFile, int index);
+    // Identifies the entry (its position, server and user) and the settings file it belongs to, so that a
+    // password is only ever read for the server and user it was saved for, and a second settings location
+    // never sees another one's passwords.
+    static QString credentialKey(const QString& settingsFile, int index, const SavedServer& entry);
+    // The key of earlier versions, by position only; still read for the entry at that position unless it
+    // is known to be stale, and moved to the entry's own key once it has been read.
+    static QString positionKey(const QString& settingsFile, int index);
 
 private:
     using StoreSnapshot = QMap<QString, QString>;
     static StoreSnapshot readStoreSnapshot();
+
+    // What the credential store holds for the entry at one position: under the entry's own key, and under
+    // the old position key. Empty = nothing, no value = unknown (not read, or locked).
+    struct Held
+    {
+        std::optional<QString> own;
+        std::optional<QString> position;
+        bool known() const { return own && position; }
+    };
+    // Reads entry i's password (its own key, else the old position key, which is then moved), keeping
+    // `held` up to date.
+    ICredentialStore::Result readPassword(const QString& file, int i, const SavedServer& entry, Held& held,
+                                          QString& password);
+    // Removes a password that is no one's now; what cannot go is listed as stale.
+    void forget(const QString& key);
 
     std::unique_ptr<ICredentialStore> m_ownStore;
     ICredentialStore* m_store;
@@ -107,13 +127,11 @@ private:
     qint32 m_loadedSelected = -1;
     QVector<SavedServer> m_loadedEntries;
     StoreSnapshot m_snapshot;
-    // What the credential store holds per index: empty = nothing, no value = unknown.
-    QVector<std::optional<QString>> m_inStore;
+    // Per position of the entries as last loaded or saved.
+    QVector<Held> m_held;
     QSet<int> m_legacyKeys;
     QSet<int> m_lockedKeys; // read back as locked
-    // Indices whose stored password, if any, belongs to an entry that is no longer there: it could not be
-    // removed, and is never read for the entry now at that index.
-    QSet<int> m_staleKeys;
+    StalePasswords m_stale;
     bool m_unsavedPasswords = false;
     bool m_noticeGiven = false;
 };

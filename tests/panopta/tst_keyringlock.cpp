@@ -78,11 +78,11 @@ void TstKeyringLock::lockedAtStartWaitsAndLogsInOnceUnlocked()
         s.setValue("servers/0_username", "demo");
         file = s.fileName();
     }
-    // Filed the way the console's save files it, then locked as before the user's login.
+    // Filed by position, the way earlier versions filed it, then locked as before the user's login.
     const QString service =
         QLatin1String(SavedServerList::kOrganization) + QLatin1Char('/') + SavedServerList::kApplication;
     QVERIFY2(keyring.store({{QStringLiteral("server"), service},
-                            {QStringLiteral("user"), SavedServerList::credentialKey(file, 0)},
+                            {QStringLiteral("user"), SavedServerList::positionKey(file, 0)},
                             {QStringLiteral("type"), QStringLiteral("plaintext")},
                             {QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain")}},
                            "demo"),

@@ -460,7 +460,8 @@ void TestMonitorWindow::addAndEditThroughTheServerEditor()
     QCOMPARE(f.window->servers().at(1), refused);
     QVERIFY(waitUntil([&] { return refused->statusText() == QLatin1String("Authenticated"); }, 5000));
     QCOMPARE(f.list.entries.at(1).password, QStringLiteral("demo"));
-    QCOMPARE(f.store.secrets().value(SavedServerList::credentialKey(f.list.settingsFileName(), 1)),
+    QCOMPARE(f.store.secrets().value(
+                 SavedServerList::credentialKey(f.list.settingsFileName(), 1, f.list.entries.at(1))),
              QStringLiteral("demo"));
     // Editing here does not change which server the console offers first.
     QCOMPARE(storedServer("selected"), QStringLiteral("-1"));
@@ -964,10 +965,12 @@ void TestMonitorWindow::savedListWriteBack()
     }
     MemoryCredentialStore store;
     QString fileName;
+    SavedServer entry;
     {
         SavedServerList list(&store);
         fileName = list.settingsFileName();
         QCOMPARE(list.entries.size(), 1);
+        entry = list.entries.at(0);
         {
             MainWindow window(list);
             window.show();
@@ -994,7 +997,7 @@ void TestMonitorWindow::savedListWriteBack()
         // The monitor's one change: the password moves into the credential store.
         QCOMPARE(s.value("count").toInt(), 1);
         QVERIFY(!s.contains("0_password"));
-        QCOMPARE(store.secrets().value(SavedServerList::credentialKey(fileName, 0)),
+        QCOMPARE(store.secrets().value(SavedServerList::credentialKey(fileName, 0, entry)),
                  QStringLiteral("secret"));
     }
 }

@@ -58,6 +58,7 @@ private slots:
     void initTestCase();
     void legacyPasswordMovesToSecretService();
     void lockedItemIsNeitherMissingNorRemoved();
+    void passwordDeletedWhileLockedStaysWithItsEntry();
     void silentSecretStoreTimesOut();
     void noSessionBus();
 };
@@ -90,7 +91,7 @@ void TestKeychainStore::legacyPasswordMovesToSecretService()
         s.setValue("servers/0_name", "Old");
         s.setValue("servers/0_password", password);
     }
-    const QString firstKey = SavedServerList::credentialKey(settingsFile(), 0);
+    const QString firstKey = SavedServerList::credentialKey(settingsFile(), 0, SavedServer());
     {
         SavedServerList list(&store);
         QCOMPARE(list.entries.at(0).password, password);
@@ -108,7 +109,7 @@ void TestKeychainStore::legacyPasswordMovesToSecretService()
 
     // A second settings location with an entry at the same index.
     useLocation(second.path());
-    const QString secondKey = SavedServerList::credentialKey(settingsFile(), 0);
+    const QString secondKey = SavedServerList::credentialKey(settingsFile(), 0, SavedServer());
     QVERIFY(secondKey != firstKey);
     {
         QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
@@ -167,6 +168,78 @@ void TestKeychainStore::lockedItemIsNeitherMissingNorRemoved()
     QVERIFY2(collection.unlock(), qPrintable(collection.errorString()));
     QCOMPARE(store.readPassword(key, password), Result::Ok);
     QCOMPARE(password, QString("kept"));
+}
+
+void TestKeychainStore::passwordDeletedWhileLockedStaysWithItsEntry()
+{
+    if (!secretServiceRunning())
+        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
+    LockableCollection collection;
+    if (!collection.create())
+        QSKIP(qPrintable(QStringLiteral("This keyring cannot make a collection to lock: ") +
+                         collection.errorString()));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    useLocation(dir.path());
+    {
+        QSettings s(SavedServerList::kOrganization, SavedServerList::kApplication);
+        s.setValue("servers/count", 2);
+        s.setValue("servers/0_name", "Kept");
+        s.setValue("servers/0_ip", "kept.example");
+        s.setValue("servers/1_name", "Deleted");
+        s.setValue("servers/1_ip", "deleted.example");
+    }
+    // Both filed by position, as earlier versions filed them, in a collection that is locked at start.
+    const auto file = [&](int index, const QByteArray& secret) {
+        return collection.store(
+            {{QStringLiteral("server"), kService},
+             {QStringLiteral("user"), SavedServerList::positionKey(settingsFile(), index)},
+             {QStringLiteral("type"), QStringLiteral("plaintext")},
+             {QStringLiteral("xdg:schema"), QStringLiteral("org.qt.keychain")}},
+            secret);
+    };
+    QVERIFY2(file(0, "kept-secret") && file(1, "deleted-secret"), qPrintable(collection.errorString()));
+    QVERIFY2(collection.lock(), qPrintable(collection.errorString()));
+
+    KeychainCredentialStore store(kService, 5000);
+    {
+        SavedServerList list(&store);
+        QVERIFY(list.passwordLocked(0));
+        QVERIFY(list.passwordLocked(1));
+        list.removeAt(1);
+        QVERIFY(list.save());
+    }
+    QString password;
+    QCOMPARE(store.readPassword(SavedServerList::positionKey(settingsFile(), 1), password), Result::Locked);
+
+    QVERIFY2(collection.unlock(), qPrintable(collection.errorString()));
+    SavedServer next;
+    next.name = QStringLiteral("Next");
+    next.ip = QStringLiteral("next.example");
+    {
+        // The first run with the keyring open removes what the deletion left.
+        SavedServerList list(&store);
+        QCOMPARE(list.entries.at(0).password, QString("kept-secret"));
+        list.entries.append(next);
+        QVERIFY(list.save());
+    }
+    QCOMPARE(store.readPassword(SavedServerList::positionKey(settingsFile(), 1), password), Result::NotFound);
+    {
+        SavedServerList list(&store);
+        QCOMPARE(list.entries.at(1).name, QString("Next"));
+        QCOMPARE(list.entries.at(1).password, QString());
+        QVERIFY(!list.passwordUnreadable(1));
+        QCOMPARE(list.entries.at(0).password, QString("kept-secret"));
+        // Read once open, the kept password moved to its entry's own key.
+        QCOMPARE(store.readPassword(SavedServerList::positionKey(settingsFile(), 0), password),
+                 Result::NotFound);
+        QCOMPARE(store.readPassword(SavedServerList::credentialKey(settingsFile(), 0, list.entries.at(0)),
+                                    password),
+                 Result::Ok);
+        list.entries.clear();
+        QVERIFY(list.save());
+    }
+    QVERIFY(!settingsBytes().contains("stalePasswords"));
 }
 
 void TestKeychainStore::silentSecretStoreTimesOut()

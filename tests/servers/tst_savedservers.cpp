@@ -28,6 +28,9 @@ private slots:
     void withoutStoreNothingIsWrittenInTheClear();
     void unreadPasswordIsNeverHandedToAnotherEntry();
     void lockedPasswordsWaitForTheUnlock();
+    void passwordsFiledByPositionAreReadAndMoved();
+    void deletedWhileLockedIsNeverReadForTheNextEntry_data();
+    void deletedWhileLockedIsNeverReadForTheNextEntry();
     void settingsLocationsKeepTheirOwnPasswords();
     void writeBackOnlyWhenNeededAndNeverOverOthers();
 
@@ -36,7 +39,8 @@ private:
     void writeStore(const QVariantMap& values);
     QVariant storeValue(const QString& key);
     QByteArray fileBytes();
-    QString key(int index);
+    QString key(int index, const SavedServer& entry);
+    QString positionKey(int index);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     MemoryCredentialStore m_store;
@@ -88,9 +92,15 @@ QByteArray TestSavedServers::fileBytes()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString TestSavedServers::key(int index)
+QString TestSavedServers::key(int index, const SavedServer& entry)
 {
     return SavedServerList::credentialKey(
+        QSettings(SavedServerList::kOrganization, SavedServerList::kApplication).fileName(), index, entry);
+}
+
+QString TestSavedServers::positionKey(int index)
+{
+    return SavedServerList::positionKey(
         QSettings(SavedServerList::kOrganization, SavedServerList::kApplication).fileName(), index);
 }
 
@@ -150,8 +160,8 @@ void TestSavedServers::saveWritesKeysAndKeepsPasswordsOutOfTheFile()
     QVERIFY(!storeValue("0_password").isValid());
     QVERIFY(!fileBytes().contains("pw-alpha-1"));
     QVERIFY(!fileBytes().contains("pw-beta-2"));
-    QCOMPARE(m_store.secrets().value(key(0)), QString("pw-alpha-1"));
-    QCOMPARE(m_store.secrets().value(key(1)), QString("pw-beta-2"));
+    QCOMPARE(m_store.secrets().value(key(0, {"", "10.0.0.1", 2375, "admin", ""})), QString("pw-alpha-1"));
+    QCOMPARE(m_store.secrets().value(key(1, {"", "beta.example", 0, "root", ""})), QString("pw-beta-2"));
 
     SavedServerList again(&m_store);
     QCOMPARE(again.entries.size(), 2);
@@ -180,8 +190,9 @@ void TestSavedServers::deletingRenumbersAndDropsCredentialsOfGoneEntries()
     // Old keys of the third entry stay but are not read.
     QCOMPARE(storeValue("2_name").toString(), QString("C"));
     QVERIFY(!storeValue("2_password").isValid());
-    QCOMPARE(m_store.secrets().value(key(1)), QString("pc-clear"));
-    QVERIFY(!m_store.secrets().contains(key(2)));
+    QCOMPARE(m_store.secrets().value(key(1, {"C", "c", 3, "uc", ""})), QString("pc-clear"));
+    QVERIFY(!m_store.secrets().contains(key(2, {"C", "c", 3, "uc", ""})));
+    QCOMPARE(m_store.secrets().size(), 2);
 
     SavedServerList reloaded(&m_store);
     QCOMPARE(reloaded.entries.size(), 2);
@@ -200,7 +211,7 @@ void TestSavedServers::legacyPasswordMovesToTheStore()
     QVERIFY(list.needsSave());
 
     QVERIFY(list.save());
-    QCOMPARE(m_store.secrets().value(key(0)), QString("legacy-pw"));
+    QCOMPARE(m_store.secrets().value(key(0, {"Old", "", 0, "", ""})), QString("legacy-pw"));
     QVERIFY(!storeValue("0_password").isValid());
     QVERIFY(!fileBytes().contains("legacy-pw"));
     QVERIFY(!list.needsSave());
@@ -236,15 +247,17 @@ void TestSavedServers::withoutStoreNothingIsWrittenInTheClear()
     // Once the store answers again, the old key is moved on the next save.
     m_store.setAvailable(true);
     QVERIFY(next.save());
-    QCOMPARE(m_store.secrets().value(key(0)), QString("legacy-pw"));
+    QCOMPARE(m_store.secrets().value(key(0, {"Old", "", 0, "", ""})), QString("legacy-pw"));
     QVERIFY(!storeValue("0_password").isValid());
 }
 
 void TestSavedServers::unreadPasswordIsNeverHandedToAnotherEntry()
 {
+    const SavedServer a{"A", "a", 0, "u", "secret-a"};
+    const SavedServer b{"B", "b", 0, "u", "secret-b"};
     {
         SavedServerList list(&m_store);
-        list.entries = {{"A", "a", 0, "u", "secret-a"}, {"B", "b", 0, "u", "secret-b"}};
+        list.entries = {a, b};
         QVERIFY(list.save());
     }
     // The store cannot be read at start but answers later in the run.
@@ -255,14 +268,13 @@ void TestSavedServers::unreadPasswordIsNeverHandedToAnotherEntry()
 
     list.selected = 0; // an unrelated change keeps what could not be read
     QVERIFY(list.save());
-    QCOMPARE(m_store.secrets().value(key(0)), QString("secret-a"));
-    QCOMPARE(m_store.secrets().value(key(1)), QString("secret-b"));
+    QCOMPARE(m_store.secrets().value(key(0, a)), QString("secret-a"));
+    QCOMPARE(m_store.secrets().value(key(1, b)), QString("secret-b"));
 
     // After renumbering, index 0 holds B: A's password must not become B's.
     list.removeAt(0);
     QVERIFY(list.save());
-    QVERIFY(!m_store.secrets().contains(key(0)));
-    QVERIFY(!m_store.secrets().contains(key(1)));
+    QVERIFY(m_store.secrets().isEmpty());
 }
 
 void TestSavedServers::lockedPasswordsWaitForTheUnlock()
@@ -291,7 +303,7 @@ void TestSavedServers::lockedPasswordsWaitForTheUnlock()
     list.entries.append({"D", "d", 0, "u", ""});
     QVERIFY(list.save());
     QVERIFY(!list.passwordUnreadable(2));
-    QCOMPARE(m_store.secrets().value(key(0)), QString("secret-a"));
+    QCOMPARE(m_store.secrets().value(key(0, list.entries.at(0))), QString("secret-a"));
 
     m_store.setLocked(false);
     QCOMPARE(list.rereadUnreadablePasswords(), 1);
@@ -300,6 +312,96 @@ void TestSavedServers::lockedPasswordsWaitForTheUnlock()
     QVERIFY(!list.passwordUnreadable(0));
     // Read, not edited: nothing to write back.
     QVERIFY(!list.isModified());
+}
+
+void TestSavedServers::passwordsFiledByPositionAreReadAndMoved()
+{
+    writeStore({{"count", 2}, {"0_name", "A"}, {"0_ip", "a"}, {"1_name", "B"}, {"1_ip", "b"}});
+    m_store.secrets().insert(positionKey(0), "secret-a");
+    m_store.secrets().insert(positionKey(1), "secret-b");
+    const SavedServer a{"A", "a", 0, "", ""};
+    const SavedServer b{"B", "b", 0, "", ""};
+
+    // Locked at start: the old item counts as this entry's locked password.
+    m_store.setLocked(true);
+    SavedServerList list(&m_store);
+    QVERIFY(list.passwordLocked(0));
+    m_store.setLocked(false);
+    QCOMPARE(list.rereadUnreadablePasswords(), 2);
+    QCOMPARE(list.entries.at(1).password, QString("secret-b"));
+    QVERIFY(!list.needsSave());
+    // Read once the store is open, each moves to its entry's own key.
+    const QHash<QString, QString> moved{{key(0, a), "secret-a"}, {key(1, b), "secret-b"}};
+    QCOMPARE(m_store.secrets(), moved);
+
+    SavedServerList again(&m_store);
+    QCOMPARE(again.entries.at(0).password, QString("secret-a"));
+    QCOMPARE(m_store.secrets(), moved);
+}
+
+void TestSavedServers::deletedWhileLockedIsNeverReadForTheNextEntry_data()
+{
+    QTest::addColumn<bool>("filedByPosition");
+    QTest::addColumn<bool>("addedWhileLocked");
+    QTest::newRow("own key, next entry added after the unlock") << false << false;
+    QTest::newRow("own key, next entry added while locked") << false << true;
+    QTest::newRow("earlier version's key, added after the unlock") << true << false;
+    QTest::newRow("earlier version's key, added while locked") << true << true;
+}
+
+void TestSavedServers::deletedWhileLockedIsNeverReadForTheNextEntry()
+{
+    QFETCH(bool, filedByPosition);
+    QFETCH(bool, addedWhileLocked);
+    const SavedServer a{"A", "a", 0, "u", "secret-a"};
+    const SavedServer gone{"Gone", "g", 0, "u", "secret-gone"};
+    if (filedByPosition) {
+        writeStore({{"count", 2},
+                    {"0_name", "A"},
+                    {"0_ip", "a"},
+                    {"0_username", "u"},
+                    {"1_name", "Gone"},
+                    {"1_ip", "g"},
+                    {"1_username", "u"}});
+        m_store.secrets().insert(positionKey(0), a.password);
+        m_store.secrets().insert(positionKey(1), gone.password);
+    } else {
+        SavedServerList list(&m_store);
+        list.entries = {a, gone};
+        QVERIFY(list.save());
+    }
+    const SavedServer next{"Next", "n", 0, "u", ""};
+
+    m_store.setLocked(true);
+    {
+        SavedServerList list(&m_store);
+        QVERIFY(list.passwordLocked(1));
+        list.removeAt(1);
+        QVERIFY(list.save());
+        if (addedWhileLocked) {
+            SavedServerList restarted(&m_store);
+            restarted.entries.append(next);
+            QVERIFY(restarted.save());
+        }
+    }
+    m_store.setLocked(false);
+    {
+        // The first run after the unlock carries out the removal.
+        SavedServerList list(&m_store);
+        QCOMPARE(list.entries.at(0).password, QString("secret-a"));
+        if (!addedWhileLocked) {
+            list.entries.append(next);
+            QVERIFY(list.save());
+        }
+        QCOMPARE(list.entries.at(1).password, QString());
+    }
+    SavedServerList restarted(&m_store);
+    QCOMPARE(restarted.entries.size(), 2);
+    QCOMPARE(restarted.entries.at(1).name, QString("Next"));
+    QCOMPARE(restarted.entries.at(1).password, QString());
+    QVERIFY(!restarted.passwordUnreadable(1));
+    QCOMPARE(m_store.secrets().keys(), QStringList{key(0, a)});
+    QVERIFY(!fileBytes().contains("stalePasswords"));
 }
 
 void TestSavedServers::settingsLocationsKeepTheirOwnPasswords()

@@ -482,7 +482,7 @@ void TestServerEditor::entriesTheLoginCannotUseAreNotSaved()
     QCOMPARE(closing.count(), 0);
     QVERIFY(editor.isVisible());
     QCOMPARE(combo->currentIndex(), 1);
-    QCOMPARE(m_store->secrets().value(SavedServerList::credentialKey(m_list->settingsFileName(), 1)),
+    QCOMPARE(m_store->secrets().value(SavedServerList::credentialKey(m_list->settingsFileName(), 1, before)),
              QString("pb"));
     SavedServerList stored(m_store.get());
     QVERIFY(stored.entries.at(1) == before);
