@@ -34,7 +34,7 @@ vtrpanel watches and administers one game server running the Vantor
 plugin: players, chat, map, remote console and voice. panopta watches
 every saved server at once.")
 set(CPACK_DEBIAN_VTRPANEL_PACKAGE_SECTION net)
-set(CPACK_DEBIAN_VTRPANEL_PACKAGE_RECOMMENDS "libqt5multimedia5-plugins, qttranslations5-l10n")
+set(CPACK_DEBIAN_VTRPANEL_PACKAGE_RECOMMENDS "qttranslations5-l10n")
 set(CPACK_DEBIAN_VTRPANEL_PACKAGE_SUGGESTS "gnome-keyring, vtrpanel-simulator")
 
 set(CPACK_DEBIAN_SIMULATOR_PACKAGE_NAME vtrpanel-simulator)

@@ -22,14 +22,14 @@ set -euo pipefail
 purpose_packages() {
     case $1 in
     run)
-        # Qt's multimedia plugins (chat sounds), Qt's own translations, the store's SQL drivers, a client to
-        # ask the sound server with, certificates for the https lookups, the simulator's voices.
-        echo libqt5multimedia5-plugins qttranslations5-l10n libqt5sql5-sqlite libqt5sql5-psql \
+        # Qt's own translations, the store's SQL drivers, a client to ask the sound server with,
+        # certificates for the https lookups, the simulator's voices.
+        echo qttranslations5-l10n libqt5sql5-sqlite libqt5sql5-psql \
             pulseaudio-utils ca-certificates dbus espeak-ng
         ;;
     build)
         echo cmake g++ make pkg-config \
-            qtbase5-dev qtmultimedia5-dev qttools5-dev-tools qttools5-dev libqt5svg5-dev \
+            qtbase5-dev qttools5-dev-tools qttools5-dev libqt5svg5-dev \
             libspeex-dev libpulse-dev qt5keychain-dev libssl-dev zlib1g-dev
         ;;
     keyring) echo dbus gnome-keyring libsecret-tools ;;
