@@ -7,7 +7,6 @@
 #include "voicesource.h"
 
 #include <QStandardPaths>
-#include <QtEndian>
 #include <QtTest>
 
 #include <cmath>
@@ -21,9 +20,6 @@ class TstSimVoice : public QObject
 private slots:
     void clipsAreDecodableVoice_data();
     void clipsAreDecodableVoice();
-    void wavFiles_data();
-    void wavFiles();
-    void resampleKeepsVoiceBandAndDropsAliases();
     void scheduleSendsStretchesInRealTime();
     void gaggedAndRemovedPlayersFallSilent();
 };
@@ -55,32 +51,6 @@ double rms(const QVector<int16_t>& s, int from, int to)
     for (int i = from; i < to; ++i)
         sum += double(s[i]) * s[i];
     return to > from ? std::sqrt(sum / (to - from)) : 0.0;
-}
-
-QVector<int16_t> tone(double hz, int rate, double seconds)
-{
-    QVector<int16_t> out(int(rate * seconds));
-    for (int i = 0; i < out.size(); ++i)
-        out[i] = int16_t(10000 * std::sin(2 * M_PI * hz * i / rate));
-    return out;
-}
-
-QByteArray wavHeader(int format, int channels, int rate, quint32 dataBytes)
-{
-    uchar d[44] = {};
-    memcpy(d, "RIFF", 4);
-    qToLittleEndian<quint32>(0x7ffff024, d + 4);
-    memcpy(d + 8, "WAVEfmt ", 8);
-    qToLittleEndian<quint32>(16, d + 16);
-    qToLittleEndian<quint16>(quint16(format), d + 20);
-    qToLittleEndian<quint16>(quint16(channels), d + 22);
-    qToLittleEndian<quint32>(quint32(rate), d + 24);
-    qToLittleEndian<quint32>(quint32(rate * channels * 2), d + 28);
-    qToLittleEndian<quint16>(quint16(channels * 2), d + 32);
-    qToLittleEndian<quint16>(16, d + 34);
-    memcpy(d + 36, "data", 4);
-    qToLittleEndian<quint32>(dataBytes, d + 40);
-    return QByteArray(reinterpret_cast<const char*>(d), sizeof d);
 }
 
 } // namespace
@@ -117,45 +87,6 @@ void TstSimVoice::clipsAreDecodableVoice()
             loudWindows += rms(pcm, w, w + 160) > 500.0;
         QVERIFY2(loudWindows > source.clipFrames(c) / 3, qPrintable(QString::number(loudWindows)));
     }
-}
-
-void TstSimVoice::wavFiles_data()
-{
-    QTest::addColumn<QByteArray>("wav");
-    QTest::addColumn<int>("rate");
-    QTest::addColumn<QVector<int16_t>>("samples");
-    const QByteArray body("\x01\x00\xff\xff\x10\x00\x20\x00", 8);
-    // The length a streaming writer puts in: more than is there, so everything present counts.
-    QTest::newRow("streamed mono") << wavHeader(1, 1, 22050, 0x7ffff000) + body << 22050
-                                   << QVector<int16_t>{1, -1, 16, 32};
-    QTest::newRow("stereo keeps the first channel")
-        << wavHeader(1, 2, 11025, 8) + body << 11025 << QVector<int16_t>{1, 16};
-    QTest::newRow("not PCM") << wavHeader(3, 1, 22050, 8) + body << 0 << QVector<int16_t>{};
-    QTest::newRow("not a WAV") << QByteArray("hello world, this is no sound") << 0 << QVector<int16_t>{};
-}
-
-void TstSimVoice::wavFiles()
-{
-    QFETCH(QByteArray, wav);
-    QFETCH(int, rate);
-    QFETCH(QVector<int16_t>, samples);
-    int got = -1;
-    QCOMPARE(VoiceSource::parseWav(wav, &got), samples);
-    QCOMPARE(got, rate);
-}
-
-void TstSimVoice::resampleKeepsVoiceBandAndDropsAliases()
-{
-    const QVector<int16_t> voiceBand = VoiceSource::resample(tone(1000, 22050, 1.0), 22050, 11025);
-    QCOMPARE(voiceBand.size(), 11025);
-    int crossings = 0;
-    for (int i = 1; i < voiceBand.size(); ++i)
-        crossings += (voiceBand[i - 1] < 0) != (voiceBand[i] < 0);
-    QVERIFY2(std::abs(crossings - 2000) < 20, qPrintable(QString::number(crossings)));
-    QVERIFY(rms(voiceBand, 100, 11000) > 6000);
-    // 8 kHz cannot be held at 11025 Hz and must not fold back as a 3 kHz whistle.
-    const QVector<int16_t> alias = VoiceSource::resample(tone(8000, 22050, 1.0), 22050, 11025);
-    QVERIFY2(rms(alias, 100, 11000) < 300, qPrintable(QString::number(rms(alias, 100, 11000))));
 }
 
 void TstSimVoice::scheduleSendsStretchesInRealTime()

@@ -18,7 +18,7 @@ private slots:
     void readsTheInstalledSounds();
     void unreadableFileIsRefused();
     void stereoIsAveraged();
-    void halvedRateKeepsLowNotesAndDropsHighOnes();
+    void halvedRateKeepsTheVoiceBandAndDropsAliases();
 };
 
 namespace {
@@ -91,6 +91,8 @@ void TestWavReader::parse_data()
                                     << 4 << QString();
     QTest::newRow("stream of unknown length")
         << riff(mono + chunk("data", kFour, 0xFFFFFFFF)) << 22050 << 1 << 4 << QString();
+    QTest::newRow("stream, as the speech synthesizer writes it")
+        << riff(mono + chunk("data", kFour, 0x7FFFF000)) << 22050 << 1 << 4 << QString();
     QTest::newRow("half a sample at the end is left out")
         << riff(mono + chunk("data", kFour + "\x05")) << 22050 << 1 << 4 << QString();
 
@@ -191,31 +193,31 @@ double rms(const QVector<int16_t>& s, int from, int to)
     return std::sqrt(sum / (to - from));
 }
 
-WavSound toneAt22050(double hz)
+QVector<int16_t> toneAt22050(double hz)
 {
-    WavSound t;
-    t.sampleRate = 22050;
-    t.channels = 1;
-    t.samples.resize(22050 / 4);
-    for (int i = 0; i < t.samples.size(); ++i)
-        t.samples[i] = int16_t(std::lround(10000 * std::sin(2 * M_PI * hz * i / 22050)));
-    return t;
+    QVector<int16_t> out(22050);
+    for (int i = 0; i < out.size(); ++i)
+        out[i] = int16_t(std::lround(10000 * std::sin(2 * M_PI * hz * i / 22050)));
+    return out;
 }
 
 } // namespace
 
-void TestWavReader::halvedRateKeepsLowNotesAndDropsHighOnes()
+void TestWavReader::halvedRateKeepsTheVoiceBandAndDropsAliases()
 {
-    // Taking every other sample would fold an 8 kHz tone to a loud 3 kHz one at 11025 Hz.
-    const QVector<int16_t> low = PcmConverter::toMono(toneAt22050(1046.5), 11025);
-    const QVector<int16_t> high = PcmConverter::toMono(toneAt22050(8000), 11025);
-    QCOMPARE(low.size(), 22050 / 8);
-    const double full = 10000 / std::sqrt(2.0);
+    const QVector<int16_t> voiceBand = PcmConverter::resample(toneAt22050(1000), 22050, 11025);
+    QCOMPARE(voiceBand.size(), 11025);
+    int crossings = 0;
+    for (int i = 1; i < voiceBand.size(); ++i)
+        crossings += (voiceBand[i - 1] < 0) != (voiceBand[i] < 0);
+    QVERIFY2(std::abs(crossings - 2000) < 20, qPrintable(QString::number(crossings)));
     // Away from the ends, where the filter runs out of samples.
-    QVERIFY2(std::abs(rms(low, 100, low.size() - 100) - full) < 0.05 * full,
-             qPrintable(QString::number(rms(low, 100, low.size() - 100))));
-    QVERIFY2(rms(high, 100, high.size() - 100) < 0.05 * full,
-             qPrintable(QString::number(rms(high, 100, high.size() - 100))));
+    const double full = 10000 / std::sqrt(2.0);
+    QVERIFY2(std::abs(rms(voiceBand, 100, 11000) - full) < 0.05 * full,
+             qPrintable(QString::number(rms(voiceBand, 100, 11000))));
+    // 8 kHz cannot be held at 11025 Hz; taking every other sample would fold it to a loud 3 kHz whistle.
+    const QVector<int16_t> alias = PcmConverter::resample(toneAt22050(8000), 22050, 11025);
+    QVERIFY2(rms(alias, 100, 11000) < 300, qPrintable(QString::number(rms(alias, 100, 11000))));
 }
 
 QTEST_MAIN(TestWavReader)

@@ -1,9 +1,11 @@
 #include "voicesource.h"
 
+#include "pcmconverter.h"
+#include "wavreader.h"
+
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QtEndian>
 
 #include <speex/speex.h>
 
@@ -74,79 +76,13 @@ QVector<QByteArray> VoiceSource::speakAll()
             espeak->waitForFinished(1000);
             continue;
         }
-        int rate = 0;
-        const QVector<int16_t> pcm = parseWav(espeak->readAllStandardOutput(), &rate);
-        if (rate > 0 && pcm.size() >= rate / 2)
-            clips << encode(resample(pcm, rate, kSampleRate));
+        WavSound wav;
+        QString error;
+        if (WavReader::parse(espeak->readAllStandardOutput(), &wav, &error) &&
+            wav.frames() >= wav.sampleRate / 2)
+            clips << encode(PcmConverter::toMono(wav, kSampleRate));
     }
     return clips;
-}
-
-QVector<int16_t> VoiceSource::parseWav(const QByteArray& wav, int* rate)
-{
-    *rate = 0;
-    if (wav.size() < 12 || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
-        return {};
-    const auto* d = reinterpret_cast<const uchar*>(wav.constData());
-    int channels = 0;
-    int bits = 0;
-    int sampleRate = 0;
-    qint64 pos = 12;
-    while (pos + 8 <= wav.size()) {
-        const QByteArray id = wav.mid(int(pos), 4);
-        const qint64 size = qFromLittleEndian<quint32>(d + pos + 4);
-        const qint64 body = pos + 8;
-        if (id == "fmt " && size >= 16 && body + 16 <= wav.size()) {
-            if (qFromLittleEndian<quint16>(d + body) != 1) // PCM only
-                return {};
-            channels = qFromLittleEndian<quint16>(d + body + 2);
-            sampleRate = int(qFromLittleEndian<quint32>(d + body + 4));
-            bits = qFromLittleEndian<quint16>(d + body + 14);
-        } else if (id == "data") {
-            if (channels < 1 || bits != 16 || sampleRate <= 0)
-                return {};
-            const qint64 bytes = std::min<qint64>(size, wav.size() - body);
-            const qint64 frames = bytes / (2 * channels);
-            QVector<int16_t> out(static_cast<int>(frames));
-            for (qint64 i = 0; i < frames; ++i)
-                out[int(i)] = qFromLittleEndian<qint16>(d + body + i * 2 * channels); // first channel
-            *rate = sampleRate;
-            return out;
-        }
-        pos = body + size + (size & 1);
-    }
-    return {};
-}
-
-QVector<int16_t> VoiceSource::resample(const QVector<int16_t>& in, int fromRate, int toRate)
-{
-    if (fromRate == toRate || in.isEmpty() || fromRate <= 0 || toRate <= 0)
-        return in;
-    // Windowed sinc, cut off below the lower of the two Nyquist rates.
-    constexpr int kHalfTaps = 16;
-    const double step = double(fromRate) / toRate;
-    const double cutoff = 0.9 * std::min(1.0, double(toRate) / fromRate);
-    const int n = int(in.size() / step);
-    QVector<int16_t> out(n);
-    for (int i = 0; i < n; ++i) {
-        const double t = i * step;
-        const int centre = int(t);
-        double sum = 0.0;
-        double weight = 0.0;
-        for (int k = centre - kHalfTaps + 1; k <= centre + kHalfTaps; ++k) {
-            if (k < 0 || k >= in.size())
-                continue;
-            const double x = t - k;
-            const double sinc = x == 0.0 ? 1.0 : std::sin(M_PI * cutoff * x) / (M_PI * cutoff * x);
-            const double window = 0.5 + 0.5 * std::cos(M_PI * x / kHalfTaps);
-            const double w = sinc * window;
-            sum += w * in[k];
-            weight += w;
-        }
-        const double v = weight != 0.0 ? sum / weight : 0.0;
-        out[i] = int16_t(std::clamp(std::lround(v), -32768L, 32767L));
-    }
-    return out;
 }
 
 QVector<int16_t> VoiceSource::syntheticPhrase(double seconds, double pitch, uint32_t seed)

@@ -23,10 +23,6 @@ public:
     int clipFrames(int i) const { return m_clips[i].size() / kFrameBytes; }
     bool isSpeech() const { return m_speech; }
 
-    // The samples of a 16-bit PCM WAV file and its rate; empty when it is not one. A data length the
-    // writer could not know (a stream) is taken as "to the end".
-    static QVector<int16_t> parseWav(const QByteArray& wav, int* rate);
-    static QVector<int16_t> resample(const QVector<int16_t>& in, int fromRate, int toRate);
     // Syllables of a buzzing voice through two vowel formants, with pauses, at kSampleRate.
     static QVector<int16_t> syntheticPhrase(double seconds, double pitch, uint32_t seed);
     // Whole frames only; a last partial frame is padded with silence.
