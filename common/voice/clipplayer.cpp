@@ -15,9 +15,10 @@ public:
     }
     ~Voice() override
     {
+        // Out of the mix first, so the sound thread is done with the samples before they go.
         QString ignored;
-        m_device->unprepare(0);
         m_device->close(&ignored);
+        m_device->unprepare(0);
     }
 
     bool start(QString* error)
@@ -45,7 +46,6 @@ private:
 
 ClipPlayer::ClipPlayer(VoiceMixer* mixer, QObject* parent) : QObject(parent), m_mixer(mixer) {}
 
-// Closing each voice takes it out of the mix before its samples go.
 ClipPlayer::~ClipPlayer() = default;
 
 bool ClipPlayer::play(const Clip& clip, QString* error)
