@@ -82,6 +82,7 @@ void ServerConnection::connectToServer()
     m_peerHost = m_ip;
     m_peerPort = m_port;
     m_lastFailure = Failure::None;
+    m_refusedFingerprint.clear();
     m_unconnectedPending = false;
     m_encrypted = false;
     m_loggedIn = false;
@@ -259,6 +260,7 @@ void ServerConnection::decideCertificate(QSslSocket* socket, const QList<QSslErr
     }
     const QString pinned = m_knownHosts.pinnedFingerprint(host, port);
     if (!pinned.isEmpty() && pinned != presented) {
+        m_refusedFingerprint = presented;
         failAttempt(Failure::CertificateChanged,
                     tr("The certificate of %1 has changed: pinned %2, presented %3. Connection aborted.")
                         .arg(where, pinned, presented));

@@ -105,6 +105,8 @@ public:
     QString peerHost() const { return m_peerHost; }
 
     Failure lastFailure() const { return m_lastFailure; }
+    // With CertificateChanged: the fingerprint the server presented instead of the pinned one.
+    QString refusedFingerprint() const { return m_refusedFingerprint; }
     void setStepTimeLimit(int milliseconds) { m_stepTimeLimitMs = milliseconds; }
     int stepTimeLimit() const { return m_stepTimeLimitMs; }
 
@@ -224,6 +226,7 @@ private:
     bool m_trustsUnconfirmedPins = false;
 
     Failure m_lastFailure = Failure::None;
+    QString m_refusedFingerprint;
     int m_stepTimeLimitMs = kDefaultStepTimeLimitMs;
     QTimer m_stepTimer;
     Step m_step = Step::None;

@@ -7,7 +7,9 @@ AppTranslations::AppTranslations(const QStringList& catalogues, const QLocale& l
 {
     install(QStringLiteral("qtbase"), QLibraryInfo::location(QLibraryInfo::TranslationsPath), locale);
     for (const QString& catalogue : catalogues) {
-        if (install(catalogue, QStringLiteral(":/i18n"), locale))
+        // A language we have no catalogue for reads the English texts, with their plural forms.
+        if (install(catalogue, QStringLiteral(":/i18n"), locale) ||
+            install(catalogue, QStringLiteral(":/i18n"), QLocale(QLocale::English, QLocale::UnitedStates)))
             ++m_loadedCatalogues;
     }
 }

@@ -14,13 +14,14 @@ class AppTranslations
 {
 public:
     // catalogues: ours, e.g. {"common", "vtrpanel"}; later ones win where both translate a text.
-    // The locale's languages are tried in the user's order (de_AT, de, ...); English needs none.
+    // The locale's languages are tried in the user's order (de_AT, de, ...); without a catalogue for any of
+    // them, the English one (which only gives the plural forms) is taken.
     explicit AppTranslations(const QStringList& catalogues, const QLocale& locale = QLocale());
     ~AppTranslations();
     AppTranslations(const AppTranslations&) = delete;
     AppTranslations& operator=(const AppTranslations&) = delete;
 
-    // Our catalogues found for the locale (Qt's own is not counted: it may not be installed).
+    // Our catalogues found for the locale or English (Qt's own is not counted: it may not be installed).
     int loadedCatalogues() const { return m_loadedCatalogues; }
 
 private:

@@ -55,9 +55,12 @@ void AlertCenter::watch(Server* server, const QString& name)
     connect(server, &Server::loggedIn, this,
             [this](Server* s) { raise(m_rules.loggedIn(idOf(s), m_clock())); });
     connect(server, &Server::attemptEnded, this, [this](Server* s, Server::Failure failure, bool) {
-        const bool refused =
-            failure == Server::Failure::LoginRefused || failure == Server::Failure::CredentialsUnsendable;
-        raise(m_rules.failed(idOf(s), refused, s->failureText(), m_clock()));
+        AlertRules::Refusal refusal = AlertRules::Refusal::None;
+        if (failure == Server::Failure::LoginRefused || failure == Server::Failure::CredentialsUnsendable)
+            refusal = AlertRules::Refusal::Login;
+        else if (failure == Server::Failure::CertificateChanged)
+            refusal = AlertRules::Refusal::Certificate;
+        raise(m_rules.failed(idOf(s), refusal, s->failureText(), m_clock(), s->refusedFingerprint()));
     });
 }
 
@@ -105,6 +108,9 @@ QString AlertCenter::logLine(const AlertRules::Alert& alert)
     case AlertRules::Kind::Flapping:
         line += QStringLiteral(" reason=%1").arg(quoted(alert.detail));
         break;
+    case AlertRules::Kind::CertificateChanged:
+        line += QStringLiteral(" reason=%1 fingerprint=%2").arg(quoted(alert.detail), quoted(alert.fingerprint));
+        break;
     case AlertRules::Kind::WatchedPlayer:
         line += QStringLiteral(" player=%1 steamid=%2").arg(quoted(alert.detail), quoted(alert.steamId));
         break;
@@ -125,24 +131,37 @@ QString AlertCenter::summary(const AlertRules::Alert& alert)
         return tr("%1 keeps dropping").arg(alert.server);
     case AlertRules::Kind::WatchedPlayer:
         return tr("Watched player on %1").arg(alert.server);
+    case AlertRules::Kind::CertificateChanged:
+        return tr("%1 presented a changed certificate").arg(alert.server);
     }
     return QString();
 }
 
 QString AlertCenter::body(const AlertRules::Alert& alert)
 {
-    const qint64 minutes = alert.downForMs / 60000;
+    // Whole minutes from one minute on; a threshold under a minute is told in seconds, not as "0 minutes".
+    const qint64 seconds = alert.downForMs / 1000;
+    const bool inSeconds = seconds < 60;
+    const int count = int(inSeconds ? seconds : seconds / 60);
     switch (alert.kind) {
     case AlertRules::Kind::Up:
-        return tr("Logged in again after %n minute(s) down.", nullptr, int(minutes));
+        return inSeconds ? tr("Logged in again after %n second(s) down.", nullptr, count)
+                         : tr("Logged in again after %n minute(s) down.", nullptr, count);
     case AlertRules::Kind::Down:
-        return tr("Not reachable for %n minute(s): %1", nullptr, int(minutes)).arg(alert.detail);
+        return (inSeconds ? tr("Not reachable for %n second(s): %1", nullptr, count)
+                          : tr("Not reachable for %n minute(s): %1", nullptr, count))
+            .arg(alert.detail);
     case AlertRules::Kind::Refused:
         return tr("The saved user name or password was not accepted.");
     case AlertRules::Kind::Flapping:
         return tr("It lost its connection again and again; no more alerts about it for a while.");
     case AlertRules::Kind::WatchedPlayer:
         return tr("%1 (%2) joined.").arg(alert.detail, alert.steamId);
+    case AlertRules::Kind::CertificateChanged:
+        return tr("It is not the one remembered for it, so the monitor does not log in. If the server's "
+                  "certificate was renewed, check it and replace the remembered one in the console. "
+                  "Presented: %1")
+            .arg(alert.fingerprint);
     }
     return QString();
 }

@@ -33,6 +33,7 @@ QString AlertRules::eventName(Kind kind)
     case Kind::Down:
         return QStringLiteral("down");
     case Kind::Refused:
+    case Kind::CertificateChanged:
         return QStringLiteral("refused");
     case Kind::Flapping:
         return QStringLiteral("flapping");
@@ -71,18 +72,19 @@ QVector<AlertRules::Alert> AlertRules::loggedIn(quintptr id, qint64 now)
     Track& t = *it;
     // Only an outage that was told is told to be over; a short one stays unsaid.
     if (t.downAlerted)
-        alerts.append(Alert{t.name, Kind::Up, QString(), QString(), now - t.downSince});
+        alerts.append(Alert{t.name, Kind::Up, QString(), QString(), QString(), now - t.downSince});
     t.up = true;
     t.downAlerted = false;
     t.attemptFailed = false;
     t.refused = false;
     t.refusedAlerted = false;
+    t.refusedFingerprint.clear();
     t.reason.clear();
     return alerts;
 }
 
-QVector<AlertRules::Alert> AlertRules::failed(quintptr id, bool loginRefused, const QString& reason,
-                                              qint64 now)
+QVector<AlertRules::Alert> AlertRules::failed(quintptr id, Refusal refusal, const QString& reason, qint64 now,
+                                              const QString& fingerprint)
 {
     QVector<Alert> alerts;
     const auto it = m_tracks.find(id);
@@ -90,7 +92,7 @@ QVector<AlertRules::Alert> AlertRules::failed(quintptr id, bool loginRefused, co
         return alerts;
     Track& t = *it;
     t.reason = reason;
-    t.refused = loginRefused;
+    t.refused = refusal != Refusal::None;
     t.attemptFailed = true;
     if (t.up) {
         t.up = false;
@@ -100,14 +102,19 @@ QVector<AlertRules::Alert> AlertRules::failed(quintptr id, bool loginRefused, co
         while (!t.drops.empty() && t.drops.front() <= now - window)
             t.drops.pop_front();
         if (int(t.drops.size()) >= m_thresholds.flappingDrops && now >= t.quietUntil) {
-            alerts.append(Alert{t.name, Kind::Flapping, reason, QString(), 0});
+            alerts.append(Alert{t.name, Kind::Flapping, reason, QString(), QString(), 0});
             t.quietUntil = now + qint64(m_thresholds.flappingQuietSeconds) * 1000;
             t.drops.clear();
         }
     }
-    if (loginRefused && !t.refusedAlerted) {
+    if (refusal == Refusal::Login && !t.refusedAlerted) {
         t.refusedAlerted = true;
-        alerts.append(Alert{t.name, Kind::Refused, reason, QString(), 0});
+        alerts.append(Alert{t.name, Kind::Refused, reason, QString(), QString(), 0});
+    }
+    // Every retry meets the same new certificate: said once. Another one after it is news again.
+    if (refusal == Refusal::Certificate && fingerprint != t.refusedFingerprint) {
+        t.refusedFingerprint = fingerprint;
+        alerts.append(Alert{t.name, Kind::CertificateChanged, reason, QString(), fingerprint, 0});
     }
     return alerts;
 }
@@ -118,7 +125,7 @@ QVector<AlertRules::Alert> AlertRules::watchedPlayerJoined(quintptr id, const QS
     QVector<Alert> alerts;
     const auto it = m_tracks.find(id);
     if (it != m_tracks.end())
-        alerts.append(Alert{it->name, Kind::WatchedPlayer, player, steamId, 0});
+        alerts.append(Alert{it->name, Kind::WatchedPlayer, player, steamId, QString(), 0});
     return alerts;
 }
 
@@ -134,7 +141,7 @@ QVector<AlertRules::Alert> AlertRules::poll(qint64 now)
             now < t.quietUntil)
             continue;
         t.downAlerted = true;
-        alerts.append(Alert{t.name, Kind::Down, t.reason, QString(), now - t.downSince});
+        alerts.append(Alert{t.name, Kind::Down, t.reason, QString(), QString(), now - t.downSince});
     }
     return alerts;
 }

@@ -78,6 +78,8 @@ public:
     QString failureText() const;
     // The connection's whole explanation of it, with the address and the system's own words.
     QString failureDetail() const { return m_failureDetail; }
+    // With CertificateChanged: the fingerprint presented instead of the pinned one.
+    QString refusedFingerprint() const { return m_connection.refusedFingerprint(); }
     // When the next attempt starts; invalid while none is waiting.
     QDateTime nextAttempt() const { return m_nextAttempt; }
     // This run has received the server's information at least once, so its figures describe the server.

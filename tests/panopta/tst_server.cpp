@@ -1,5 +1,6 @@
 #include "monitortestsupport.h"
 
+#include "alertcenter.h"
 #include "cwavout.h"
 #include "knownhosts.h"
 #include "signalwait.h"
@@ -217,16 +218,29 @@ void TestServer::pinnedCertificate()
     Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
     server.setRetryWaits({300, 600, 60000});
     StatusLog log(server);
+    AlertCenter alerts(AlertRules::Thresholds{});
+    QVector<AlertRules::Alert> raised;
+    QObject::connect(&alerts, &AlertCenter::alertRaised,
+                     [&raised](const AlertRules::Alert& alert) { raised << alert; });
+    alerts.watch(&server, QStringLiteral("Pinned"));
     server.connectToServer();
     if (pinTheSimulators) {
         QVERIFY(waitUntil([&] { return server.statusText() == kAuthenticated; }, 10000));
+        QVERIFY(raised.isEmpty());
     } else {
-        QVERIFY(waitUntil([&] { return log.texts.count(kRefused) >= 2; }, 8000));
+        QVERIFY(waitUntil([&] { return log.texts.count(kRefused) >= 3; }, 12000 * kSlowBuildFactor));
         QVERIFY(!log.texts.contains(kAuthenticated));
         // Each refusal is followed by the next attempt after the growing wait; nothing is sent meanwhile.
         QCOMPARE(log.texts.mid(0, 4), (QStringList{kConnecting, kRefused, kAttempting, kRefused}));
         QCOMPARE(server.failureText(), kRefused);
         QVERIFY(server.reconnectTimerActive());
+        // One alert for the new certificate, however often it is met again.
+        QCOMPARE(raised.size(), 1);
+        QCOMPARE(raised.first().kind, AlertRules::Kind::CertificateChanged);
+        QCOMPARE(raised.first().fingerprint, sim->fingerprint());
+        QCOMPARE(AlertCenter::logLine(raised.first()),
+                 QStringLiteral("server=\"Pinned\" event=refused reason=\"%1\" fingerprint=\"%2\"")
+                     .arg(kRefused, sim->fingerprint()));
     }
     // The pin is never replaced.
     QCOMPARE(KnownHosts().pinnedFingerprint(QStringLiteral("127.0.0.1"), sim->port()), pinned);
