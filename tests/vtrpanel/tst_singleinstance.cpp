@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void secondStartHandsOverItsReplay();
     void secondStartHandsOverItsServerAndPlayer();
+    void requestIsAnsweredBeforeItOpens();
     void argumentsCarryAbsoluteFiles();
 
 private:
@@ -104,7 +105,7 @@ void TestSingleInstance::secondStartHandsOverItsReplay()
     QVERIFY(!writeReplay(QStringLiteral("handed.vtrreplay")).isEmpty());
     // Relative to the second console's working directory, which is not this one's.
     QCOMPARE(runSecondConsole({QStringLiteral("--replay"), QStringLiteral("handed.vtrreplay")}), 0);
-    QVERIFY(login.mainWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(login.mainWindow() && login.mainWindow()->isVisible(), 5000 * kSlowBuildFactor);
     QVERIFY(login.mainWindow()->isReplay());
     QVERIFY(login.mainWindow()->isVisible());
     QVERIFY2(login.mainWindow()->windowTitle().contains(QStringLiteral("Handed over")),
@@ -124,6 +125,22 @@ void TestSingleInstance::secondStartHandsOverItsServerAndPlayer()
              0);
     QTRY_VERIFY_WITH_TIMEOUT(part<QLabel>(login, "lblStatus")->text().contains(QStringLiteral("Nowhere")),
                              5000 * kSlowBuildFactor);
+}
+
+void TestSingleInstance::requestIsAnsweredBeforeItOpens()
+{
+    LoginFixture fixture;
+    LoginWindow& login = fixture.makeWindow();
+    ConsoleInstance instance;
+    instance.setLoginWindow(&login);
+    const QString replay = writeReplay(QStringLiteral("answered.vtrreplay"));
+    QVERIFY(!replay.isEmpty());
+    QVERIFY(!instance.Open({QStringLiteral("--no-such-option")}));
+    // The yes goes back to the asking console while nothing has opened yet, however long the opening takes.
+    QVERIFY(instance.Open({QStringLiteral("--replay"), replay}));
+    QVERIFY(!login.mainWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(login.mainWindow() && login.mainWindow()->isVisible(), 5000 * kSlowBuildFactor);
+    QVERIFY(login.mainWindow()->isReplay());
 }
 
 void TestSingleInstance::argumentsCarryAbsoluteFiles()

@@ -9,6 +9,7 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 namespace {
@@ -120,14 +121,18 @@ bool ConsoleInstance::Open(const QStringList& arguments)
     if (commandLine.parse(QStringList{QStringLiteral("vtrpanel")} + arguments) !=
         ProgramCommandLine::Outcome::Run)
         return false;
-    // Only what a start asks of the windows; the windowless options (store export and the like) are never
-    // run for another program.
-    m_login->startWith(commandLine.request());
-    QWidget* front = m_login->mainWindow() && m_login->mainWindow()->isVisible()
-                         ? static_cast<QWidget*>(m_login->mainWindow())
-                         : static_cast<QWidget*>(m_login);
-    front->show();
-    front->raise();
-    front->activateWindow();
+    // Answered before anything opens: opening a replay or a login can take longer than the asking console
+    // waits, and a console that gave up would open a second window of its own.
+    QTimer::singleShot(0, m_login, [login = m_login, request = commandLine.request()] {
+        // Only what a start asks of the windows; the windowless options (store export and the like) are
+        // never run for another program.
+        login->startWith(request);
+        QWidget* front = login->mainWindow() && login->mainWindow()->isVisible()
+                             ? static_cast<QWidget*>(login->mainWindow())
+                             : static_cast<QWidget*>(login);
+        front->show();
+        front->raise();
+        front->activateWindow();
+    });
     return true;
 }

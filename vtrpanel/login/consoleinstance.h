@@ -36,7 +36,8 @@ public:
     static bool handOver(const StartRequest& request, QString* error);
 
 public slots:
-    // The handed-over command line (without the program's name): false when it does not parse.
+    // The handed-over command line (without the program's name): false when it does not parse. A request
+    // that parses is answered at once and acted on in the next turn of the event loop.
     Q_SCRIPTABLE bool Open(const QStringList& arguments);
 
 private:
