@@ -353,8 +353,9 @@ void MainWindow::restoreLayout()
         m_serverTable->keepColumnWidths();
     ui->tblServerPlayers->horizontalHeader()->restoreState(
         settings.value(QStringLiteral("playerColumns")).toByteArray());
+    // Under a key of its own since the server column came first: layouts saved before kept it cut.
     ui->tblTalkingPlayers->horizontalHeader()->restoreState(
-        settings.value(QStringLiteral("talkingColumns")).toByteArray());
+        settings.value(QStringLiteral("talkingColumnsByServer")).toByteArray());
 }
 
 void MainWindow::saveLayout() const
@@ -365,7 +366,8 @@ void MainWindow::saveLayout() const
     settings.setValue(QStringLiteral("state"), saveState());
     settings.setValue(QStringLiteral("serverColumns"), ui->tblServers->horizontalHeader()->saveState());
     settings.setValue(QStringLiteral("playerColumns"), ui->tblServerPlayers->horizontalHeader()->saveState());
-    settings.setValue(QStringLiteral("talkingColumns"),
+    settings.remove(QStringLiteral("talkingColumns"));
+    settings.setValue(QStringLiteral("talkingColumnsByServer"),
                       ui->tblTalkingPlayers->horizontalHeader()->saveState());
 }
 

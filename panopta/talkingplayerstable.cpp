@@ -2,6 +2,7 @@
 
 #include "chatline.h"
 
+#include "columnstretcher.h"
 #include "cwavout.h"
 #include "flagmark.h"
 #include "monitorvoice.h"
@@ -52,15 +53,51 @@ void TalkingPlayersTable::setup()
 {
     m_table->setColumnCount(ColumnCount);
     m_table->setHorizontalHeaderItem(ColVoice, new QTableWidgetItem(tr("Voice")));
-    // Beside the name: at the end of the row the mark scrolls out of sight in a narrow dock, and a player
-    // one doesn't hear looks like one who is heard.
-    m_table->horizontalHeader()->moveSection(ColVoice, ColServer);
+    QHeaderView* header = m_table->horizontalHeader();
+    // The dock is narrow: where, who, and whether one hears them come first (the mark beside the name, or a
+    // player one doesn't hear looks like one who is heard); the row number and the SteamID are there for
+    // whoever shows them.
+    for (const int column : {ColServer, ColName, ColVoice, ColTeam, ColSteamId, ColNumber})
+        header->moveSection(header->visualIndex(column), header->count() - 1);
+    header->setSectionHidden(ColNumber, true);
+    header->setSectionHidden(ColSteamId, true);
     int width = m_table->fontMetrics().horizontalAdvance(tr("Voice"));
     for (const QString& text : MonitorVoice::voiceTexts())
         width = std::max(width, m_table->fontMetrics().horizontalAdvance(text));
     m_table->setColumnWidth(ColVoice, width + 2 * m_table->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8);
+    // The server's name takes the room the others leave, down to this much before the table scrolls.
+    m_table->setColumnWidth(ColServer, kServerMinimumWidth);
+    m_stretcher = new ColumnStretcher(m_table, ColServer);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_table, &QWidget::customContextMenuRequested, this, &TalkingPlayersTable::showMenu);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
+        QMenu menu(header);
+        addColumnActions(&menu);
+        menu.exec(header->mapToGlobal(pos));
+    });
+}
+
+void TalkingPlayersTable::addColumnActions(QMenu* menu)
+{
+    QHeaderView* header = m_table->horizontalHeader();
+    // In the order shown; the server's column always stays, so the table never ends up without columns.
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (column == ColServer)
+            continue;
+        const QTableWidgetItem* item = m_table->horizontalHeaderItem(column);
+        QAction* action = menu->addAction(item ? item->text() : QString());
+        action->setObjectName(QStringLiteral("actionShowColumn%1").arg(column));
+        action->setCheckable(true);
+        action->setChecked(!header->isSectionHidden(column));
+        connect(action, &QAction::toggled, this, [this, header, column](bool on) {
+            header->setSectionHidden(column, !on);
+            if (on && header->sectionSize(column) < header->minimumSectionSize() * 2)
+                m_table->resizeColumnToContents(column);
+            m_stretcher->apply();
+        });
+    }
 }
 
 void TalkingPlayersTable::refill()
@@ -142,8 +179,13 @@ void TalkingPlayersTable::showMenu(const QPoint& pos)
         row = m_table->currentRow();
     Server* server = nullptr;
     int slot = -1;
-    if (!playerAtRow(row, &server, &slot))
+    if (!playerAtRow(row, &server, &slot)) {
+        // With nobody talking, the columns can still be chosen from the keyboard.
+        QMenu menu(m_table);
+        addColumnActions(menu.addMenu(tr("C&olumns")));
+        menu.exec(m_table->viewport()->mapToGlobal(pos));
         return;
+    }
     const QByteArray steamId(server->state.players[slot].steamId3Text);
     const QString name = server->state.playerNames[slot];
     // The list may be saved elsewhere while the menu is open, and the server go with it.
@@ -166,5 +208,7 @@ void TalkingPlayersTable::showMenu(const QPoint& pos)
     console->setObjectName(QStringLiteral("actionOpenInConsole"));
     connect(console, &QAction::triggered, this,
             [this, guarded, id] { emit openInConsoleRequested(guarded.data(), id); });
+    menu.addSeparator();
+    addColumnActions(menu.addMenu(tr("C&olumns")));
     menu.exec(m_table->viewport()->mapToGlobal(pos));
 }

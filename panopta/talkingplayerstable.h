@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QTimer>
 
+class ColumnStretcher;
 class MonitorVoice;
+class QMenu;
 class QPoint;
 class QTableWidget;
 class Server;
@@ -34,13 +36,16 @@ public:
     TalkingPlayersTable(QTableWidget* table, const QList<Server*>& servers, MonitorVoice* voice,
                         QObject* parent = nullptr);
 
-    // Adds the voice column to the columns the window set up, and the context menu.
+    // Adds the voice column to the columns the window set up, orders them for a narrow dock (the server
+    // first and stretched, the row number and SteamID hidden), and the context menus; the header's menu
+    // and the table's own (which the keyboard opens) show and hide columns.
     void setup();
     void refill();
     // A refill now, or, when one ran less than kRefillGapMs ago, one refill at the end of that gap: with
     // hundreds of talkers, voices start and end many times a second.
     void requestRefill();
     static constexpr int kRefillGapMs = 50;
+    static constexpr int kServerMinimumWidth = 120;
 
     // The players' flags from the player memory, shown as a mark beside the name (not owned; may be null).
     void setWatchedPlayers(const WatchedPlayers* watched) { m_watched = watched; }
@@ -57,6 +62,8 @@ signals:
 
 private:
     void showMenu(const QPoint& pos);
+    // One checkable action per column but the server's, which stays.
+    void addColumnActions(QMenu* menu);
 
     QTableWidget* m_table;
     const QList<Server*>& m_servers;
@@ -64,4 +71,5 @@ private:
     QTimer m_later;
     QElapsedTimer m_sinceRefill;
     const WatchedPlayers* m_watched = nullptr;
+    ColumnStretcher* m_stretcher = nullptr; // owned by the table
 };

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -42,6 +43,7 @@ private slots:
     void viewMenuShowsAndHidesEveryPanel();
     void nothingSelectedShowsNoFigures();
     void playersNotHeardAreMarkedInSight();
+    void talkingPlayersReadInTheDock();
     void clipOfThePlayerChosen_data();
     void clipOfThePlayerChosen();
     void openInConsoleSelectsThePlayer();
@@ -183,6 +185,60 @@ void TestMonitorMenus::playersNotHeardAreMarkedInSight()
     QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column) <=
                  f.talking->viewport()->width(),
              qPrintable(QString::number(f.talking->viewport()->width())));
+    testMixer()->playAll();
+}
+
+void TestMonitorMenus::talkingPlayersReadInTheDock()
+{
+    Fixture f({entry(QStringLiteral("A"))});
+    Server* a = f.window->servers().at(0);
+    a->state.hostname = QStringLiteral("Demo frontline full");
+    joins(a, 3, "Kurogane #7", 3, 1);
+    startTalking(*f.window, a, 3);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->rowCount(), 1, 1000);
+
+    // At the window's first size: the server first and whole, nothing to scroll sideways to.
+    QHeaderView* header = f.talking->horizontalHeader();
+    using T = TalkingPlayersTable;
+    QCOMPARE(header->logicalIndex(0), int(T::ColServer));
+    QVERIFY(header->isSectionHidden(T::ColNumber));
+    QVERIFY(header->isSectionHidden(T::ColSteamId));
+    const QString why = QStringLiteral("columns %1 px in %2 px")
+                            .arg(header->length())
+                            .arg(f.talking->viewport()->width());
+    QVERIFY2(header->length() <= f.talking->viewport()->width(), qPrintable(why));
+    QCOMPARE(f.talking->horizontalScrollBar()->maximum(), 0);
+    const QTableWidgetItem* server = f.talking->item(0, T::ColServer);
+    QVERIFY(header->sectionSize(T::ColServer) > QFontMetrics(server->font()).horizontalAdvance(server->text()));
+
+    // The hidden columns come back from the table's own menu (which the keyboard opens), also with nobody
+    // talking, and go again from the header's.
+    const auto answerMenu = [this](const char* action) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [timer, action] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (QAction* toggle = menu->findChild<QAction*>(QLatin1String(action)))
+                toggle->trigger();
+            menu->close();
+        });
+        timer->start(10);
+    };
+    f.talking->setRowCount(0);
+    answerMenu("actionShowColumn4");
+    emit f.talking->customContextMenuRequested(QPoint(1, 1));
+    QVERIFY(!header->isSectionHidden(T::ColSteamId));
+    QVERIFY(header->sectionSize(T::ColSteamId) > 2 * header->minimumSectionSize());
+    answerMenu("actionShowColumn4");
+    emit header->customContextMenuRequested(QPoint(1, 1));
+    QVERIFY(header->isSectionHidden(T::ColSteamId));
+    QVERIFY(header->length() <= f.talking->viewport()->width());
+    QTRY_COMPARE_WITH_TIMEOUT(f.talking->horizontalScrollBar()->maximum(), 0, 1000); // set when laid out
     testMixer()->playAll();
 }
 
