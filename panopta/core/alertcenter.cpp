@@ -109,7 +109,8 @@ QString AlertCenter::logLine(const AlertRules::Alert& alert)
         line += QStringLiteral(" reason=%1").arg(quoted(alert.detail));
         break;
     case AlertRules::Kind::CertificateChanged:
-        line += QStringLiteral(" reason=%1 fingerprint=%2").arg(quoted(alert.detail), quoted(alert.fingerprint));
+        line +=
+            QStringLiteral(" reason=%1 fingerprint=%2").arg(quoted(alert.detail), quoted(alert.fingerprint));
         break;
     case AlertRules::Kind::WatchedPlayer:
         line += QStringLiteral(" player=%1 steamid=%2").arg(quoted(alert.detail), quoted(alert.steamId));

@@ -11,8 +11,8 @@ class QSettings;
 // When the monitor tells someone about a server, so that a long night of trouble is a handful of alerts
 // and not a flood: down for longer than a set time → one; back up after that → one; dropping again and
 // again → one "flapping" alert and then quiet; a refused login → one until a login works again; a changed
-// certificate → one for each certificate refused; a watched player joining → one each time. Times are passed in (milliseconds of a steady clock), so the rules are
-// tested without waiting.
+// certificate → one for each certificate refused; a watched player joining → one each time. Times are passed
+// in (milliseconds of a steady clock), so the rules are tested without waiting.
 class AlertRules
 {
 public:

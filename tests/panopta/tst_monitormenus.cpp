@@ -205,13 +205,13 @@ void TestMonitorMenus::talkingPlayersReadInTheDock()
     QCOMPARE(header->logicalIndex(0), int(T::ColServer));
     QVERIFY(header->isSectionHidden(T::ColNumber));
     QVERIFY(header->isSectionHidden(T::ColSteamId));
-    const QString why = QStringLiteral("columns %1 px in %2 px")
-                            .arg(header->length())
-                            .arg(f.talking->viewport()->width());
+    const QString why =
+        QStringLiteral("columns %1 px in %2 px").arg(header->length()).arg(f.talking->viewport()->width());
     QVERIFY2(header->length() <= f.talking->viewport()->width(), qPrintable(why));
     QCOMPARE(f.talking->horizontalScrollBar()->maximum(), 0);
     const QTableWidgetItem* server = f.talking->item(0, T::ColServer);
-    QVERIFY(header->sectionSize(T::ColServer) > QFontMetrics(server->font()).horizontalAdvance(server->text()));
+    QVERIFY(header->sectionSize(T::ColServer) >
+            QFontMetrics(server->font()).horizontalAdvance(server->text()));
 
     // The hidden columns come back from the table's own menu (which the keyboard opens), also with nobody
     // talking, and go again from the header's.
