@@ -64,6 +64,7 @@ void TestVtrsimSessions::badOptionsAreRefused_data()
     QTest::newRow("cert without key") << QStringList{"--cert", "x.pem"};
     QTest::newRow("port out of range") << QStringList{"--port", "70000"};
     QTest::newRow("empty host name") << QStringList{"--hostname", ""};
+    QTest::newRow("negative event rate") << QStringList{"--event-rate", "-1"};
     QTest::newRow("unknown option") << QStringList{"--frobnicate"};
 }
 

@@ -24,6 +24,7 @@ private slots:
     void streamCarriesTheGame_data();
     void streamCarriesTheGame();
     void gameIsAlive();
+    void eventRateZeroKeepsTheGameStill();
 };
 
 void TestVtrsimStream::streamCarriesTheGame_data()
@@ -37,7 +38,8 @@ void TestVtrsimStream::streamCarriesTheGame_data()
     QTest::newRow("defaults") << QStringList() << QByteArray("tf") << 24 << 32 << int('F')
                               << QByteArray("Vantor Demo Server");
     QTest::newRow("monitor, other game, many players, own name")
-        << QStringList{"--game", "hl2mp", "--players", "100", "--map-type", "M", "--hostname", "Second Server"}
+        << QStringList{"--game",     "hl2mp", "--players",  "100",
+                       "--map-type", "M",     "--hostname", "Second Server"}
         << QByteArray("hl2mp") << 100 << 104 << int('M') << QByteArray("Second Server");
 }
 
@@ -189,6 +191,34 @@ void TestVtrsimStream::gameIsAlive()
         QVERIFY2(stamp.match(line).hasMatch(), qPrintable(line));
         QVERIFY(line.endsWith(QLatin1Char('\n')));
     }
+}
+
+void TestVtrsimStream::eventRateZeroKeepsTheGameStill()
+{
+    // Tests that compare exact chat or player lists need a world where nothing happens by chance.
+    START_SIM(sim, "--event-rate", "0", "--players", "24");
+    JOIN(client, sim);
+    const int firstMap = client.waitFor('F');
+    QVERIFY(firstMap >= 0);
+    client.pump(3000);
+
+    int moves = 0;
+    for (int i = firstMap; i < client.received.size(); ++i) {
+        const SimClient::Received& r = client.received.at(i);
+        QVERIFY2(r.type != SVC_PlayerChat::kType && r.type != SVC_PlayerDisconnect::kType,
+                 qPrintable(QString::number(r.type)));
+        if (r.type != 'F')
+            continue;
+        const auto msg = decode<SVC_MapPlayerUpdate>(r);
+        for (int e = 0; e < msg->count; ++e) {
+            const MapPlayerEntry& entry = msg->entries[e];
+            QVERIFY(!(entry.flags & kMapAlive) || entry.alive || entry.flags == 0x1F);
+            moves += entry.flags & kMapPosition ? 1 : 0;
+        }
+    }
+    // Still, the players walk about.
+    QVERIFY(moves > 24);
+    QCOMPARE(knownPlayers(client).size(), 24);
 }
 
 QTEST_GUILESS_MAIN(TestVtrsimStream)

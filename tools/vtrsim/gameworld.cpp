@@ -21,6 +21,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <limits>
 
 using namespace WorldRules;
 
@@ -109,7 +110,14 @@ double GameWorld::nextAfter(double now, double mean)
 {
     // Exponential gaps: events come at random like real ones, on average every `mean` seconds.
     const double u = qMax(1e-9, m_rng.generateDouble());
-    return now - std::log(u) * mean / m_config.eventRate;
+    return now + atEventRate(-std::log(u) * mean);
+}
+
+double GameWorld::atEventRate(double seconds) const
+{
+    if (m_config.eventRate <= 0.0)
+        return std::numeric_limits<double>::infinity();
+    return seconds / m_config.eventRate;
 }
 
 int GameWorld::playerCount() const
@@ -291,7 +299,7 @@ void GameWorld::removePlayer(int slot, const QString& reason)
     msg.index = uint16_t(slot);
     if (m_game)
         m_game->send(msg);
-    m_pendingJoins.append(now() + uniform(3.0, 10.0) / m_config.eventRate);
+    m_pendingJoins.append(now() + atEventRate(uniform(3.0, 10.0)));
 }
 
 void GameWorld::kill(int victim, int killer)
@@ -301,7 +309,7 @@ void GameWorld::kill(int victim, int killer)
     v.health = 0;
     v.vx = v.vy = 0.0;
     ++v.deaths;
-    v.respawnAt = now() + uniform(4.0, 8.0) / m_config.eventRate;
+    v.respawnAt = now() + atEventRate(uniform(4.0, 8.0));
     QList<int> changed{victim};
     if (killer >= 0 && killer != victim && m_players[killer].team != v.team) {
         SimPlayer& k = m_players[killer];

@@ -128,6 +128,8 @@ private:
     int pick(int n) { return n > 0 ? int(m_rng.bounded(quint32(n))) : 0; }
     // When the next event of a kind with this mean interval (seconds at event rate 1) is due.
     double nextAfter(double now, double mean);
+    // A wait of this many seconds at event rate 1, at the configured rate (rate 0: never over).
+    double atEventRate(double seconds) const;
 
     const SimulatorConfig& m_config;
     mutable QRandomGenerator m_rng;

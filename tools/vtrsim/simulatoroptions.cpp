@@ -67,8 +67,8 @@ void SimulatorOptions::addTo(QCommandLineParser& parser)
          tr("Testing: close each console link this many seconds after its login. Default 0 (never)."),
          tr("seconds"), QStringLiteral("0")},
         {QStringLiteral("event-rate"),
-         tr("Testing: multiply how often kills, chat, joins and leaves happen. Default 1."), tr("factor"),
-         QStringLiteral("1")},
+         tr("Testing: multiply how often kills, chat, joins and leaves happen; 0 stops them. Default 1."),
+         tr("factor"), QStringLiteral("1")},
         {QStringLiteral("chat-flood"),
          tr("Testing: send each console that many chat lines a second from its login on. Default 0 (none)."),
          tr("lines"), QStringLiteral("0")},
@@ -155,8 +155,8 @@ bool SimulatorOptions::read(const QCommandLineParser& parser, SimulatorConfig* c
         return false;
     }
     config->eventRate = parser.value(QStringLiteral("event-rate")).toDouble(&ok);
-    if (!ok || config->eventRate <= 0 || config->eventRate > 1000) {
-        *error = tr("--event-rate needs a factor above 0 and at most 1000.");
+    if (!ok || !(config->eventRate >= 0) || config->eventRate > 1000) {
+        *error = tr("--event-rate needs a factor from 0 (no events) to 1000.");
         return false;
     }
     config->chatFlood = parser.value(QStringLiteral("chat-flood")).toInt(&ok);
