@@ -1,4 +1,6 @@
 #include "playerstore.h"
+#include "signalwait.h"
+#include "slowbuild.h"
 #include "storebackend.h"
 
 #include <QSignalSpy>
@@ -212,8 +214,14 @@ void TestStoreShared::concurrentBurstsLoseNothing()
             s->recordAction(act);
         }
     }
-    QVERIFY(awaitBarrier(*a));
-    QVERIFY(awaitBarrier(*b));
+    // On a loaded machine one SQLite writer may wait longer than the busy timeout for the other's lock: it
+    // keeps its writes and tries again a few seconds later. Nothing may be lost either way.
+    // A barrier is answered with the writes before it done or put back, so the queues tell which.
+    QVERIFY(waitUntil(
+        [&] {
+            return awaitBarrier(*a) && awaitBarrier(*b) && a->queuedWrites() == 0 && b->queuedWrites() == 0;
+        },
+        30000 * kSlowBuildFactor));
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")).toInt(), 64);
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT SUM(seen_count) FROM players")).toInt(), 64);
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM names")).toInt(), 64 * 20);
