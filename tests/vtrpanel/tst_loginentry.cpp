@@ -14,7 +14,8 @@ QString runProbe(QProcess& probe, const QProcessEnvironment& env, const QString&
     probe.setProcessEnvironment(env);
     if (!workingDir.isEmpty())
         probe.setWorkingDirectory(workingDir);
-    probe.start(QStringLiteral(VTRPANEL_STARTUP_PROBE), QStringList());
+    // A console of its own: the desktop's one-console name on the run's shared bus is another test's.
+    probe.start(QStringLiteral(VTRPANEL_STARTUP_PROBE), {QStringLiteral("--new-instance")});
     if (!probe.waitForStarted(10000))
         return probe.errorString();
     if (!probe.waitForFinished(30000)) {
