@@ -99,7 +99,7 @@ struct Monitor
 std::unique_ptr<SimulatorProcess> simulator(QStringList args, QString* error)
 {
     args << QStringLiteral("--map-type") << QStringLiteral("M") << QStringLiteral("--quiet")
-         << QStringLiteral("--event-rate") << QStringLiteral("0.001") << QStringLiteral("--voice")
+         << QStringLiteral("--event-rate") << QStringLiteral("0") << QStringLiteral("--voice")
          << QStringLiteral("off");
     auto sim = std::make_unique<SimulatorProcess>(args);
     if (!sim->start()) {

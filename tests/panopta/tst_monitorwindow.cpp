@@ -233,7 +233,7 @@ void TestMonitorWindow::playersCell()
 void TestMonitorWindow::liveServerRowAndDetails()
 {
     QString error;
-    auto sim = startSimulator({"--players", "5", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto sim = startSimulator({"--players", "5", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(sim, qPrintable(error));
     const quint16 down = closedPort();
     Fixture f({entry(QStringLiteral("Live"), sim->port()), entry(QStringLiteral("Down"), down)});
@@ -327,7 +327,7 @@ void TestMonitorWindow::offlineRowsReadOnADarkBase()
 void TestMonitorWindow::offlineReasons()
 {
     QString error;
-    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(sim, qPrintable(error));
     // "localhost" is another pin than "127.0.0.1" for the same simulator: this one was pinned with another
     // certificate.
@@ -418,7 +418,7 @@ std::shared_ptr<bool> answerEditor(const QString& ip, const QString& port, const
 void TestMonitorWindow::addAndEditThroughTheServerEditor()
 {
     QString error;
-    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(sim, qPrintable(error));
     SavedServer wrong = entry(QStringLiteral("Wrong password"), sim->port());
     wrong.password = QStringLiteral("wrong");
@@ -578,9 +578,9 @@ void TestMonitorWindow::layoutKeptAcrossRuns()
 void TestMonitorWindow::chatHeadersWhenServersAlternate()
 {
     QString error;
-    auto simA = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto simA = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(simA, qPrintable(error));
-    auto simB = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto simB = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(simB, qPrintable(error));
     Fixture f({entry(QStringLiteral("A"), simA->port()), entry(QStringLiteral("B"), simB->port())});
     Server* a = f.window->servers().at(0);
@@ -751,7 +751,7 @@ void TestMonitorWindow::chatFloodFromOneServerLeavesTheOthersAlive()
     QString error;
     auto flooding = startSimulator({"--players", "2", "--voice", "off", "--chat-flood", "20000"}, &error);
     QVERIFY2(flooding, qPrintable(error));
-    auto quiet = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto quiet = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(quiet, qPrintable(error));
     Fixture f(
         {entry(QStringLiteral("Flood"), flooding->port()), entry(QStringLiteral("Quiet"), quiet->port())});

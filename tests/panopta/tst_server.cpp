@@ -106,7 +106,7 @@ void TestServer::unreachableServerAttemptsSpaceOut()
 void TestServer::refusedLoginWaitsLongUnlessAskedOrChanged()
 {
     QString error;
-    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto sim = startSimulator({"--players", "2", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(sim, qPrintable(error));
     Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("wrong"));
     int logins = 0;
@@ -151,7 +151,7 @@ void TestServer::refusedLoginWaitsLongUnlessAskedOrChanged()
 void TestServer::logsInPinsOnFirstSightAndPings()
 {
     QString error;
-    auto sim = startSimulator({"--players", "5", "--voice", "off", "--event-rate", "0.001"}, &error);
+    auto sim = startSimulator({"--players", "5", "--voice", "off", "--event-rate", "0"}, &error);
     QVERIFY2(sim, qPrintable(error));
     QVERIFY(KnownHosts().pinnedFingerprint(QStringLiteral("127.0.0.1"), sim->port()).isEmpty());
 
@@ -168,15 +168,13 @@ void TestServer::logsInPinsOnFirstSightAndPings()
     // A player who spoke just before the window and nobody since: the ping answer gives the clip back.
     const uint8_t voice[28] = {};
     server.state.voiceClips.record(2, voice, sizeof voice, true, getcurtime() - VoiceClips::kWindowSeconds);
-    const size_t heldWithClip = server.state.voiceClips.bytesHeld();
-    QVERIFY(heldWithClip > 0);
+    QVERIFY(server.state.voiceClips.bytesHeld() > 0);
 
     // No ping at once; the first answer after about 2 s fills the figures.
     QCOMPARE(server.players(), 0);
     QVERIFY(pings.wait(4000 * kSlowBuildFactor));
-    // A simulated player may have chatted meanwhile; a line is far smaller than the voice block given back.
-    QVERIFY2(server.state.voiceClips.bytesHeld() < heldWithClip / 2,
-             qPrintable(QString::number(server.state.voiceClips.bytesHeld())));
+    // Nobody chats on a server without events, so nothing else is held.
+    QCOMPARE(server.state.voiceClips.bytesHeld(), size_t(0));
     QCOMPARE(server.players(), 5);
     QVERIFY(server.maxplayers() >= 5);
     QVERIFY(server.lastPing() > 0.0);
@@ -250,7 +248,7 @@ void TestServer::droppedServerLogsInAgainWithANewUdpKey()
 {
     QString error;
     auto sim = startSimulator(
-        {"--players", "3", "--voice", "off", "--drop-after", "2.6", "--event-rate", "0.001"}, &error);
+        {"--players", "3", "--voice", "off", "--drop-after", "2.6", "--event-rate", "0"}, &error);
     QVERIFY2(sim, qPrintable(error));
 
     Server server(QStringLiteral("127.0.0.1"), sim->port(), QStringLiteral("demo"), QStringLiteral("demo"));
@@ -288,10 +286,10 @@ void TestServer::severalServersKeepSeparateState()
 {
     QString error;
     auto simA =
-        startSimulator({"--game", "tf", "--players", "6", "--seed", "11", "--event-rate", "0.001"}, &error);
+        startSimulator({"--game", "tf", "--players", "6", "--seed", "11", "--event-rate", "0"}, &error);
     QVERIFY2(simA, qPrintable(error));
     auto simB = startSimulator(
-        {"--game", "cstrike", "--players", "3", "--seed", "12", "--event-rate", "0.001"}, &error);
+        {"--game", "cstrike", "--players", "3", "--seed", "12", "--event-rate", "0"}, &error);
     QVERIFY2(simB, qPrintable(error));
 
     Server a(QStringLiteral("127.0.0.1"), simA->port(), QStringLiteral("demo"), QStringLiteral("demo"));

@@ -73,7 +73,7 @@ void TestHistorySim::actionsAreKeptWithTheServersAnswer()
     auto unset = qScopeGuard([] { PlayerStore::setProgramStore(nullptr); });
 
     SimulatorProcess sim({QStringLiteral("--quiet"), QStringLiteral("--voice"), QStringLiteral("off"),
-                          QStringLiteral("--event-rate"), QStringLiteral("0.01")});
+                          QStringLiteral("--event-rate"), QStringLiteral("0")});
     SimConsole c;
     QVERIFY(c.logIn(sim));
     QTRY_VERIFY_WITH_TIMEOUT(twoPlayers(c.state).size() == 2, 10000);

@@ -52,7 +52,7 @@ void TestVtrsimCommands::kickAndBan_data()
 void TestVtrsimCommands::kickAndBan()
 {
     QFETCH(int, type);
-    START_SIM(sim, "--event-rate", "0.01");
+    START_SIM(sim, "--event-rate", "0");
     JOIN(client, sim);
     QVERIFY(client.waitFor('F') >= 0);
     const QMap<int, PlayerEntry> before = knownPlayers(client);
@@ -92,7 +92,7 @@ void TestVtrsimCommands::kickAndBan()
 
 void TestVtrsimCommands::unbanThroughRconLiftsTheBan()
 {
-    START_SIM(sim, "--event-rate", "0.01");
+    START_SIM(sim, "--event-rate", "0");
     JOIN(client, sim);
     QVERIFY(client.waitFor('F') >= 0);
     const QMap<int, PlayerEntry> players = knownPlayers(client);
@@ -157,7 +157,7 @@ void TestVtrsimCommands::unbanThroughRconLiftsTheBan()
 
 void TestVtrsimCommands::gagTogglesAndTeamMoves()
 {
-    START_SIM(sim, "--event-rate", "0.01");
+    START_SIM(sim, "--event-rate", "0");
     JOIN(client, sim);
     QVERIFY(client.waitFor('F') >= 0);
     const int slot = knownPlayers(client).firstKey();
@@ -216,7 +216,7 @@ void TestVtrsimCommands::chatComesBackFromTheAdmin()
 {
     QFETCH(int, sayMode);
     QFETCH(int, flags);
-    START_SIM(sim, "--event-rate", "0.01");
+    START_SIM(sim, "--event-rate", "0");
     JOIN(client, sim);
     QVERIFY(client.waitFor('F') >= 0);
 
@@ -265,7 +265,7 @@ void TestVtrsimCommands::rconAnswersWithLogLines()
     QFETCH(QByteArray, command);
     QFETCH(QString, expected);
     QFETCH(QByteArray, mapAfter);
-    START_SIM(sim, "--event-rate", "0.01");
+    START_SIM(sim, "--event-rate", "0");
     JOIN(client, sim);
     QVERIFY(client.waitFor('F') >= 0);
     CLC_Rcon rcon;
@@ -303,7 +303,7 @@ void TestVtrsimCommands::mapListComesInBatches()
 {
     QFETCH(int, listKind);
     QFETCH(QList<int>, batches);
-    START_SIM(sim, "--event-rate", "0.01");
+    START_SIM(sim, "--event-rate", "0");
     JOIN(client, sim);
     CLC_RequestMapList request;
     request.listKind = uint8_t(listKind);

@@ -250,7 +250,7 @@ void TestVtrsimSessions::recordFileHoldsWhatConsolesSent()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("record.jsonl");
-    START_SIM(sim, "--record", file, "--event-rate", "0.01");
+    START_SIM(sim, "--record", file, "--event-rate", "0");
     SimClient client(sim.fingerprint());
     QVERIFY(client.connectTo(sim.port()));
     SVC_AuthComplete reply;

@@ -52,8 +52,8 @@ void TestVtrsimStream::streamCarriesTheGame()
     QFETCH(int, mapType);
     QFETCH(QByteArray, hostname);
     args.prepend(QStringLiteral("--quiet"));
-    // Slow events, so nobody joins or leaves while the snapshot is checked.
-    args << QStringLiteral("--event-rate") << QStringLiteral("0.01");
+    // No events, so nobody joins or leaves while the snapshot is checked.
+    args << QStringLiteral("--event-rate") << QStringLiteral("0");
     SimulatorProcess sim(args);
     QVERIFY2(sim.start(), qPrintable(sim.errorString()));
     JOIN(client, sim);
