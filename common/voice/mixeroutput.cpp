@@ -118,6 +118,10 @@ MixerOutput::End MixerOutput::play(ISoundStream* stream)
                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(samples / rate));
     };
     while (!m_stopping) {
+        // A voice that opens while a stream plays is heard in it: it must not open another once this one
+        // closes. Cleared before the mix, so a voice too late for it still counts.
+        if (stream)
+            m_voiceOpened = false;
         const int sounding = m_mixer.mix(period, VoiceMixer::kPeriodSamples);
         if (stream) {
             QString error;

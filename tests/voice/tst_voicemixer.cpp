@@ -216,14 +216,16 @@ void TstVoiceMixer::streamOpensWithFirstVoiceAndClosesWhenSilent()
     QCOMPARE(streams.made.load(), 0);
 
     CWavOut* a = talk(source, 0, constantVoice(500, 4000));
-    CWavOut* b = talk(source, 1, constantVoice(500, 4000));
-    QVERIFY(a && b);
+    QVERIFY(a);
     QSignalSpy finishedA(a, &CWavOut::playerVoiceFinished);
-    QSignalSpy finishedB(b, &CWavOut::playerVoiceFinished);
     // Signals of the sound thread may come before a wait() would start: counts are polled instead.
     QTRY_COMPARE_WITH_TIMEOUT(opened.count(), 1, 5000);
     QVERIFY(output.isStreamOpen());
-    QVERIFY(finishedA.wait(5000));
+    // The second voice starts while the stream plays: it is heard in that one.
+    CWavOut* b = talk(source, 1, constantVoice(500, 4000));
+    QVERIFY(b);
+    QSignalSpy finishedB(b, &CWavOut::playerVoiceFinished);
+    QTRY_COMPARE_WITH_TIMEOUT(finishedA.count(), 1, 5000);
     QTRY_COMPARE_WITH_TIMEOUT(finishedB.count(), 1, 5000);
     // Two voices, one stream; it stays a few seconds in case someone talks again, then goes.
     QCOMPARE(streams.made.load(), 1);
