@@ -25,6 +25,13 @@
     </message>
 </context>
 <context>
+    <name>ClipPlayer</name>
+    <message>
+        <source>the sound is empty</source>
+        <translation>der Ton ist leer</translation>
+    </message>
+</context>
+<context>
     <name>GuardedFetch</name>
     <message>
         <source>The answer took too long.</source>
@@ -542,6 +549,57 @@
     <message>
         <source>the voice is not open</source>
         <translation>die Stimme ist nicht geöffnet</translation>
+    </message>
+</context>
+<context>
+    <name>WavReader</name>
+    <message>
+        <source>its format chunk is too short</source>
+        <translation>ihr Format-Abschnitt ist zu kurz</translation>
+    </message>
+    <message>
+        <source>it is not PCM sound (format %1)</source>
+        <translation>sie enthält keinen PCM-Ton (Format %1)</translation>
+    </message>
+    <message>
+        <source>it has %1-bit samples, not 16-bit</source>
+        <translation>sie hat %1-Bit-Abtastwerte, nicht 16 Bit</translation>
+    </message>
+    <message>
+        <source>it has %1 channels, not one or two</source>
+        <translation>sie hat %1 Kanäle, nicht einen oder zwei</translation>
+    </message>
+    <message>
+        <source>its sample rate %1 Hz is out of range</source>
+        <translation>ihre Abtastrate von %1 Hz liegt außerhalb des zulässigen Bereichs</translation>
+    </message>
+    <message>
+        <source>its block size %1 does not fit its channels</source>
+        <translation>ihre Blockgröße %1 passt nicht zu ihren Kanälen</translation>
+    </message>
+    <message>
+        <source>it is not a WAV file</source>
+        <translation>sie ist keine WAV-Datei</translation>
+    </message>
+    <message>
+        <source>it is cut short</source>
+        <translation>sie ist unvollständig</translation>
+    </message>
+    <message>
+        <source>its sound data comes before its format</source>
+        <translation>ihre Tondaten stehen vor ihrem Format</translation>
+    </message>
+    <message>
+        <source>it holds no sound</source>
+        <translation>sie enthält keinen Ton</translation>
+    </message>
+    <message>
+        <source>it has no format chunk</source>
+        <translation>ihr fehlt der Format-Abschnitt</translation>
+    </message>
+    <message>
+        <source>it is larger than %1 MiB</source>
+        <translation>sie ist größer als %1 MiB</translation>
     </message>
 </context>
 <context>

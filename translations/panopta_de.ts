@@ -49,6 +49,28 @@
         <source>%1 (%2) joined.</source>
         <translation>%1 (%2) ist beigetreten.</translation>
     </message>
+    <message>
+        <source>%1 presented a changed certificate</source>
+        <translation>%1 hat ein geändertes Zertifikat vorgelegt</translation>
+    </message>
+    <message numerus="yes">
+        <source>Logged in again after %n second(s) down.</source>
+        <translation>
+            <numerusform>Nach %n Sekunde Ausfall wieder angemeldet.</numerusform>
+            <numerusform>Nach %n Sekunden Ausfall wieder angemeldet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Not reachable for %n second(s): %1</source>
+        <translation>
+            <numerusform>Seit %n Sekunde nicht erreichbar: %1</numerusform>
+            <numerusform>Seit %n Sekunden nicht erreichbar: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>It is not the one remembered for it, so the monitor does not log in. If the server&apos;s certificate was renewed, check it and replace the remembered one in the console. Presented: %1</source>
+        <translation>Es ist nicht das für ihn gemerkte, daher meldet sich der Monitor nicht an. Wurde das Zertifikat des Servers erneuert, prüfen Sie es und ersetzen Sie das gemerkte in der Konsole. Vorgelegt: %1</translation>
+    </message>
 </context>
 <context>
     <name>ChatConsoleLink</name>
@@ -583,6 +605,10 @@
     <message>
         <source>&amp;Open in console</source>
         <translation>In der &amp;Konsole öffnen</translation>
+    </message>
+    <message>
+        <source>C&amp;olumns</source>
+        <translation>Spa&amp;lten</translation>
     </message>
 </context>
 </TS>

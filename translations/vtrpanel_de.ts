@@ -304,6 +304,24 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <translation>Tondatei %1 nicht gefunden; der Chat spielt stattdessen %2.
 </translation>
     </message>
+    <message>
+        <source>Sound file %1 cannot be played: %2; chat plays no sound.
+</source>
+        <translation>Tondatei %1 kann nicht abgespielt werden: %2; der Chat spielt keinen Ton.
+</translation>
+    </message>
+    <message>
+        <source>Sound file %1 cannot be played: %2; chat plays %3 instead.
+</source>
+        <translation>Tondatei %1 kann nicht abgespielt werden: %2; der Chat spielt stattdessen %3.
+</translation>
+    </message>
+    <message>
+        <source>Chat sound %1 cannot be played: %2
+</source>
+        <translation>Chat-Ton %1 kann nicht abgespielt werden: %2
+</translation>
+    </message>
 </context>
 <context>
     <name>ChatWindow</name>

@@ -26,7 +26,7 @@ void putLe(QByteArray& out, uint32_t v, int bytes)
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("VoiceClip", text);
+    return QCoreApplication::translate("voiceclip", text);
 }
 
 bool writeFile(const QString& path, const QByteArray& data, QString* error)

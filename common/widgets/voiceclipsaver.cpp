@@ -17,7 +17,7 @@ const char kFolderKey[] = "voice/clipFolder";
 
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("VoiceClipSaver", text);
+    return QCoreApplication::translate("voiceclipsaver", text);
 }
 } // namespace
 

@@ -1,9 +1,12 @@
+#include "alertcenter.h"
 #include "apptranslations.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "monitortestsupport.h"
 #include "savedserverlist.h"
 #include "signalwait.h"
+#include "voiceclipfile.h"
+#include "voiceclipsaver.h"
 
 #include <QDockWidget>
 #include <QHeaderView>
@@ -22,6 +25,9 @@ private slots:
     void window_data();
     void window();
     void menus();
+    void alertsCountInGerman_data();
+    void alertsCountInGerman();
+    void textsOfPlainFunctions();
     void teamNames();
 };
 
@@ -70,6 +76,40 @@ void TestMonitorTranslation::menus()
     for (QAction* menu : window.menuBar()->actions())
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Datei", "&Server", "&Ansicht", "&Hilfe"}));
+}
+
+void TestMonitorTranslation::alertsCountInGerman_data()
+{
+    QTest::addColumn<qint64>("downForMs");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("1 s") << 1000LL << "Seit 1 Sekunde nicht erreichbar: Keine Antwort";
+    QTest::newRow("30 s") << 30000LL << "Seit 30 Sekunden nicht erreichbar: Keine Antwort";
+    QTest::newRow("1 min") << 60000LL << "Seit 1 Minute nicht erreichbar: Keine Antwort";
+    QTest::newRow("2 min") << 150000LL << "Seit 2 Minuten nicht erreichbar: Keine Antwort";
+}
+
+void TestMonitorTranslation::alertsCountInGerman()
+{
+    QFETCH(qint64, downForMs);
+    QFETCH(QString, text);
+    AlertRules::Alert alert;
+    alert.kind = AlertRules::Kind::Down;
+    alert.detail = QStringLiteral("Keine Antwort");
+    alert.downForMs = downForMs;
+    QCOMPARE(AlertCenter::body(alert), text);
+}
+
+void TestMonitorTranslation::textsOfPlainFunctions()
+{
+    // Functions outside classes translate under their namespace's name, which is the catalogues' context.
+    voiceclip::Clip empty;
+    empty.info.playerName = QStringLiteral("Bob");
+    QSettings settings;
+    QCOMPARE(voiceclipsaver::saveWithDialog(nullptr, settings, empty).text,
+             QStringLiteral("Keine Stimme von Bob in den letzten 30 Sekunden zum Speichern."));
+    QString error;
+    QVERIFY(!voiceclip::save(empty, QStringLiteral("unused.wav"), &error));
+    QCOMPARE(error, QStringLiteral("Von der Stimme dieses Spielers ist nichts aufbewahrt."));
 }
 
 void TestMonitorTranslation::teamNames()
