@@ -23,15 +23,18 @@ bool KeychainCredentialStore::hasStalled()
 
 ICredentialStore::Result KeychainCredentialStore::readPassword(const QString& key, QString& password)
 {
+    // Reading an item of a locked collection through the library makes the desktop prompt for the
+    // keyring's password (where it can show a prompt) and waits for the user, far past any time limit of
+    // ours; where it cannot, the answer is "not found". So a locked item is told apart first, and never read:
+    // the user unlocks when asked to, through the keyring's own prompt (KeyringUnlock).
+    if (!s_stalled && SecretServiceProbe::lockedItemExists(m_service, key, m_timeoutMs))
+        return Result::Locked;
     auto* job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     QString text;
-    Result result = run(job, &text);
+    const Result result = run(job, &text);
     if (result == Result::Ok)
         password = text;
-    // The library answers "not found" for an item of a locked collection too.
-    else if (result == Result::NotFound && SecretServiceProbe::lockedItemExists(m_service, key, m_timeoutMs))
-        result = Result::Locked;
     return result;
 }
 
