@@ -44,8 +44,7 @@ bool operator==(const SavedServer& a, const SavedServer& b)
 SavedServerList::SavedServerList(ICredentialStore* store) : m_store(store)
 {
     if (!m_store) {
-        m_ownStore = std::make_unique<KeychainCredentialStore>(
-            QLatin1String(kOrganization) + QLatin1Char('/') + QLatin1String(kApplication));
+        m_ownStore = std::make_unique<KeychainCredentialStore>(credentialService());
         m_store = m_ownStore.get();
     }
     load();
@@ -56,6 +55,11 @@ SavedServerList::~SavedServerList()
     if (saveIfNeeded() == WriteBack::StoreChanged)
         qCWarning(lcServers,
                   "The saved servers were changed by another program; this run's changes are not saved.");
+}
+
+QString SavedServerList::credentialService()
+{
+    return QLatin1String(kOrganization) + QLatin1Char('/') + QLatin1String(kApplication);
 }
 
 QString SavedServerList::settingsFileName() const

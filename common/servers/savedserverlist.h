@@ -94,6 +94,8 @@ public:
     bool takeUnsavedPasswordNotice();
 
     QString settingsFileName() const;
+    // What the desktop's secret store files the passwords under.
+    static QString credentialService();
     // Identifies the entry (its position, server and user) and the settings file it belongs to, so that a
     // password is only ever read for the server and user it was saved for, and a second settings location
     // never sees another one's passwords.

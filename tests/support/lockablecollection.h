@@ -23,6 +23,8 @@ public:
     bool lock();
     bool unlock();
     QString errorString() const { return m_error; }
+    // What the user would type to unlock it.
+    QByteArray password() const { return m_password; }
 
 private:
     bool openSession();
