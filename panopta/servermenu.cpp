@@ -1,5 +1,6 @@
 #include "servermenu.h"
 
+#include "keyringunlockaction.h"
 #include "server.h"
 #include "servereditor.h"
 #include "serverroster.h"
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 ServerMenu::ServerMenu(QWidget* window, ServerRoster& roster, ServerTable& table, QObject* parent)
     : QObject(parent), m_window(window), m_roster(roster), m_table(table)
@@ -47,6 +49,51 @@ ServerMenu::ServerMenu(QWidget* window, ServerRoster& roster, ServerTable& table
     connect(view, &QWidget::customContextMenuRequested, this, &ServerMenu::showContextMenu);
     connect(&m_table, &ServerTable::serverSelected, this, &ServerMenu::updateActions);
     updateActions();
+    setupKeyringUnlock();
+}
+
+void ServerMenu::setupKeyringUnlock()
+{
+    m_unlockKeyring = new KeyringUnlockAction(m_window, this);
+    m_context->addSeparator();
+    m_context->addAction(m_unlockKeyring);
+    if (auto* window = qobject_cast<QMainWindow*>(m_window)) {
+        m_unlockButton = new QToolButton(window);
+        m_unlockButton->setObjectName(QStringLiteral("cmdUnlockKeyring"));
+        m_unlockButton->setDefaultAction(m_unlockKeyring);
+        m_unlockButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        m_unlockButton->setAutoRaise(true);
+        m_unlockButton->setAccessibleName(tr("Unlock keyring"));
+        window->statusBar()->addPermanentWidget(m_unlockButton);
+    }
+    connect(m_unlockKeyring, &KeyringUnlockAction::unlocked, this, &ServerMenu::keyringUnlocked);
+    connect(m_unlockKeyring, &KeyringUnlockAction::notUnlocked, this, &ServerMenu::showStatus);
+    connect(&m_roster, &ServerRoster::passwordWaitChanged, this, &ServerMenu::updateKeyringUnlock);
+    connect(&m_roster, &ServerRoster::serversChanged, this, &ServerMenu::updateKeyringUnlock);
+    updateKeyringUnlock();
+}
+
+void ServerMenu::updateKeyringUnlock()
+{
+    const bool locked = m_roster.lockedPasswords() > 0;
+    m_unlockKeyring->setVisible(locked);
+    if (m_unlockButton)
+        m_unlockButton->setVisible(locked);
+}
+
+void ServerMenu::keyringUnlocked()
+{
+    m_roster.rereadPasswords();
+    updateKeyringUnlock();
+    // Unlocked, yet not the collection that holds these passwords.
+    if (m_roster.lockedPasswords() > 0)
+        showStatus(tr("The saved passwords are still locked."));
+}
+
+void ServerMenu::showStatus(const QString& text)
+{
+    if (auto* window = qobject_cast<QMainWindow*>(m_window))
+        window->statusBar()->showMessage(text, 10000);
 }
 
 void ServerMenu::addTo(QMenu* menu) const
@@ -54,6 +101,8 @@ void ServerMenu::addTo(QMenu* menu) const
     menu->addActions({m_add, m_edit, m_remove});
     menu->addSeparator();
     menu->addActions({m_openInConsole, m_reconnect});
+    menu->addSeparator();
+    menu->addAction(m_unlockKeyring);
 }
 
 void ServerMenu::updateActions()

@@ -2,6 +2,7 @@
 #include "monitorwindowfixture.h"
 
 #include "cwavout.h"
+#include "keyringunlockaction.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "monitorvoice.h"
@@ -24,12 +25,16 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
+#include <QUuid>
 
+#include <algorithm>
 #include <memory>
 
 // The monitor's menus as a user meets them: from the keyboard, and while the servers change underneath.
@@ -47,6 +52,7 @@ private slots:
     void clipOfThePlayerChosen_data();
     void clipOfThePlayerChosen();
     void openInConsoleSelectsThePlayer();
+    void unlockKeyringWhileServersWaitForIt();
 };
 
 namespace {
@@ -385,6 +391,50 @@ void TestMonitorMenus::openInConsoleSelectsThePlayer()
     emit f.chat->customContextMenuRequested(
         f.chat->viewport()->mapTo(f.chat, f.chat->cursorRect(c).center()));
     QVERIFY(!offered);
+}
+
+void TestMonitorMenus::unlockKeyringWhileServersWaitForIt()
+{
+    MemoryCredentialStore store;
+    {
+        SavedServerList list(&store);
+        list.entries = {entry(QStringLiteral("Locked"))};
+        QVERIFY(list.save());
+    }
+    store.setLocked(true);
+    SavedServerList list(&store);
+    MainWindow window(list);
+    window.show();
+    Server* server = window.servers().at(0);
+    QVERIFY(server->heldForPassword());
+
+    KeyringUnlockAction* unlock = window.serverMenu().unlockKeyringAction();
+    auto* button = window.statusBar()->findChild<QToolButton*>(QStringLiteral("cmdUnlockKeyring"));
+    QVERIFY(button);
+    QVERIFY(unlock->isVisible() && unlock->isEnabled());
+    QVERIFY(button->isVisible());
+    QVERIFY(!button->accessibleName().isEmpty());
+    QVERIFY(window.serverMenu().contextMenu()->actions().contains(unlock));
+    const QList<QAction*> menus = window.menuBar()->actions();
+    QVERIFY(std::any_of(menus.cbegin(), menus.cend(),
+                        [unlock](QAction* m) { return m->menu() && m->menu()->actions().contains(unlock); }));
+    // A service of this test's own: the real keyring holds nothing locked under it, so no prompt comes up
+    // and the outcome rests on the store alone.
+    unlock->setService(QUuid::createUuid().toString());
+
+    // Still locked after the keyring's answer: the servers wait on, and the user is told.
+    QSignalSpy unlocked(unlock, &KeyringUnlockAction::unlocked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(unlocked.wait(20000));
+    QVERIFY(server->heldForPassword());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("The saved passwords are still locked."));
+
+    store.setLocked(false);
+    unlock->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!server->heldForPassword(), 20000);
+    QCOMPARE(list.entries.at(0).password, QStringLiteral("demo"));
+    QVERIFY(!unlock->isVisible());
+    QVERIFY(!button->isVisible());
 }
 
 MONITOR_TEST_MAIN(TestMonitorMenus)

@@ -1,3 +1,4 @@
+#include "keyringunlockaction.h"
 #include "loginharness.h"
 #include "secretstorewatcher.h"
 #include "servereditor.h"
@@ -12,6 +13,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QToolButton>
+#include <QUuid>
 #include <QtTest>
 
 // The form on its own: what it shows, what it refuses, the editor round trip and Exit. Nothing here
@@ -39,6 +42,7 @@ private slots:
     void refusedBeforeAnythingIsSent();
     void failedAttemptsSayWhy_data();
     void failedAttemptsSayWhy();
+    void unlockKeyringBesideALockedPassword();
 
 private:
     void saveTwo(int selected);
@@ -365,6 +369,45 @@ void TestLoginWindow::refusedBeforeAnythingIsSent()
         QCOMPARE(part<QLineEdit>(window, "txtPassword")->text(), QString("saved"));
         QVERIFY(part<QLineEdit>(window, "txtPassword")->placeholderText().isEmpty());
     }
+}
+
+void TestLoginWindow::unlockKeyringBesideALockedPassword()
+{
+    SavedServerList& list = *m_fixture->list;
+    list.entries = {SavedServer{QStringLiteral("Locked"), QStringLiteral("127.0.0.1"), 2375, "ann", "saved"},
+                    SavedServer{QStringLiteral("Open"), QStringLiteral("127.0.0.2"), 2375, "bob", ""}};
+    list.selected = 0;
+    QVERIFY(list.save());
+    m_fixture->secrets.setLocked(true);
+    list.load();
+    LoginWindow& window = m_fixture->makeWindow();
+    auto* button = part<QToolButton>(window, "cmdUnlockKeyring");
+    QVERIFY(button && button->isVisible());
+    QVERIFY(!button->accessibleName().isEmpty());
+    // Reached from the password field.
+    part<QLineEdit>(window, "txtPassword")->setFocus();
+    QVERIFY(part<QLineEdit>(window, "txtPassword")->nextInFocusChain() == button);
+    // Only beside a password that is locked.
+    servers()->setCurrentIndex(1);
+    QVERIFY(!button->isVisible());
+    servers()->setCurrentIndex(0);
+    QVERIFY(button->isVisible());
+
+    auto* unlock = window.findChild<KeyringUnlockAction*>();
+    QVERIFY(unlock);
+    // A service of this test's own: the real keyring holds nothing locked under it, so no prompt comes up
+    // and the outcome rests on the store alone.
+    unlock->setService(QUuid::createUuid().toString());
+    QSignalSpy unlocked(unlock, &KeyringUnlockAction::unlocked);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(unlocked.wait(20000));
+    QCOMPARE(m_fixture->status(), QStringLiteral("The saved password is still locked."));
+    QCOMPARE(field("txtPassword"), QString());
+
+    m_fixture->secrets.setLocked(false);
+    QTest::keyClick(button, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(field("txtPassword"), QStringLiteral("saved"), 20000);
+    QVERIFY(!button->isVisible());
 }
 
 void TestLoginWindow::failedAttemptsSayWhy_data()

@@ -2,6 +2,7 @@
 #include "ui_loginwindow.h"
 
 #include "changedcertificatedialog.h"
+#include "keyringunlockaction.h"
 #include "knownhosts.h"
 #include "mainwindow.h"
 #include "secretstorewatcher.h"
@@ -70,6 +71,19 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
         [this](const ServerConnection::UnknownCertificate& unknown) { return decideCertificate(unknown); });
     attachToLogin();
     connect(new SecretStoreWatcher(this), &SecretStoreWatcher::changed, this, &LoginWindow::keyringChanged);
+    // Beside the password field while the keyring holds the saved password locked.
+    m_unlockKeyring = new KeyringUnlockAction(this, this);
+    ui->cmdUnlockKeyring->setDefaultAction(m_unlockKeyring);
+    ui->cmdUnlockKeyring->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    ui->cmdUnlockKeyring->setAccessibleName(tr("Unlock keyring"));
+    ui->cmdUnlockKeyring->hide();
+    connect(m_unlockKeyring, &KeyringUnlockAction::unlocked, this, [this] {
+        keyringChanged();
+        // Unlocked, yet not the collection that holds this password.
+        if (m_passwordLocked)
+            showKeyringStatus(tr("The saved password is still locked."));
+    });
+    connect(m_unlockKeyring, &KeyringUnlockAction::notUnlocked, this, &LoginWindow::showKeyringStatus);
 
     m_suppressIndexChange = true;
     m_attemptingReconnect = false;
@@ -129,6 +143,7 @@ void LoginWindow::indexChanged(int index)
     ui->txtPassword->setPlaceholderText(m_passwordLocked       ? tr("Locked in the keyring")
                                         : m_passwordUnreadable ? tr("The saved password could not be read")
                                                                : QString());
+    ui->cmdUnlockKeyring->setVisible(m_passwordLocked);
 }
 
 void LoginWindow::keyringChanged()
@@ -143,8 +158,15 @@ void LoginWindow::keyringChanged()
     m_passwordUnreadable = false;
     m_passwordLocked = false;
     ui->txtPassword->setPlaceholderText(QString());
+    ui->cmdUnlockKeyring->hide();
     if (ui->txtPassword->text().isEmpty())
         ui->txtPassword->setText(m_list->entries.at(entry).password);
+}
+
+void LoginWindow::showKeyringStatus(const QString& text)
+{
+    ui->lblStatus->show();
+    setStatusText(text);
 }
 
 void LoginWindow::updateControls()

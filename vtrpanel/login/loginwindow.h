@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class KeyringUnlockAction;
 class MainWindow;
 class ServerEditor;
 class SVC_AuthComplete;
@@ -98,6 +99,7 @@ private:
     void tryNow();
     void stopReconnecting();
     void setStatusText(const QString& text);
+    void showKeyringStatus(const QString& text);
     int savedServerNamed(const QString& name) const;
     int savedServerAt(const StartRequest& address) const;
     void selectSavedServer(int entry);
@@ -132,7 +134,8 @@ private:
     int m_grownHeight = 0; // the height keepShape gave the window, while it is still that
     // The form shows a saved server whose password the credential store could not give us.
     bool m_passwordUnreadable = false;
-    bool m_passwordLocked = false; // of those, the keyring said it holds it locked
+    bool m_passwordLocked = false;                  // of those, the keyring said it holds it locked
+    KeyringUnlockAction* m_unlockKeyring = nullptr; // child
 
     // Certificates ("host:port|fingerprint") the user turned down this run; the reconnect loop does not ask
     // about them again on every attempt.
