@@ -73,12 +73,18 @@ void KeyringUnlock::start(const QString& windowId)
     attributes << QStringLiteral("server") << m_service;
     attributes.endMapEntry();
     attributes.endMap();
-    QDBusMessage search = QDBusMessage::createMethodCall(kSecretsName, kServicePath, kServiceInterface,
-                                                         QStringLiteral("SearchItems"));
-    search << QVariant::fromValue(attributes);
+    ask(kServicePath, kServiceInterface, QStringLiteral("SearchItems"), QVariant::fromValue(attributes),
+        &KeyringUnlock::searched);
+}
+
+void KeyringUnlock::ask(const QString& path, const QString& interface, const QString& method,
+                        const QVariant& argument, void (KeyringUnlock::*answered)(QDBusPendingCallWatcher*))
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(kSecretsName, path, interface, method);
+    message << argument;
     auto* call =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(search, kCallTimeoutMs), this);
-    connect(call, &QDBusPendingCallWatcher::finished, this, &KeyringUnlock::searched);
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, kCallTimeoutMs), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this, answered);
 }
 
 void KeyringUnlock::searched(QDBusPendingCallWatcher* call)
@@ -96,12 +102,8 @@ void KeyringUnlock::searched(QDBusPendingCallWatcher* call)
         finish(Outcome::NothingLocked);
         return;
     }
-    QDBusMessage unlock = QDBusMessage::createMethodCall(kSecretsName, kServicePath, kServiceInterface,
-                                                         QStringLiteral("Unlock"));
-    unlock << QVariant::fromValue(pathArray(locked));
-    auto* next =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(unlock, kCallTimeoutMs), this);
-    connect(next, &QDBusPendingCallWatcher::finished, this, &KeyringUnlock::unlockAnswered);
+    ask(kServicePath, kServiceInterface, QStringLiteral("Unlock"), QVariant::fromValue(pathArray(locked)),
+        &KeyringUnlock::unlockAnswered);
 }
 
 void KeyringUnlock::unlockAnswered(QDBusPendingCallWatcher* call)
@@ -123,12 +125,7 @@ void KeyringUnlock::unlockAnswered(QDBusPendingCallWatcher* call)
     QDBusConnection::sessionBus().connect(kSecretsName, m_prompt, kPromptInterface,
                                           QStringLiteral("Completed"), this,
                                           SLOT(promptCompleted(bool, QDBusVariant)));
-    QDBusMessage show =
-        QDBusMessage::createMethodCall(kSecretsName, m_prompt, kPromptInterface, QStringLiteral("Prompt"));
-    show << m_windowId;
-    auto* next =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(show, kCallTimeoutMs), this);
-    connect(next, &QDBusPendingCallWatcher::finished, this, &KeyringUnlock::promptAnswered);
+    ask(m_prompt, kPromptInterface, QStringLiteral("Prompt"), m_windowId, &KeyringUnlock::promptAnswered);
     m_deadline.start(m_promptTimeoutMs);
 }
 

@@ -47,6 +47,9 @@ private slots:
     void promptCompleted(bool dismissed, const QDBusVariant& result);
 
 private:
+    // Calls a method of the Secret Service with one argument; `answered` gets the reply.
+    void ask(const QString& path, const QString& interface, const QString& method, const QVariant& argument,
+             void (KeyringUnlock::*answered)(QDBusPendingCallWatcher*));
     void searched(QDBusPendingCallWatcher* call);
     void unlockAnswered(QDBusPendingCallWatcher* call);
     void promptAnswered(QDBusPendingCallWatcher* call);
