@@ -47,9 +47,10 @@ private:
 
 void TstAlertRules::initTestCase()
 {
-    // The texts as an English desktop reads them: with their plural forms.
+    // The texts with their English plural forms, as a desktop in a language without catalogues (here the
+    // C locale of a service) reads them.
     m_translations = std::make_unique<AppTranslations>(
-        QStringList{QStringLiteral("common"), QStringLiteral("panopta")}, QLocale(QLocale::English));
+        QStringList{QStringLiteral("common"), QStringLiteral("panopta")}, QLocale::c());
 }
 
 void TstAlertRules::downLongEnoughThenUpOnceEach()
