@@ -51,6 +51,29 @@
     </message>
 </context>
 <context>
+    <name>KeyringUnlockAction</name>
+    <message>
+        <source>Unlock &amp;keyring...</source>
+        <translation>Sch&amp;lüsselbund entsperren …</translation>
+    </message>
+    <message>
+        <source>Unlock &amp;keyring</source>
+        <translation>Sch&amp;lüsselbund entsperren</translation>
+    </message>
+    <message>
+        <source>Ask the keyring to unlock, so that the saved passwords can be read</source>
+        <translation>Die Entsperrung des Schlüsselbunds anfordern, damit die gespeicherten Passwörter gelesen werden können</translation>
+    </message>
+    <message>
+        <source>The keyring stayed locked.</source>
+        <translation>Der Schlüsselbund blieb gesperrt.</translation>
+    </message>
+    <message>
+        <source>The keyring could not be asked to unlock.</source>
+        <translation>Die Entsperrung des Schlüsselbunds konnte nicht angefordert werden.</translation>
+    </message>
+</context>
+<context>
     <name>LicenceNotice</name>
     <message>
         <source>&lt;p&gt;This program is free software: you can redistribute it and/or modify it under the terms of the GNU General Public License as published by the Free Software Foundation, either version 3 of the License, or (at your option) any later version. It comes with ABSOLUTELY NO WARRANTY; see &lt;a href=&quot;https://www.gnu.org/licenses/gpl-3.0.html&quot;&gt;the GNU General Public License&lt;/a&gt; for details.&lt;/p&gt;&lt;p&gt;Qt is used under the GNU LGPL version 3, Speex under its BSD licence.&lt;/p&gt;</source>

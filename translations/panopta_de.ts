@@ -537,6 +537,14 @@
         <source>The console opens %1.</source>
         <translation>Die Konsole öffnet %1.</translation>
     </message>
+    <message>
+        <source>Unlock keyring</source>
+        <translation>Schlüsselbund entsperren</translation>
+    </message>
+    <message>
+        <source>The saved passwords are still locked.</source>
+        <translation>Die gespeicherten Passwörter sind noch gesperrt.</translation>
+    </message>
 </context>
 <context>
     <name>ServerRoster</name>

@@ -652,6 +652,14 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <source>Locked in the keyring</source>
         <translation>Im Schlüsselbund gesperrt</translation>
     </message>
+    <message>
+        <source>Unlock keyring</source>
+        <translation>Schlüsselbund entsperren</translation>
+    </message>
+    <message>
+        <source>The saved password is still locked.</source>
+        <translation>Das gespeicherte Passwort ist noch gesperrt.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
