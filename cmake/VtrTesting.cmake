@@ -5,9 +5,11 @@ function(vtr_add_qtest name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  # Instrumented code runs a few times slower; the bound is for hangs, not for speed.
+  # Instrumented code runs a few times slower (on two cores no suite takes half its plain bound); the
+  # bound is for hangs, not for speed. The sanitizer run tries a failing suite up to three times, so a
+  # hang costs three bounds: kept small enough that the run still ends, naming it, well inside CI's time.
   if(VTR_SANITIZE)
-    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 5")
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
