@@ -6,6 +6,7 @@
 #include "maplistwindow.h"
 #include "mapoverview.h"
 #include "simconsole.h"
+#include "slowbuild.h"
 #include "subwindowhost.h"
 #include "svc_authcomplete.h"
 #include "vtrresources.h"
@@ -82,15 +83,20 @@ void TestMapSim::liveMap()
     }
     QVERIFY2(shown >= 10, qPrintable(QString::number(shown)));
 
-    // Between frames they move.
-    QTest::qWait(300);
-    map->update();
+    // Between frames they move (a loaded machine may take a while for the next frames).
     int moved = 0;
-    for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
-        const QRect now = map->markers().markerRect(slot);
-        moved += !before[slot].isNull() && !now.isNull() && now != before[slot];
-    }
-    QVERIFY2(moved >= 5, qPrintable(QString::number(moved)));
+    const bool moving = QTest::qWaitFor(
+        [&] {
+            map->update();
+            moved = 0;
+            for (int slot = 0; slot < SessionState::MAX_PLAYERS; ++slot) {
+                const QRect now = map->markers().markerRect(slot);
+                moved += !before[slot].isNull() && !now.isNull() && now != before[slot];
+            }
+            return moved >= 5;
+        },
+        5000 * kSlowBuildFactor);
+    QVERIFY2(moving, qPrintable(QString::number(moved)));
 
     // A player who leaves loses the marker.
     int leaving = -1;

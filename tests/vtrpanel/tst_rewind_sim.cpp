@@ -11,6 +11,7 @@
 #include "sessionrecording.h"
 #include "sessionreplay.h"
 #include "simconsole.h"
+#include "slowbuild.h"
 #include "statuswindow.h"
 #include "subwindowhost.h"
 #include "svc_authcomplete.h"
@@ -282,14 +283,18 @@ void TestRewindSim::wholeSessionRecordedIntoAFile()
     const QString path = m_dir.filePath(QStringLiteral("whole.vtrreplay"));
     m_console->window->recordWholeSession(path);
     m_console->window->startSession();
-    QTest::qWait(3000);
 
-    // While it runs (as after a crash) the file opens up to what was pushed out.
+    // While it runs (as after a crash) the file opens up to what was pushed out, every few seconds.
     replayfile::Contents running;
     QString error;
-    QVERIFY2(ReplayFileReader::readFile(path, &running, &error), qPrintable(error));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     running = replayfile::Contents();
+                     return ReplayFileReader::readFile(path, &running, &error) && !running.records.empty();
+                 },
+                 15000 * kSlowBuildFactor),
+             qPrintable(error));
     QVERIFY(running.damaged);
-    QVERIFY(!running.records.empty());
     QCOMPARE(running.header.serverName, m_console->state.hostname);
 
     const QString liveEnd = sessionPicture(m_console->state, false);
