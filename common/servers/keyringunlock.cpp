@@ -52,7 +52,13 @@ KeyringUnlock::~KeyringUnlock()
 {
     // A prompt left on the screen would unlock for no one.
     if (m_running && !m_prompt.isEmpty())
-        giveUp();
+        dismissPrompt();
+}
+
+void KeyringUnlock::dismissPrompt()
+{
+    QDBusConnection::sessionBus().asyncCall(
+        QDBusMessage::createMethodCall(kSecretsName, m_prompt, kPromptInterface, QStringLiteral("Dismiss")));
 }
 
 void KeyringUnlock::start(const QString& windowId)
@@ -154,8 +160,7 @@ void KeyringUnlock::giveUp()
         return;
     if (!m_prompt.isEmpty()) {
         qCWarning(lcServers, "The keyring's prompt got no answer in time; it is withdrawn.");
-        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
-            kSecretsName, m_prompt, kPromptInterface, QStringLiteral("Dismiss")));
+        dismissPrompt();
     }
     finish(Outcome::Failed);
 }

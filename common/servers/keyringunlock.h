@@ -54,6 +54,7 @@ private:
     void unlockAnswered(QDBusPendingCallWatcher* call);
     void promptAnswered(QDBusPendingCallWatcher* call);
     void giveUp();
+    void dismissPrompt();
     void finish(Outcome outcome);
 
     QString m_service;
