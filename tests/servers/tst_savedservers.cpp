@@ -168,6 +168,10 @@ void TestSavedServers::saveWritesKeysAndKeepsPasswordsOutOfTheFile()
     QCOMPARE(again.entries.at(1).password, QString("pw-beta-2"));
     QCOMPARE(again.entries.at(1).ip, QString("beta.example"));
     QCOMPARE(again.selected, 1);
+    // Saving what was read asks the keyring nothing.
+    const int before = m_store.requestCount();
+    QVERIFY(again.save());
+    QCOMPARE(m_store.requestCount(), before);
 }
 
 void TestSavedServers::deletingRenumbersAndDropsCredentialsOfGoneEntries()
