@@ -296,6 +296,10 @@ void TestRewindSim::wholeSessionRecordedIntoAFile()
              qPrintable(error));
     QVERIFY(running.damaged);
     QCOMPARE(running.header.serverName, m_console->state.hostname);
+    // More comes after what was read, and only the end of the session pushes it out.
+    const SessionRecording& ring = m_console->window->recorder()->recording();
+    const size_t ringAtRead = ring.recordCount();
+    QVERIFY(QTest::qWaitFor([&] { return ring.recordCount() > ringAtRead; }, 10000 * kSlowBuildFactor));
 
     const QString liveEnd = sessionPicture(m_console->state, false);
     m_console.reset(); // the file is finished as the console goes
