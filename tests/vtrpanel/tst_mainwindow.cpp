@@ -111,6 +111,9 @@ private slots:
     void closingStatusFrameKeepsWindow();
     void playersAndAdminsWindowsComeAndGo();
     void showOnMapOpensTheMapOnThePlayer();
+    void windowsOpenWithTheKeyboardInThem_data();
+    void windowsOpenWithTheKeyboardInThem();
+    void reopenedWindowKeepsItsFocusedControl();
 
 private:
     void reopenWithoutDesk();
@@ -803,6 +806,57 @@ void TestMainWindow::showOnMapOpensTheMapOnThePlayer()
     m_window.reset();
     QVERIFY(!store().value(QStringLiteral("windows/main/openSubWindows/map")).toBool());
     QVERIFY(!store().contains(QStringLiteral("windows/main/openSubWindows/maplist")));
+}
+
+void TestMainWindow::windowsOpenWithTheKeyboardInThem_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("control"); // empty: any control of the window that takes the Tab key
+    QTest::newRow("chat") << "actionChat" << "txtSayText";
+    QTest::newRow("admin chat") << "actionAdmin_Chat" << "txtSayText";
+    QTest::newRow("rcon") << "actionRcon" << "txtCmd";
+    QTest::newRow("players") << "actionPlayers" << "tblPlayers";
+    for (const char* action :
+         {"actionStatus", "actionAdmins", "actionShow_Map", "actionMap_List", "actionSettings"})
+        QTest::newRow(action) << action << QString();
+}
+
+void TestMainWindow::windowsOpenWithTheKeyboardInThem()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, control);
+    reopenWithoutDesk();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->findChild<QAction*>(action)->trigger();
+
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+    auto* frame = m_window->findChild<QMdiArea*>()->activeSubWindow();
+    QVERIFY(frame);
+    QVERIFY2(frame->widget()->isAncestorOf(focused), qPrintable(focused->objectName()));
+    QVERIFY2(focused->focusPolicy() & Qt::TabFocus, qPrintable(focused->objectName()));
+    if (!control.isEmpty())
+        QCOMPARE(focused->objectName(), control);
+}
+
+void TestMainWindow::reopenedWindowKeepsItsFocusedControl()
+{
+    reopenWithoutDesk();
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QAction* chat = m_window->findChild<QAction*>(QStringLiteral("actionChat"));
+    chat->trigger();
+    QWidget* filter =
+        m_window->findChild<QMdiArea*>()->activeSubWindow()->findChild<QWidget*>(QStringLiteral("txtFilter"));
+    QVERIFY(filter);
+    filter->setFocus();
+    m_window->findChild<QAction*>(QStringLiteral("actionStatus"))->trigger();
+    QVERIFY(!filter->hasFocus());
+    chat->trigger();
+    QCOMPARE(QApplication::focusWidget(), filter);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -8,6 +8,35 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 
+namespace {
+
+// Keyboard focus to where typing is meant to go: the window's focus proxy when it names one, else the
+// control that had the focus when the window was last used, else its first tab stop. The window itself
+// takes no keys, so focusing it would leave the keyboard with nowhere to go.
+void focusInside(QWidget* window)
+{
+    if (window->focusProxy()) {
+        window->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget* last = window->focusWidget();
+    if (last && last != window && window->isAncestorOf(last) && last->isVisibleTo(window) &&
+        last->isEnabled()) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
+        if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    window->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 SubWindowHost::SubWindowHost(QWidget* owner, QMdiArea* area) : QObject(owner), m_owner(owner), m_area(area) {}
 
 SubWindowHost::~SubWindowHost() = default;
@@ -71,7 +100,7 @@ QWidget* SubWindowHost::show(const QString& name)
         emit windowCreated(name, made);
     }
     e->widget->show();
-    e->widget->setFocus();
+    focusInside(e->widget);
     return e->widget;
 }
 

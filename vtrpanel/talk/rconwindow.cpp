@@ -22,6 +22,8 @@ RconWindow::RconWindow(IVTRNetChannel* channel, QWidget* parent)
     connect(ui->cmdClear, &QPushButton::clicked, ui->txtLog, &BoundedTextView::clearLines);
     connect(ui->cmdRun, &QPushButton::clicked, this, &RconWindow::runClicked);
     ui->txtCmd->installEventFilter(this);
+    // Opening the window is for typing a command; the log comes first in the tab order only for reading.
+    setFocusProxy(ui->txtCmd);
     m_textColor = m_defaultTextColor;
     m_italic = false;
 }
