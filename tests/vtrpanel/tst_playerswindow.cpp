@@ -11,6 +11,7 @@
 #include "playerstestsupport.h"
 #include "playerswindow.h"
 #include "playertablewriter.h"
+#include "teamcatalogue.h"
 #include "vtrresources.h"
 
 #include <QCheckBox>
@@ -42,6 +43,8 @@ private slots:
     void cleanup();
 
     void rowsTitleAndColumns();
+    void everyTeamAndClassNameFitsItsColumn_data();
+    void everyTeamAndClassNameFitsItsColumn();
     void nameCellLook_data();
     void nameCellLook();
     void gagStrikesOutAndBack();
@@ -135,6 +138,36 @@ void TestPlayersWindow::pressRow(int slot, const QString& choose)
     QTest::mousePress(table()->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseRelease(table()->viewport(), Qt::LeftButton, {}, cell.center());
     QVERIFY2(found, qPrintable(choose));
+}
+
+void TestPlayersWindow::everyTeamAndClassNameFitsItsColumn_data()
+{
+    QTest::addColumn<QString>("game");
+    QTest::newRow("tf") << "tf";
+    QTest::newRow("other games") << "hl2mp";
+}
+
+void TestPlayersWindow::everyTeamAndClassNameFitsItsColumn()
+{
+    QFETCH(QString, game);
+    qstrncpy(m_s->session.gameDir, game.toLatin1().constData(), sizeof m_s->session.gameDir);
+    m_s->session.selectGameTables();
+    m_window->gameChanged();
+    int slot = 0;
+    for (int team = 0; team < TeamCatalogue::kTeamCount; ++team)
+        for (int playerClass = 0; playerClass < TeamCatalogue::kClassCount; ++playerClass, ++slot)
+            m_s->setPlayer(slot, "Wren", PlayersSession::steamIdOf(uint32_t(slot + 1)), team, playerClass);
+    m_window->updatePlayerList();
+    QCOMPARE(table()->rowCount(), slot);
+    for (int row = 0; row < table()->rowCount(); ++row) {
+        for (int column : {int(PlayerTableWriter::kTeam), int(PlayerTableWriter::kClass)}) {
+            const QTableWidgetItem* item = table()->item(row, column);
+            const int needed = QFontMetrics(item->font()).horizontalAdvance(item->text()) + 6; // the cell's margins
+            QVERIFY2(needed <= table()->columnWidth(column),
+                     qPrintable(QStringLiteral("%1 needs %2 px of %3").arg(item->text()).arg(needed).arg(
+                         table()->columnWidth(column))));
+        }
+    }
 }
 
 void TestPlayersWindow::rowsTitleAndColumns()

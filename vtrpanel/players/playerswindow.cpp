@@ -33,7 +33,7 @@ namespace {
 const char kGeometryName[] = "players";
 
 // The design's widths, widened where the header or the longest usual cell text would be cut off at this
-// machine's fonts (a translated header is often longer, and "Spectator" or a full address always is).
+// machine's fonts (a translated header is often longer, and a team name or a full address always is).
 std::vector<int> columnWidths(const QStringList& headers)
 {
     static const int design[PlayerTableWriter::kColumnCount] = {20, 24, 130, 120, 43, 43, 50, 50, 90, 44, 95};
@@ -43,8 +43,8 @@ std::vector<int> columnWidths(const QStringList& headers)
                                                                          "[U:1:1234567890]",
                                                                          "999",
                                                                          "999",
-                                                                         "Spectator",
-                                                                         "Demoman|Engineer|Unknown10",
+                                                                         "",
+                                                                         "",
                                                                          "255.255.255.255",
                                                                          "9999",
                                                                          "00d:00h:00m:00s"};
@@ -59,6 +59,15 @@ std::vector<int> columnWidths(const QStringList& headers)
         widths[c] = std::max(design[c], header.horizontalAdvance(headers[c]) + kPadding + kSortIndicator);
         for (const QString& text : QString::fromLatin1(longest[c]).split(QLatin1Char('|')))
             widths[c] = std::max(widths[c], cell.horizontalAdvance(text) + kPadding);
+    }
+    // Team and class names as this desktop's language writes them ("Unassigned", "Nicht zugewiesen").
+    for (const TeamCatalogue* names : {&TeamCatalogue::defaultSet(), &TeamCatalogue::teamFortress2()}) {
+        for (int t = 0; t < TeamCatalogue::kTeamCount; ++t)
+            widths[PlayerTableWriter::kTeam] = std::max(widths[PlayerTableWriter::kTeam],
+                                                        cell.horizontalAdvance(names->displayTeamName(t)) + kPadding);
+        for (int k = 0; k < TeamCatalogue::kClassCount; ++k)
+            widths[PlayerTableWriter::kClass] = std::max(
+                widths[PlayerTableWriter::kClass], cell.horizontalAdvance(names->displayClassName(k)) + kPadding);
     }
     return widths;
 }
