@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -58,6 +59,7 @@ private slots:
     void tickRunsOnlyWhileShownAndMoving();
     void optionsAreKept();
     void timelineFitsTheNarrowestWindow();
+    void spaceIsTheFocusedControlsKey();
     void hostileNames_data();
     void hostileNames();
 
@@ -339,6 +341,40 @@ void TestMapOverview::optionsAreKept()
     QVERIFY(again->findChild<QRadioButton*>(QStringLiteral("optHover"))->isChecked());
     QCOMPARE(again->findChild<QSpinBox*>(QStringLiteral("spnMinIconSize"))->value(), 24);
     QCOMPARE(again->mapImage()->zoomPercent(), 150);
+}
+
+void TestMapOverview::spaceIsTheFocusedControlsKey()
+{
+    QMdiArea area;
+    area.resize(1600, 1000);
+    auto* map = new MapOverview(*m_session);
+    area.addSubWindow(map);
+    SessionRecording recording;
+    recording.begin(*m_session, kLocalStart);
+    recording.recordPingSample(kLocalStart + 60.0, 0.01, *m_session);
+    map->setRecording(&recording);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    RewindTimeline* timeline = map->timeline();
+    timeline->refresh();
+    timeline->rewindTo(kLocalStart + 20.0);
+
+    // On a check box Space checks it, and the timeline stays as it was.
+    auto* names = map->findChild<QCheckBox*>(QStringLiteral("chkShowNames"));
+    QVERIFY(names);
+    const bool checked = names->isChecked();
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Space);
+    QCOMPARE(names->isChecked(), !checked);
+    QVERIFY(!timeline->isPlaying());
+
+    // Anywhere else in the window it plays and pauses.
+    map->findChild<QScrollArea*>(QStringLiteral("mapScrollArea"))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(timeline->isPlaying());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!timeline->isPlaying());
 }
 
 void TestMapOverview::timelineFitsTheNarrowestWindow()

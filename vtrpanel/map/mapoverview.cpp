@@ -8,7 +8,10 @@
 #include "teamcatalogue.h"
 #include "ui_mapoverview.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -133,7 +136,23 @@ void MapOverview::setRecording(const SessionRecording* recording)
     shortcut(QKeySequence(Qt::Key_End), &RewindTimeline::goLive);
     shortcut(QKeySequence(Qt::Key_Escape), &RewindTimeline::goLive);
     shortcut(QKeySequence(Qt::Key_Space), &RewindTimeline::togglePlay);
+    // Space on a focused check box, button or choice is that control's own key, not the timeline's.
+    for (QWidget* control : findChildren<QWidget*>())
+        if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QComboBox*>(control))
+            control->installEventFilter(this);
     keepRoomForTimeline();
+}
+
+bool MapOverview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            key->accept(); // the control gets the key press instead of the shortcut
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapOverview::keepRoomForTimeline()
