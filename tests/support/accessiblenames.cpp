@@ -1,5 +1,6 @@
 #include "accessiblenames.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QWidget>
 
 namespace {
@@ -128,21 +130,36 @@ QStringList menuMnemonicClashes(QMenuBar* bar, const QList<QMenu*>& popups)
             w = w->parentWidget();
         return w;
     };
+    // Buttons and tabs take their Alt key the same way a label does for its field.
+    struct Keyed
+    {
+        const QWidget* widget;
+        QString text;
+        bool shown;
+    };
+    QList<Keyed> keyed;
+    for (const QLabel* label : bar->window()->findChildren<QLabel*>())
+        if (label->buddy())
+            keyed.push_back({label, label->text(), label->isVisible()});
+    for (const QAbstractButton* button : bar->window()->findChildren<QAbstractButton*>())
+        keyed.push_back({button, button->text(), button->isVisible()});
+    for (const QTabBar* tabs : bar->window()->findChildren<QTabBar*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            keyed.push_back({tabs, tabs->tabText(i), tabs->isVisible() && tabs->isTabVisible(i)});
     QHash<QPair<const QWidget*, QChar>, QString> labels;
-    for (const QLabel* label : bar->window()->findChildren<QLabel*>()) {
-        const QChar key = label->buddy() ? mnemonic(label->text()) : QChar();
+    for (const Keyed& k : keyed) {
+        const QChar key = mnemonic(k.text);
         if (key.isNull())
             continue;
         if (menus.contains(key))
-            problems << QStringLiteral("label ") + label->text() + QStringLiteral(" and menu ") +
-                            menus.value(key);
-        if (!label->isVisible())
+            problems << QStringLiteral("control ") + k.text + QStringLiteral(" and menu ") + menus.value(key);
+        if (!k.shown)
             continue;
-        const QPair<const QWidget*, QChar> scoped(scopeOf(label), key);
+        const QPair<const QWidget*, QChar> scoped(scopeOf(k.widget), key);
         if (labels.contains(scoped))
-            problems << QStringLiteral("label ") + label->text() + QStringLiteral(" and label ") +
+            problems << QStringLiteral("control ") + k.text + QStringLiteral(" and control ") +
                             labels.value(scoped);
-        labels.insert(scoped, label->text());
+        labels.insert(scoped, k.text);
     }
     return problems;
 }

@@ -17,6 +17,7 @@ QStringList unnamedControls(QWidget* window);
 QStringList walkedControls(QWidget* window);
 
 // For the keyboard: every menu of the bar and every entry of its menus (and of `popups`, the window's
-// context menus) has a mnemonic, and entries shown together never share one; no label of the bar's window
-// takes the Alt key of a menu of the bar. One line per problem.
+// context menus) has a mnemonic, and entries shown together never share one; no label, button or tab of the
+// bar's window takes the Alt key of a menu of the bar, and none shown together in one window or MDI
+// sub-window share one. One line per problem.
 QStringList menuMnemonicClashes(QMenuBar* bar, const QList<QMenu*>& popups = {});

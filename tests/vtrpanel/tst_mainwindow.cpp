@@ -1,3 +1,4 @@
+#include "accessiblenames.h"
 #include "adminswindow.h"
 #include "boundedtextview.h"
 #include "consolesettings.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -114,6 +116,7 @@ private slots:
     void windowsOpenWithTheKeyboardInThem_data();
     void windowsOpenWithTheKeyboardInThem();
     void reopenedWindowKeepsItsFocusedControl();
+    void everyWindowsAltKeysAreItsOwn();
 
 private:
     void reopenWithoutDesk();
@@ -857,6 +860,20 @@ void TestMainWindow::reopenedWindowKeepsItsFocusedControl()
     QVERIFY(!filter->hasFocus());
     chat->trigger();
     QCOMPARE(QApplication::focusWidget(), filter);
+}
+
+void TestMainWindow::everyWindowsAltKeysAreItsOwn()
+{
+    reopenWithoutDesk();
+    m_window->show();
+    for (const char* name :
+         {"actionStatus", "actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat", "actionShow_Map",
+          "actionMap_List", "actionSettings", "actionRcon", "actionPlayer_History", "actionBan_List"})
+        m_window->findChild<QAction*>(QLatin1String(name))->trigger();
+    QVERIFY(m_window->subWindows()->isOpen(QStringLiteral("history")));
+    QVERIFY(m_window->subWindows()->isOpen(QStringLiteral("bans")));
+    const QStringList clashes = menuMnemonicClashes(m_window->menuBar());
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestMainWindow)

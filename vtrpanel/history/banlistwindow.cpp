@@ -50,7 +50,7 @@ BanListWindow::BanListWindow(IVTRNetChannel* channel, SessionState& session, Act
     m_unban = new QPushButton(tr("&Unban"), this);
     m_unban->setObjectName(QStringLiteral("cmdUnban"));
     m_unban->setAccessibleName(tr("Unban the selected ban"));
-    m_history = new QPushButton(tr("&History…"), this);
+    m_history = new QPushButton(tr("Histor&y…"), this);
     m_history->setObjectName(QStringLiteral("cmdBanHistory"));
     m_history->setAccessibleName(tr("History of the banned player"));
     auto* refresh = new QPushButton(tr("&Refresh"), this);

@@ -35,7 +35,7 @@ PlayerHistoryWindow::PlayerHistoryWindow(ActionJournal* journal, PlayerStore* st
     auto* layout = new QVBoxLayout(this);
 
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(tr("&Find:"), this);
+    auto* label = new QLabel(tr("F&ind:"), this);
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setAccessibleName(tr("Find a player"));

@@ -53,7 +53,7 @@ PlayerRecordView::PlayerRecordView(PlayerStore* store, ActionJournal* journal, Q
     flagLabel->setBuddy(m_flag);
     top->addWidget(flagLabel);
     top->addWidget(m_flag);
-    m_forget = new QPushButton(tr("F&orget Player…"), this);
+    m_forget = new QPushButton(tr("Forget Pla&yer…"), this);
     m_forget->setObjectName(QStringLiteral("cmdForget"));
     m_forget->setAccessibleName(tr("Forget this player"));
     top->addWidget(m_forget);
@@ -64,7 +64,7 @@ PlayerRecordView::PlayerRecordView(PlayerStore* store, ActionJournal* journal, Q
     m_tabs->setAccessibleName(tr("Player record"));
     m_names =
         historytable::make({tr("Name"), tr("First seen"), tr("Last seen")}, tr("Names used"), "tblNames");
-    m_tabs->addTab(m_names, tr("&Names"));
+    m_tabs->addTab(m_names, tr("Na&mes"));
     m_sessions =
         historytable::make({tr("Server"), tr("Game"), tr("From"), tr("To")}, tr("Sessions"), "tblSessions");
     m_tabs->addTab(m_sessions, tr("&Sessions"));
@@ -78,12 +78,12 @@ PlayerRecordView::PlayerRecordView(PlayerStore* store, ActionJournal* journal, Q
     m_notes = historytable::make({tr("When"), tr("Author"), tr("Note")}, tr("Notes"), "tblNotes");
     notesLayout->addWidget(m_notes);
     auto* noteButtons = new QHBoxLayout;
-    m_addNote = new QPushButton(tr("A&dd Note…"), notesPage);
+    m_addNote = new QPushButton(tr("Add &Note…"), notesPage);
     m_addNote->setObjectName(QStringLiteral("cmdAddNote"));
     m_editNote = new QPushButton(tr("&Edit…"), notesPage);
     m_editNote->setObjectName(QStringLiteral("cmdEditNote"));
     m_editNote->setAccessibleName(tr("Edit note"));
-    m_deleteNote = new QPushButton(tr("Dele&te"), notesPage);
+    m_deleteNote = new QPushButton(tr("&Delete"), notesPage);
     m_deleteNote->setObjectName(QStringLiteral("cmdDeleteNote"));
     m_deleteNote->setAccessibleName(tr("Delete note"));
     noteButtons->addWidget(m_addNote);
@@ -96,7 +96,7 @@ PlayerRecordView::PlayerRecordView(PlayerStore* store, ActionJournal* journal, Q
     auto* chatPage = new QWidget(m_tabs);
     auto* chatLayout = new QVBoxLayout(chatPage);
     auto* chatSearch = new QHBoxLayout;
-    auto* wordsLabel = new QLabel(tr("&Words:"), chatPage);
+    auto* wordsLabel = new QLabel(tr("Wor&ds:"), chatPage);
     m_chatWords = new QLineEdit(chatPage);
     m_chatWords->setObjectName(QStringLiteral("txtChatWords"));
     m_chatWords->setAccessibleName(tr("Words in the chat lines"));
@@ -109,7 +109,7 @@ PlayerRecordView::PlayerRecordView(PlayerStore* store, ActionJournal* journal, Q
     m_chat =
         historytable::make({tr("When"), tr("Server"), tr("Name"), tr("Text")}, tr("Chat lines"), "tblChat");
     chatLayout->addWidget(m_chat);
-    m_tabs->addTab(chatPage, tr("&Chat"));
+    m_tabs->addTab(chatPage, tr("Cha&t"));
 
     m_addresses = historytable::make({tr("Address"), tr("First seen"), tr("Last seen")}, tr("Addresses"),
                                      "tblAddresses");
