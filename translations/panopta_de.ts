@@ -245,7 +245,7 @@
     </message>
     <message>
         <source>&amp;Player Information</source>
-        <translation>&amp;Spielerinformationen</translation>
+        <translation>S&amp;pielerinformationen</translation>
     </message>
     <message>
         <source>&amp;Activity</source>
@@ -352,7 +352,7 @@
     </message>
     <message>
         <source>&amp;Solo Server</source>
-        <translation>Nur diesen Server &amp;hören</translation>
+        <translation>Nur diesen Server hö&amp;ren</translation>
     </message>
     <message>
         <source>The server of %1 is no longer watched; their voice clip went with it.</source>

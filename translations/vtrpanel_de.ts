@@ -181,15 +181,11 @@
     </message>
     <message>
         <source>&amp;Unban</source>
-        <translation>Sperre auf&amp;heben</translation>
+        <translation>Sperre aufh&amp;eben</translation>
     </message>
     <message>
         <source>Unban the selected ban</source>
         <translation>Die ausgewählte Sperre aufheben</translation>
-    </message>
-    <message>
-        <source>&amp;History…</source>
-        <translation>&amp;Verlauf …</translation>
     </message>
     <message>
         <source>History of the banned player</source>
@@ -244,6 +240,10 @@
 %2</source>
         <translation>Die Sperre von %1 aufheben? An den Server geht:
 %2</translation>
+    </message>
+    <message>
+        <source>Histor&amp;y…</source>
+        <translation>Ver&amp;lauf …</translation>
     </message>
 </context>
 <context>
@@ -1323,10 +1323,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>Spielerverlauf</translation>
     </message>
     <message>
-        <source>&amp;Find:</source>
-        <translation>&amp;Suchen:</translation>
-    </message>
-    <message>
         <source>Find a player</source>
         <translation>Einen Spieler suchen</translation>
     </message>
@@ -1377,6 +1373,10 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     <message>
         <source>Refresh</source>
         <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>F&amp;ind:</source>
+        <translation>S&amp;uchen:</translation>
     </message>
 </context>
 <context>
@@ -1552,10 +1552,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>Markierung dieses Spielers</translation>
     </message>
     <message>
-        <source>F&amp;orget Player…</source>
-        <translation>Spieler &amp;vergessen …</translation>
-    </message>
-    <message>
         <source>Forget this player</source>
         <translation>Diesen Spieler vergessen</translation>
     </message>
@@ -1580,10 +1576,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>Benutzte Namen</translation>
     </message>
     <message>
-        <source>&amp;Names</source>
-        <translation>&amp;Namen</translation>
-    </message>
-    <message>
         <source>Server</source>
         <translation>Server</translation>
     </message>
@@ -1605,7 +1597,7 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     </message>
     <message>
         <source>&amp;Sessions</source>
-        <translation>&amp;Sitzungen</translation>
+        <translation>S&amp;itzungen</translation>
     </message>
     <message>
         <source>When</source>
@@ -1648,10 +1640,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>Notizen</translation>
     </message>
     <message>
-        <source>A&amp;dd Note…</source>
-        <translation>Notiz &amp;hinzufügen …</translation>
-    </message>
-    <message>
         <source>&amp;Edit…</source>
         <translation>&amp;Bearbeiten …</translation>
     </message>
@@ -1660,20 +1648,12 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>Notiz bearbeiten</translation>
     </message>
     <message>
-        <source>Dele&amp;te</source>
-        <translation>&amp;Löschen</translation>
-    </message>
-    <message>
         <source>Delete note</source>
         <translation>Notiz löschen</translation>
     </message>
     <message>
         <source>N&amp;otes</source>
         <translation>N&amp;otizen</translation>
-    </message>
-    <message>
-        <source>&amp;Words:</source>
-        <translation>&amp;Wörter:</translation>
     </message>
     <message>
         <source>Words in the chat lines</source>
@@ -1690,10 +1670,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     <message>
         <source>Chat lines</source>
         <translation>Chatzeilen</translation>
-    </message>
-    <message>
-        <source>&amp;Chat</source>
-        <translation>&amp;Chat</translation>
     </message>
     <message>
         <source>Address</source>
@@ -1782,6 +1758,30 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>%1
 %2 · %3 · %4
 %5</translation>
+    </message>
+    <message>
+        <source>Forget Pla&amp;yer…</source>
+        <translation>Spieler ver&amp;gessen …</translation>
+    </message>
+    <message>
+        <source>Na&amp;mes</source>
+        <translation>Nam&amp;en</translation>
+    </message>
+    <message>
+        <source>Add &amp;Note…</source>
+        <translation>&amp;Notiz hinzufügen …</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+    <message>
+        <source>Wor&amp;ds:</source>
+        <translation>Wör&amp;ter:</translation>
+    </message>
+    <message>
+        <source>Cha&amp;t</source>
+        <translation>&amp;Chat</translation>
     </message>
 </context>
 <context>
@@ -2432,7 +2432,7 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     </message>
     <message>
         <source>A&amp;dd Game</source>
-        <translation>Spiel &amp;hinzufügen</translation>
+        <translation>Spiel hin&amp;zufügen</translation>
     </message>
     <message>
         <source>Add unban commands for a game</source>

@@ -1,9 +1,11 @@
+#include "accessiblenames.h"
 #include "alertcenter.h"
 #include "apptranslations.h"
 #include "mainwindow.h"
 #include "memorycredentialstore.h"
 #include "monitortestsupport.h"
 #include "savedserverlist.h"
+#include "servermenu.h"
 #include "signalwait.h"
 #include "voiceclipfile.h"
 #include "voiceclipsaver.h"
@@ -25,6 +27,7 @@ private slots:
     void window_data();
     void window();
     void menus();
+    void altKeysAreTheirOwn();
     void alertsCountInGerman_data();
     void alertsCountInGerman();
     void textsOfPlainFunctions();
@@ -76,6 +79,17 @@ void TestMonitorTranslation::menus()
     for (QAction* menu : window.menuBar()->actions())
         titles << menu->text();
     QCOMPARE(titles, (QStringList{"&Datei", "&Server", "&Ansicht", "&Hilfe"}));
+}
+
+void TestMonitorTranslation::altKeysAreTheirOwn()
+{
+    clearSettingsStores();
+    MemoryCredentialStore store;
+    SavedServerList list(&store);
+    MainWindow window(list);
+    window.show();
+    const QStringList clashes = menuMnemonicClashes(window.menuBar(), {window.serverMenu().contextMenu()});
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
 }
 
 void TestMonitorTranslation::alertsCountInGerman_data()

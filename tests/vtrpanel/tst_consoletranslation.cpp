@@ -1,3 +1,4 @@
+#include "accessiblenames.h"
 #include "apptranslations.h"
 #include "boundedtextview.h"
 #include "consolerecorder.h"
@@ -31,6 +32,7 @@ private slots:
     void loginWindow();
     void mainWindowMenus_data();
     void mainWindowMenus();
+    void everyWindowsAltKeysAreItsOwn();
     void qtsOwnTexts();
     void numbersFollowTheLocale();
     void textsOfPlainClasses();
@@ -107,6 +109,22 @@ void TestConsoleTranslation::mainWindowMenus()
         QCOMPARE(action->text(), text);
     else
         QCOMPARE(qobject_cast<QWidget*>(part)->windowTitle(), text);
+}
+
+void TestConsoleTranslation::everyWindowsAltKeysAreItsOwn()
+{
+    // The German texts bring Alt keys of their own: every window open at once, none may take another's.
+    IsolatedSettings settings;
+    SessionState session;
+    FakeLogin login;
+    MainWindow window(&login, session);
+    window.show();
+    for (const char* name :
+         {"actionStatus", "actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat", "actionShow_Map",
+          "actionMap_List", "actionSettings", "actionRcon", "actionPlayer_History", "actionBan_List"})
+        window.findChild<QAction*>(QLatin1String(name))->trigger();
+    const QStringList clashes = menuMnemonicClashes(window.menuBar());
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
 }
 
 void TestConsoleTranslation::qtsOwnTexts()
