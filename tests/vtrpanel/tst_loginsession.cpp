@@ -82,6 +82,7 @@ private slots:
     void changedCertificate_data();
     void changedCertificate();
     void reconnectsAfterTheServerDropsTheLink();
+    void refusedCertificateIsAskedAgainOnLogin();
     void closeDoesNotReconnect();
     void logoutReturnsToTheLoginWindow();
     void tryNowAndStopReconnecting();
@@ -366,6 +367,35 @@ void TestLoginSession::changedCertificate()
         QCOMPARE(m_fixture->window->connection().socketState(), QAbstractSocket::UnconnectedState);
         QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), stale);
     }
+}
+
+void TestLoginSession::refusedCertificateIsAskedAgainOnLogin()
+{
+    QVERIFY(startSimulator({QStringLiteral("--drop-after"), QStringLiteral("1.5")}));
+    pinSimulator();
+    loginToSimulator();
+    QVERIFY(waitUntil([this] { return loggedIn(); }, kLoginTimeoutMs));
+    LoginWindow& login = *m_fixture->window;
+
+    // The server comes back with another certificate; the question is refused, and the loop does not ask again.
+    const QString stale = QStringLiteral("sha256:") + QString(64, QLatin1Char('0'));
+    KnownHosts().replacePin(kHost, m_sim->port(), stale);
+    auto refused = answerNextModal<ChangedCertificateDialog>(
+        [](ChangedCertificateDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }, kLoginTimeoutMs);
+    QVERIFY(waitUntil([&] { return *refused; }, kLoginTimeoutMs));
+    QVERIFY(waitUntil([&] { return part<QPushButton>(login, "cmdStopReconnect")->isVisible(); }, kLoginTimeoutMs));
+    part<QPushButton>(login, "cmdStopReconnect")->click();
+
+    // Login is the user's own attempt: asked again, and the certificate can be taken this time.
+    auto replaced = answerNextModal<ChangedCertificateDialog>(
+        [](ChangedCertificateDialog* dialog) {
+            part<QCheckBox>(*dialog, "chkConfirm")->setChecked(true);
+            part<QPushButton>(*dialog, "cmdReplace")->click();
+        },
+        kLoginTimeoutMs);
+    QTest::mouseClick(m_fixture->loginButton(), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return *replaced; }, kLoginTimeoutMs));
+    QCOMPARE(KnownHosts().pinnedFingerprint(kHost, m_sim->port()), m_sim->fingerprint());
 }
 
 void TestLoginSession::reconnectsAfterTheServerDropsTheLink()

@@ -59,7 +59,12 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     connect(ui->cmbServers, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &LoginWindow::indexChanged);
     connect(ui->cmdExit, &QPushButton::clicked, this, &LoginWindow::exitClicked);
-    connect(ui->cmdLogin, &QPushButton::clicked, this, &LoginWindow::login);
+    connect(ui->cmdLogin, &QPushButton::clicked, this, [this] {
+        // The user's own attempt asks again about a certificate the loop was told to refuse, so a "Refuse"
+        // (or an Enter too many) never locks the user out of accepting it.
+        m_refusedCertificates.clear();
+        login();
+    });
     connect(ui->cmdServerEdit, &QPushButton::clicked, this, &LoginWindow::serverEditClicked);
     connect(ui->cmdTryNow, &QPushButton::clicked, this, &LoginWindow::tryNow);
     connect(ui->cmdStopReconnect, &QPushButton::clicked, this, &LoginWindow::stopReconnecting);
@@ -207,6 +212,7 @@ void LoginWindow::tryNow()
         return;
     stopRetryWait();
     m_waitBeforeFirstAttempt = false;
+    m_refusedCertificates.clear();
     login();
 }
 
