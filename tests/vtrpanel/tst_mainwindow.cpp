@@ -117,6 +117,7 @@ private slots:
     void windowsOpenWithTheKeyboardInThem();
     void reopenedWindowKeepsItsFocusedControl();
     void everyWindowsAltKeysAreItsOwn();
+    void tilingKeepsTheWindowOnTheScreen();
 
 private:
     void reopenWithoutDesk();
@@ -874,6 +875,27 @@ void TestMainWindow::everyWindowsAltKeysAreItsOwn()
     QVERIFY(m_window->subWindows()->isOpen(QStringLiteral("bans")));
     const QStringList clashes = menuMnemonicClashes(m_window->menuBar());
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+}
+
+void TestMainWindow::tilingKeepsTheWindowOnTheScreen()
+{
+    reopenWithoutDesk();
+    m_window->resize(1440, 900);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    for (const char* name :
+         {"actionStatus", "actionPlayers", "actionAdmins", "actionChat", "actionAdmin_Chat", "actionShow_Map",
+          "actionMap_List", "actionSettings", "actionRcon", "actionPlayer_History", "actionBan_List"})
+        m_window->findChild<QAction*>(QLatin1String(name))->trigger();
+    QCOMPARE(m_window->size(), QSize(1440, 900));
+    auto* area = m_window->findChild<QMdiArea*>();
+    m_window->findChild<QAction*>(QStringLiteral("actionTile"))->trigger();
+    QApplication::processEvents();
+    QCOMPARE(m_window->size(), QSize(1440, 900));
+    // Every window is still within the area, as far as the room allows side by side.
+    QVERIFY(area->subWindowList().size() >= 11);
+    for (QMdiSubWindow* frame : area->subWindowList())
+        QVERIFY2(area->viewport()->rect().contains(frame->geometry()), qPrintable(frame->windowTitle()));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,10 +1,12 @@
 #include "windowmenu.h"
 
+#include "subwindowgeometry.h"
 #include "subwindowhost.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QWidget>
 
@@ -37,7 +39,18 @@ WindowMenu::WindowMenu(QMdiArea* area, SubWindowHost* host, QWidget* parent)
 
     for (QAction* a : {tile, cascade, next, previous, m_resetLayout})
         a->setShortcutContext(Qt::WindowShortcut);
-    connect(tile, &QAction::triggered, area, &QMdiArea::tileSubWindows);
+    connect(tile, &QAction::triggered, area, [area] {
+        // Where the windows do not fit side by side at their smallest, Qt's tiling makes the whole top-level
+        // window bigger, beyond the screen's edges; they stay within the window the user has instead.
+        QWidget* top = area->window();
+        const QRect before = top->geometry();
+        area->tileSubWindows();
+        if (top->geometry() == before || top->isMaximized() || top->isFullScreen())
+            return;
+        top->setGeometry(before);
+        for (QMdiSubWindow* frame : area->subWindowList())
+            SubWindowGeometry::fitOntoArea(frame);
+    });
     connect(cascade, &QAction::triggered, area, &QMdiArea::cascadeSubWindows);
     connect(next, &QAction::triggered, area, &QMdiArea::activateNextSubWindow);
     connect(previous, &QAction::triggered, area, &QMdiArea::activatePreviousSubWindow);
