@@ -75,7 +75,8 @@ void ServerMenu::setupKeyringUnlock()
 
 void ServerMenu::updateKeyringUnlock()
 {
-    const bool locked = m_roster.lockedPasswords() > 0;
+    const bool locked =
+        m_roster.lockedPasswords() > 0 || m_roster.savedServers().hasPasswordsAwaitingKeyring();
     m_unlockKeyring->setVisible(locked);
     if (m_unlockButton)
         m_unlockButton->setVisible(locked);
@@ -86,7 +87,7 @@ void ServerMenu::keyringUnlocked()
     m_roster.rereadPasswords();
     updateKeyringUnlock();
     // Unlocked, yet not the collection that holds these passwords.
-    if (m_roster.lockedPasswords() > 0)
+    if (m_roster.lockedPasswords() > 0 || m_roster.savedServers().hasPasswordsAwaitingKeyring())
         showStatus(tr("The saved passwords are still locked."));
 }
 
@@ -165,6 +166,7 @@ void ServerMenu::runEditor(int index)
     }
     m_roster.applySavedList();
     m_roster.setEditing(false);
+    updateKeyringUnlock();
 }
 
 void ServerMenu::removeServer()

@@ -14,7 +14,8 @@ public:
         NotFound,
         Unavailable, // no store, refused or timed out: nothing was stored or read
         // A password is stored under the key, but its collection is locked: nothing was read or removed.
-        // Asking again after the user unlocked it will find it.
+        // Asking again after the user unlocked it will find it. From a write: the collection it would go
+        // to is locked, and nothing was written.
         Locked,
     };
 

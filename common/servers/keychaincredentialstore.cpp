@@ -9,6 +9,8 @@
 
 namespace {
 bool s_stalled = false;
+// Jobs that outlived their time limit and have not finished yet.
+int s_overdue = 0;
 }
 
 KeychainCredentialStore::KeychainCredentialStore(const QString& service, int timeoutMs)
@@ -40,6 +42,10 @@ ICredentialStore::Result KeychainCredentialStore::readPassword(const QString& ke
 
 ICredentialStore::Result KeychainCredentialStore::writePassword(const QString& key, const QString& password)
 {
+    // The same prompt as for reading comes up when the collection written to is locked: nothing is written
+    // then, and the caller keeps the password until the keyring opens.
+    if (!s_stalled && !SecretServiceProbe::lockedWriteTarget(m_timeoutMs).isEmpty())
+        return Result::Locked;
     auto* job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(password);
@@ -98,9 +104,16 @@ ICredentialStore::Result KeychainCredentialStore::run(QKeychain::Job* job, QStri
     }
 
     if (!outcome.done) {
+        // Later jobs would queue behind this one, so none is started while it is out; once it ends (a
+        // prompt the user answered late, an error of the bus) the store is asked again.
         s_stalled = true;
+        ++s_overdue;
+        QObject::connect(job, &QKeychain::Job::finished, QCoreApplication::instance(), [] {
+            if (--s_overdue == 0)
+                s_stalled = false;
+        });
         qCWarning(lcServers,
-                  "The secret store did not answer within %d ms; passwords will not be saved in this run.",
+                  "The secret store did not answer within %d ms; it is not asked again until it does.",
                   m_timeoutMs);
         return Result::Unavailable;
     }

@@ -21,9 +21,10 @@ public:
     Result writePassword(const QString& key, const QString& password) override;
     Result removePassword(const QString& key) override;
 
-    // True once a job has timed out in this process. The keychain library runs
-    // its jobs one after another, so every later job would queue behind the
-    // stuck one; from then on every call answers Unavailable at once.
+    // True while a job that timed out in this process has not finished. The
+    // keychain library runs its jobs one after another, so every later job
+    // would queue behind the stuck one; until it ends every call answers
+    // Unavailable at once.
     static bool hasStalled();
 
 private:

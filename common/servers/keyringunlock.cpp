@@ -103,7 +103,12 @@ void KeyringUnlock::searched(QDBusPendingCallWatcher* call)
         finish(Outcome::Failed);
         return;
     }
-    const QList<QDBusObjectPath> locked = paths(reply.arguments().at(1));
+    QList<QDBusObjectPath> locked = paths(reply.arguments().at(1));
+    // New passwords are written to the keyring's default collection: while it is locked they wait in
+    // memory, so it is unlocked too. (A quick property read, answered without asking anyone.)
+    const QDBusObjectPath target(SecretServiceProbe::lockedWriteTarget(kCallTimeoutMs));
+    if (!target.path().isEmpty() && !locked.contains(target))
+        locked.append(target);
     if (locked.isEmpty()) {
         finish(Outcome::NothingLocked);
         return;

@@ -17,8 +17,10 @@ ICredentialStore::Result MemoryCredentialStore::readPassword(const QString& key,
 ICredentialStore::Result MemoryCredentialStore::writePassword(const QString& key, const QString& password)
 {
     ++m_requests;
-    if (!m_available || m_locked)
+    if (!m_available)
         return Result::Unavailable;
+    if (m_locked)
+        return Result::Locked;
     m_secrets.insert(key, password);
     return Result::Ok;
 }

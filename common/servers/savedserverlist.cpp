@@ -55,6 +55,12 @@ SavedServerList::~SavedServerList()
     if (saveIfNeeded() == WriteBack::StoreChanged)
         qCWarning(lcServers,
                   "The saved servers were changed by another program; this run's changes are not saved.");
+    if (m_awaitingKeyring.isEmpty())
+        return;
+    storeAwaitingPasswords(); // the keyring may have opened without a word
+    if (!m_awaitingKeyring.isEmpty())
+        qCWarning(lcServers, "%d typed password(s) are not saved: the keyring stayed locked.",
+                  int(m_awaitingKeyring.size()));
 }
 
 QString SavedServerList::credentialService()
@@ -144,6 +150,13 @@ void SavedServerList::forget(const QString& key)
 
 void SavedServerList::load()
 {
+    // Passwords that wait for the keyring are in no store yet: reading cannot bring them back.
+    QMap<int, SavedServer> awaiting;
+    for (const int i : qAsConst(m_awaitingKeyring)) {
+        if (i < m_loadedEntries.size())
+            awaiting.insert(i, m_loadedEntries.at(i));
+    }
+    m_awaitingKeyring.clear();
     entries.clear();
     m_held.clear();
     m_legacyKeys.clear();
@@ -190,6 +203,17 @@ void SavedServerList::load()
     s.endGroup();
     if (storeAnswers)
         m_stale.removeFrom(*m_store);
+    for (auto it = awaiting.cbegin(); it != awaiting.cend(); ++it) {
+        const int i = it.key();
+        // Still the same entry, and nothing else was saved for it meanwhile (an old clear-text copy that
+        // waits to move reads as the same password).
+        if (i < entries.size() && sameEntryIgnoringPassword(entries.at(i), it.value()) &&
+            (entries.at(i).password.isEmpty() || entries.at(i).password == it.value().password)) {
+            entries[i].password = it.value().password;
+            m_lockedKeys.remove(i);
+            m_awaitingKeyring.insert(i);
+        }
+    }
 
     m_loadedSelected = selected;
     m_loadedEntries = entries;
@@ -280,6 +304,7 @@ bool SavedServerList::save()
 
     bool storeAnswers = true;
     bool unsaved = false;
+    QSet<int> awaiting;
     auto storeCall = [&](auto&& call) {
         if (!storeAnswers)
             return Result::Unavailable;
@@ -311,16 +336,19 @@ bool SavedServerList::save()
         Held& held = now[i];
 
         if (!password.isEmpty()) {
-            const bool stored = (own && *own == password) || storeCall([&] {
-                                                                 return m_store->writePassword(key, password);
-                                                             }) == Result::Ok;
-            if (stored) {
+            const Result written = own && *own == password
+                                       ? Result::Ok
+                                       : storeCall([&] { return m_store->writePassword(key, password); });
+            if (written == Result::Ok) {
                 held.own = password;
                 m_stale.drop(key);
                 // Only now that the store holds it may the clear-text copy go.
                 s.remove(legacy);
             } else {
-                unsaved = true;
+                if (written == Result::Locked)
+                    awaiting.insert(i);
+                else
+                    unsaved = true;
                 held.own = own;
                 // Without a store an old clear-text key, or the old position key, stays as it was, unless
                 // a different entry now sits at this index (deleted, renumbered).
@@ -375,10 +403,61 @@ bool SavedServerList::save()
         qCWarning(lcServers, "Could not write the saved servers to %s.", qPrintable(file));
 
     m_unsavedPasswords = unsaved;
+    m_awaitingKeyring = awaiting;
     m_loadedSelected = selected;
     m_loadedEntries = entries;
     m_snapshot = readStoreSnapshot();
-    return !unsaved;
+    return !unsaved && awaiting.isEmpty();
+}
+
+int SavedServerList::storeAwaitingPasswords()
+{
+    using Result = ICredentialStore::Result;
+    if (m_awaitingKeyring.isEmpty())
+        return 0;
+    const QString file = settingsFileName();
+    // A clear-text copy from an earlier version goes once the keyring holds the password, unless another
+    // program rewrote the list meanwhile (its save took care of it).
+    const bool listAsSaved = !storeChangedSinceLoad();
+    QStringList clearText;
+    int stored = 0;
+    for (auto it = m_awaitingKeyring.begin(); it != m_awaitingKeyring.end();) {
+        const int i = *it;
+        if (i >= m_loadedEntries.size() || i >= m_held.size()) {
+            it = m_awaitingKeyring.erase(it);
+            continue;
+        }
+        // The entry as it was saved: that is the key its password was meant for.
+        const SavedServer& entry = m_loadedEntries.at(i);
+        const QString key = credentialKey(file, i, entry);
+        const Result r = m_store->writePassword(key, entry.password);
+        if (r == Result::Unavailable)
+            break;
+        if (r != Result::Ok) {
+            ++it;
+            continue;
+        }
+        m_held[i].own = entry.password;
+        m_stale.drop(key);
+        // What the old position key may still hold is no one's now.
+        if (!m_held[i].position || !m_held[i].position->isEmpty())
+            forget(positionKey(file, i));
+        m_held[i].position = QString();
+        if (m_legacyKeys.remove(i) && listAsSaved)
+            clearText.append(legacyPasswordKey(i));
+        ++stored;
+        it = m_awaitingKeyring.erase(it);
+    }
+    if (!clearText.isEmpty()) {
+        QSettings s{QLatin1String(kOrganization), QLatin1String(kApplication)};
+        s.beginGroup(QLatin1String(kGroup));
+        for (const QString& key : qAsConst(clearText))
+            s.remove(key);
+        s.endGroup();
+        s.sync();
+        m_snapshot = readStoreSnapshot();
+    }
+    return stored;
 }
 
 void SavedServerList::removeAt(int i)

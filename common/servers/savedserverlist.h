@@ -87,7 +87,17 @@ public:
     // anything else of the list. Returns how many of them are now known, read or known to be missing.
     int rereadUnreadablePasswords();
 
-    // The last save could not keep at least one password.
+    // Entry i's password could not be written because the keyring is locked: it is kept in memory (the
+    // entry still logs in with it) and written by storeAwaitingPasswords() once the keyring opens. Lost if
+    // the program ends first: it is never written anywhere else.
+    bool passwordAwaitingKeyring(int i) const { return m_awaitingKeyring.contains(i); }
+    bool hasPasswordsAwaitingKeyring() const { return !m_awaitingKeyring.isEmpty(); }
+    // Writes the passwords that wait for the keyring, as far as it lets them now (call when it may have
+    // opened). Returns how many were written.
+    int storeAwaitingPasswords();
+
+    // The last save could not keep at least one password: the store is missing or did not answer (a
+    // locked keyring is told by passwordAwaitingKeyring() instead).
     bool hasUnsavedPasswords() const { return m_unsavedPasswords; }
     // True exactly once per list, after a save that could not keep a
     // password, so the user is told once and not on every save.
@@ -133,6 +143,7 @@ private:
     QVector<Held> m_held;
     QSet<int> m_legacyKeys;
     QSet<int> m_lockedKeys; // read back as locked
+    QSet<int> m_awaitingKeyring; // of the entries as last saved
     StalePasswords m_stale;
     bool m_unsavedPasswords = false;
     bool m_noticeGiven = false;

@@ -5,6 +5,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 
 #include <utility>
 
@@ -56,4 +57,30 @@ bool SecretServiceProbe::lockedItemExists(const QString& service, const QString&
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() != 2)
         return false;
     return pathCount(reply.arguments().at(1)) > 0;
+}
+
+QString SecretServiceProbe::lockedWriteTarget(int timeoutMs)
+{
+    if (!serviceRunning())
+        return QString();
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage alias = QDBusMessage::createMethodCall(
+        kSecretsName, QStringLiteral("/org/freedesktop/secrets"),
+        QStringLiteral("org.freedesktop.Secret.Service"), QStringLiteral("ReadAlias"));
+    alias << QStringLiteral("default");
+    const QDBusMessage aliasReply = bus.call(alias, QDBus::Block, timeoutMs);
+    if (aliasReply.type() != QDBusMessage::ReplyMessage || aliasReply.arguments().isEmpty())
+        return QString();
+    // "/" stands for no such collection.
+    const QString path = aliasReply.arguments().at(0).value<QDBusObjectPath>().path();
+    if (path.isEmpty() || path == QLatin1String("/"))
+        return QString();
+    QDBusMessage get = QDBusMessage::createMethodCall(kSecretsName, path,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
+    const QDBusMessage lockedReply = bus.call(get, QDBus::Block, timeoutMs);
+    if (lockedReply.type() != QDBusMessage::ReplyMessage || lockedReply.arguments().isEmpty())
+        return QString();
+    return lockedReply.arguments().at(0).value<QDBusVariant>().variant().toBool() ? path : QString();
 }

@@ -1,6 +1,7 @@
 #include "servereditor.h"
 #include "ui_servereditor.h"
 
+#include "keyringunlockaction.h"
 #include "serverconnection.h"
 
 #include <QInputDialog>
@@ -201,7 +202,9 @@ void ServerEditor::okClicked()
     const int i = entryIndexOf(ui->cmbServers->currentIndex());
     m_list->selected = i < 0 ? 0 : i;
     m_list->save();
-    if (m_list->takeUnsavedPasswordNotice()) {
+    if (m_list->hasPasswordsAwaitingKeyring())
+        offerKeyringUnlock();
+    else if (m_list->takeUnsavedPasswordNotice()) {
         QMessageBox::warning(
             this, tr("Passwords not saved"),
             tr("Passwords can't be saved on this computer: no secure password store is "
@@ -209,6 +212,37 @@ void ServerEditor::okClicked()
                "never written to the settings file."));
     }
     emit editorClosing(1);
+}
+
+void ServerEditor::offerKeyringUnlock()
+{
+    // Outlives this dialog, which closes now, for as long as the keyring's prompt is up.
+    auto* unlock = new KeyringUnlockAction(this, QCoreApplication::instance());
+    QMessageBox box(QMessageBox::Information, tr("Password not saved yet"),
+                    tr("The keyring is locked, so the password cannot be saved yet. It is used for this "
+                       "session, and saved as soon as the keyring is unlocked. If the program is closed "
+                       "before that, the password is lost: it is never written to the settings file."),
+                    QMessageBox::NoButton, this);
+    QPushButton* unlockButton = box.addButton(unlock->iconText(), QMessageBox::AcceptRole);
+    unlockButton->setObjectName(QStringLiteral("cmdUnlockKeyring"));
+    unlockButton->setToolTip(unlock->toolTip());
+    QPushButton* later = box.addButton(tr("&Later"), QMessageBox::RejectRole);
+    box.setDefaultButton(unlockButton);
+    box.setEscapeButton(later);
+    box.exec();
+    if (box.clickedButton() != unlockButton) {
+        delete unlock;
+        return;
+    }
+    SavedServerList* list = m_list;
+    // The programs write waiting passwords when the keyring says it changed; this is for a keyring that
+    // says nothing. The list is the program's and outlives any prompt.
+    connect(unlock, &KeyringUnlockAction::unlocked, unlock, [unlock, list] {
+        list->storeAwaitingPasswords();
+        unlock->deleteLater();
+    });
+    connect(unlock, &KeyringUnlockAction::notUnlocked, unlock, &QObject::deleteLater);
+    unlock->trigger();
 }
 
 void ServerEditor::cancelClicked()

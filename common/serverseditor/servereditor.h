@@ -40,6 +40,8 @@ public slots:
 
 private:
     int entryIndexOf(int comboIndex) const;
+    // After a save the locked keyring refused: says so, and offers to unlock it.
+    void offerKeyringUnlock();
     void appendAndShow(const SavedServer& entry);
 
     std::unique_ptr<Ui::ServerEditor> ui;

@@ -3,6 +3,7 @@
 #include "keyringunlock.h"
 
 #include <QAction>
+#include <QPointer>
 
 // "Unlock keyring...": asks the desktop's keyring to unlock the collections that hold the saved passwords,
 // with the keyring's own prompt over the given window. Disabled while the keyring asks. Where the keyring
@@ -29,6 +30,6 @@ private:
     // The id the keyring places its prompt over, where the window system has such ids.
     QString windowId() const;
 
-    QWidget* m_window;
+    QPointer<QWidget> m_window; // may close while the prompt is up
     KeyringUnlock* m_unlock; // child
 };

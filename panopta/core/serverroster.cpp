@@ -92,6 +92,9 @@ int ServerRoster::lockedPasswords() const
 
 void ServerRoster::rereadPasswords()
 {
+    // Passwords typed while the keyring was locked go into it first, now that it may be open.
+    if (m_list.hasPasswordsAwaitingKeyring() && m_list.storeAwaitingPasswords() > 0)
+        emit passwordWaitChanged();
     if (waitingForPasswords() == 0 || m_list.rereadUnreadablePasswords() == 0)
         return;
     for (int i = 0; i < m_servers.size() && i < m_list.entries.size(); ++i) {

@@ -45,7 +45,8 @@ public:
     int waitingForPasswords() const;
     // Of those, how many the store holds locked.
     int lockedPasswords() const;
-    // Reads the passwords of the waiting servers again; those now known log in.
+    // Reads the passwords of the waiting servers again; those now known log in. Writes the passwords that
+    // wait for the keyring, as far as it lets them now.
     void rereadPasswords();
 
 signals:
@@ -55,7 +56,8 @@ signals:
     void serverRemoving(Server* server);
     // The list of servers changed (order, names, members).
     void serversChanged();
-    // The number of servers waiting for their passwords changed.
+    // The number of servers waiting for their passwords changed, or passwords that waited for the keyring
+    // were written to it.
     void passwordWaitChanged();
 
 private:

@@ -28,6 +28,7 @@ private slots:
     void withoutStoreNothingIsWrittenInTheClear();
     void unreadPasswordIsNeverHandedToAnotherEntry();
     void lockedPasswordsWaitForTheUnlock();
+    void passwordTypedWhileLockedIsWrittenOnceUnlocked();
     void passwordsFiledByPositionAreReadAndMoved();
     void deletedWhileLockedIsNeverReadForTheNextEntry_data();
     void deletedWhileLockedIsNeverReadForTheNextEntry();
@@ -316,6 +317,50 @@ void TestSavedServers::lockedPasswordsWaitForTheUnlock()
     QVERIFY(!list.passwordUnreadable(0));
     // Read, not edited: nothing to write back.
     QVERIFY(!list.isModified());
+}
+
+void TestSavedServers::passwordTypedWhileLockedIsWrittenOnceUnlocked()
+{
+    // Entry 0 comes from an earlier version, its password still in the clear; entry 1's is typed now.
+    writeStore({{"count", 2},
+                {"0_name", "Old"},
+                {"0_ip", "o"},
+                {"0_password", "legacy-pw"},
+                {"1_name", "New"},
+                {"1_ip", "n"}});
+    m_store.setLocked(true);
+    SavedServerList list(&m_store);
+    list.entries[1].password = "typed-pw";
+    QVERIFY(!list.save());
+    // A store is there: what the user hears about is the locked keyring, not a missing store.
+    QVERIFY(!list.hasUnsavedPasswords());
+    QVERIFY(list.passwordAwaitingKeyring(0));
+    QVERIFY(list.passwordAwaitingKeyring(1));
+    QVERIFY(!fileBytes().contains("typed-pw"));
+    QCOMPARE(storeValue("0_password").toString(), QString("legacy-pw"));
+
+    // Reading the list again (an editor's Cancel, a change made elsewhere) keeps the typed password.
+    list.load();
+    QCOMPARE(list.entries.at(1).password, QString("typed-pw"));
+    QVERIFY(list.passwordAwaitingKeyring(1));
+    QVERIFY(!list.passwordUnreadable(1));
+    QVERIFY(!list.isModified());
+    QCOMPARE(list.storeAwaitingPasswords(), 0);
+    QVERIFY(m_store.secrets().isEmpty());
+
+    m_store.setLocked(false);
+    QCOMPARE(list.storeAwaitingPasswords(), 2);
+    QVERIFY(!list.hasPasswordsAwaitingKeyring());
+    QCOMPARE(m_store.secrets().value(key(0, list.entries.at(0))), QString("legacy-pw"));
+    QCOMPARE(m_store.secrets().value(key(1, list.entries.at(1))), QString("typed-pw"));
+    // The clear-text copy goes once the store holds it, and that is no change made by someone else.
+    QVERIFY(!storeValue("0_password").isValid());
+    QVERIFY(!list.storeChangedSinceLoad());
+    QVERIFY(!list.needsSave());
+
+    SavedServerList restarted(&m_store);
+    QCOMPARE(restarted.entries.at(0).password, QString("legacy-pw"));
+    QCOMPARE(restarted.entries.at(1).password, QString("typed-pw"));
 }
 
 void TestSavedServers::passwordsFiledByPositionAreReadAndMoved()

@@ -85,7 +85,7 @@ LoginWindow::LoginWindow(SavedServerList* list) : QDialog(nullptr), ui(new Ui::f
     connect(m_unlockKeyring, &KeyringUnlockAction::unlocked, this, [this] {
         keyringChanged();
         // Unlocked, yet not the collection that holds this password.
-        if (m_passwordLocked)
+        if (m_passwordLocked || m_passwordAwaitingKeyring)
             showKeyringStatus(tr("The saved password is still locked."));
     });
     connect(m_unlockKeyring, &KeyringUnlockAction::notUnlocked, this, &LoginWindow::showKeyringStatus);
@@ -137,6 +137,7 @@ void LoginWindow::indexChanged(int index)
         m_list->selected = index;
         m_passwordUnreadable = m_list->passwordUnreadable(entry);
         m_passwordLocked = m_list->passwordLocked(entry);
+        m_passwordAwaitingKeyring = m_list->passwordAwaitingKeyring(entry);
     } else {
         ui->txtIP->clear();
         ui->txtUsername->clear();
@@ -144,15 +145,34 @@ void LoginWindow::indexChanged(int index)
         ui->txtPort->setValue(kDefaultPort);
         m_passwordUnreadable = false;
         m_passwordLocked = false;
+        m_passwordAwaitingKeyring = false;
     }
     ui->txtPassword->setPlaceholderText(m_passwordLocked       ? tr("Locked in the keyring")
                                         : m_passwordUnreadable ? tr("The saved password could not be read")
                                                                : QString());
-    ui->cmdUnlockKeyring->setVisible(m_passwordLocked);
+    showPasswordAwaitingKeyring();
+}
+
+void LoginWindow::showPasswordAwaitingKeyring()
+{
+    const QString notSaved =
+        m_passwordAwaitingKeyring
+            ? tr("This password is used, but not saved yet: it is saved once the keyring is unlocked.")
+            : QString();
+    ui->txtPassword->setToolTip(notSaved);
+    ui->txtPassword->setAccessibleDescription(notSaved);
+    ui->cmdUnlockKeyring->setVisible(m_passwordLocked || m_passwordAwaitingKeyring);
 }
 
 void LoginWindow::keyringChanged()
 {
+    // Passwords typed while it was locked go into it first.
+    if (m_list->hasPasswordsAwaitingKeyring() && m_list->storeAwaitingPasswords() > 0 &&
+        m_passwordAwaitingKeyring) {
+        const int entry = ui->cmbServers->currentData().toInt();
+        m_passwordAwaitingKeyring = m_list->passwordAwaitingKeyring(entry);
+        showPasswordAwaitingKeyring();
+    }
     // Unlocked while the form waits: the saved password fills the field the user has not typed into.
     if (!m_passwordUnreadable || m_list->rereadUnreadablePasswords() == 0)
         return;
@@ -163,7 +183,7 @@ void LoginWindow::keyringChanged()
     m_passwordUnreadable = false;
     m_passwordLocked = false;
     ui->txtPassword->setPlaceholderText(QString());
-    ui->cmdUnlockKeyring->hide();
+    showPasswordAwaitingKeyring();
     if (ui->txtPassword->text().isEmpty())
         ui->txtPassword->setText(m_list->entries.at(entry).password);
 }

@@ -73,6 +73,8 @@ public slots:
 private slots:
     void indexChanged(int index);
     void keyringChanged();
+    // The unlock button and the password's tip, as the keyring holds the shown entry's password.
+    void showPasswordAwaitingKeyring();
     void exitClicked();
     void serverEditClicked();
     void serverEditorClosed(int result);
@@ -135,6 +137,7 @@ private:
     // The form shows a saved server whose password the credential store could not give us.
     bool m_passwordUnreadable = false;
     bool m_passwordLocked = false;                  // of those, the keyring said it holds it locked
+    bool m_passwordAwaitingKeyring = false;         // typed while the keyring was locked; not saved yet
     KeyringUnlockAction* m_unlockKeyring = nullptr; // child
 
     // Certificates ("host:port|fingerprint") the user turned down this run; the reconnect loop does not ask
