@@ -72,6 +72,7 @@ private slots:
     void entriesTheLoginCannotUseAreNotSaved();
     void newStartsFromTheServerTypedElsewhere();
     void groupsAreShownKeptAndStored();
+    void lockedKeyringSaysThePasswordWaitsForIt();
     // Last: it leaves a watcher for a message box that must not come.
     void withoutCredentialStoreSaysSoOnce();
 
@@ -397,6 +398,35 @@ void TestServerEditor::copyDuplicatesTheShownEntry()
     QCOMPARE(storeValue("3_ip"), QString("copy.example"));
     QCOMPARE(storeValue("1_ip"), QString("edited-before-copy"));
     QCOMPARE(storeValue("selected"), QString("3"));
+}
+
+void TestServerEditor::lockedKeyringSaysThePasswordWaitsForIt()
+{
+    m_store->setLocked(true);
+    m_list->entries = {{"A", "10.0.0.1", 0, "u", QString()}};
+    m_list->selected = 0;
+    ServerEditor editor(m_list.get());
+    editor.show();
+    child<QLineEdit>(editor, "txtPass")->setText("typed-secret");
+    QString noticeText;
+    bool offersUnlock = false;
+    auto seen = answerNextModal<QMessageBox>([&](QMessageBox* box) {
+        noticeText = box->text();
+        auto* unlock = box->findChild<QPushButton*>("cmdUnlockKeyring");
+        offersUnlock = unlock && unlock->isVisible() && !unlock->text().isEmpty();
+        box->reject(); // later
+    });
+    clickOk(editor);
+    QVERIFY(*seen);
+    QVERIFY(offersUnlock);
+    // Not the missing-store notice: the password is saved later, and is meanwhile used.
+    QVERIFY2(noticeText.contains("unlocked"), qPrintable(noticeText));
+    QVERIFY(!m_list->takeUnsavedPasswordNotice());
+    QCOMPARE(m_list->entries.at(0).password, QString("typed-secret"));
+
+    m_store->setLocked(false);
+    QCOMPARE(m_list->storeAwaitingPasswords(), 1);
+    QCOMPARE(m_store->secrets().size(), 1);
 }
 
 void TestServerEditor::withoutCredentialStoreSaysSoOnce()
