@@ -11,7 +11,7 @@ namespace {
 bool s_stalled = false;
 // Jobs that outlived their time limit and have not finished yet.
 int s_overdue = 0;
-}
+} // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(const QString& service, int timeoutMs)
     : m_service(service), m_timeoutMs(timeoutMs)

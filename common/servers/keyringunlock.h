@@ -8,9 +8,10 @@
 class QDBusPendingCallWatcher;
 
 // Asks the Secret Service to unlock the collections that hold this program's locked passwords, and the
-// one new passwords are written to, the standard way: its Unlock method, and when that needs the user, the prompt it hands back, which the
-// desktop shows (typically a password dialog of the keyring). Everything is asynchronous; every step has a
-// bound, so a keyring that cannot show its prompt ends in finished(Failed), never in a wait forever.
+// one new passwords are written to, the standard way: its Unlock method, and when that needs the user, the
+// prompt it hands back, which the desktop shows (typically a password dialog of the keyring). Everything is
+// asynchronous; every step has a bound, so a keyring that cannot show its prompt ends in finished(Failed),
+// never in a wait forever.
 class KeyringUnlock : public QObject
 {
     Q_OBJECT

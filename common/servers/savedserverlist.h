@@ -142,7 +142,7 @@ private:
     // Per position of the entries as last loaded or saved.
     QVector<Held> m_held;
     QSet<int> m_legacyKeys;
-    QSet<int> m_lockedKeys; // read back as locked
+    QSet<int> m_lockedKeys;      // read back as locked
     QSet<int> m_awaitingKeyring; // of the entries as last saved
     StalePasswords m_stale;
     bool m_unsavedPasswords = false;

@@ -75,9 +75,8 @@ QString SecretServiceProbe::lockedWriteTarget(int timeoutMs)
     const QString path = aliasReply.arguments().at(0).value<QDBusObjectPath>().path();
     if (path.isEmpty() || path == QLatin1String("/"))
         return QString();
-    QDBusMessage get = QDBusMessage::createMethodCall(kSecretsName, path,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kSecretsName, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << QStringLiteral("org.freedesktop.Secret.Collection") << QStringLiteral("Locked");
     const QDBusMessage lockedReply = bus.call(get, QDBus::Block, timeoutMs);
     if (lockedReply.type() != QDBusMessage::ReplyMessage || lockedReply.arguments().isEmpty())

@@ -31,5 +31,5 @@ private:
     QString windowId() const;
 
     QPointer<QWidget> m_window; // may close while the prompt is up
-    KeyringUnlock* m_unlock; // child
+    KeyringUnlock* m_unlock;    // child
 };

@@ -110,7 +110,8 @@ public:
         QDeadlineTimer deadline(20000);
         while (!SecretServiceProbe::serviceRunning() && !deadline.hasExpired())
             QTest::qWait(50);
-        return SecretServiceProbe::serviceRunning() ? QString() : QStringLiteral("the keyring did not come up");
+        return SecretServiceProbe::serviceRunning() ? QString()
+                                                    : QStringLiteral("the keyring did not come up");
     }
 
     // The next prompt is answered so ("password TEXT" or "cancel").
@@ -180,7 +181,9 @@ void TestKeyringUnlock::promptAnswered()
     const QString why = keyring.start();
     if (!why.isEmpty())
         QSKIP(qPrintable(why));
-    const auto answerNextPrompt = [&keyring](const QByteArray& line) { return keyring.answerNextPrompt(line); };
+    const auto answerNextPrompt = [&keyring](const QByteArray& line) {
+        return keyring.answerNextPrompt(line);
+    };
 
     LockableCollection collection;
     QVERIFY2(collection.create(), qPrintable(collection.errorString()));
