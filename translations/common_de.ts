@@ -385,6 +385,18 @@
         <source>Group</source>
         <translation>Gruppe</translation>
     </message>
+    <message>
+        <source>Password not saved yet</source>
+        <translation>Passwort noch nicht gespeichert</translation>
+    </message>
+    <message>
+        <source>The keyring is locked, so the password cannot be saved yet. It is used for this session, and saved as soon as the keyring is unlocked. If the program is closed before that, the password is lost: it is never written to the settings file.</source>
+        <translation>Der Schlüsselbund ist gesperrt, daher kann das Passwort noch nicht gespeichert werden. Es wird für diese Sitzung verwendet und gespeichert, sobald der Schlüsselbund entsperrt ist. Wird das Programm vorher geschlossen, geht das Passwort verloren: In die Einstellungsdatei wird es nie geschrieben.</translation>
+    </message>
+    <message>
+        <source>&amp;Later</source>
+        <translation>S&amp;päter</translation>
+    </message>
 </context>
 <context>
     <name>StatusWindow</name>

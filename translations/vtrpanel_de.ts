@@ -660,6 +660,10 @@ Möglicherweise fängt jemand die Verbindung ab. Ersetzen Sie das gemerkte Zerti
         <source>The saved password is still locked.</source>
         <translation>Das gespeicherte Passwort ist noch gesperrt.</translation>
     </message>
+    <message>
+        <source>This password is used, but not saved yet: it is saved once the keyring is unlocked.</source>
+        <translation>Dieses Passwort wird verwendet, ist aber noch nicht gespeichert: Es wird gespeichert, sobald der Schlüsselbund entsperrt ist.</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
