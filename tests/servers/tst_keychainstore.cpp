@@ -288,6 +288,10 @@ void TestKeychainStore::silentSecretStoreTimesOut()
         silent.kill();
         silent.waitForFinished(3000);
     }
+    // The job that timed out ends in the end (here when the bus gives up on the silent store, after its own
+    // call timeout of about 25 s; on a desktop when the user answers the prompt late): from then on the
+    // store is asked again, not counted as dead for the rest of the run.
+    QTRY_VERIFY_WITH_TIMEOUT(!KeychainCredentialStore::hasStalled(), 120000);
 }
 
 void TestKeychainStore::noSessionBus()
