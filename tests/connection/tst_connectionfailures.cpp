@@ -1,3 +1,4 @@
+#include "closedport.h"
 #include "connectionharness.h"
 
 #include <QTcpServer>
@@ -80,16 +81,6 @@ protected:
 private:
     QByteArray m_answer;
 };
-
-// A port nothing listens on: taken, then given back.
-int closedPort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    const int port = server.serverPort();
-    server.close();
-    return port;
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "closedport.h"
 #include "ivtrnetchannel.h"
 #include "server.h"
 #include "simulatorprocess.h"
@@ -51,16 +52,6 @@ inline void clearSettingsStores()
 {
     QSettings(QStringLiteral("Vantor"), QStringLiteral("Zodizi Rovav")).clear();
     QSettings(QStringLiteral("Vantor"), QStringLiteral("Panopta")).clear();
-}
-
-// A loopback port nobody listens on.
-inline quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
 }
 
 // A simulator for the monitor (map updates under 'M'), quiet unless the test asks for events.
