@@ -122,6 +122,7 @@ private slots:
     void chosenLogFile_data();
     void chosenLogFile();
     void opensAndClosesAsSubWindow();
+    void escapeCancels();
     void unbanCommandsPerGame();
     void unbanCommandsRefusedWithoutTheirPlaceholder_data();
     void unbanCommandsRefusedWithoutTheirPlaceholder();
@@ -273,6 +274,36 @@ void TestProgramSettings::chosenLogFile()
     QCOMPARE(child<QLineEdit>(w, "txtChatLogPath")->text(), path);
     QCOMPARE(child<QLineEdit>(w, "txtAdminChatLogPath")->text(), path);
     QCOMPARE(globalSettings->chatLogPath, QString()); // only OK or Apply changes the record
+}
+
+void TestProgramSettings::escapeCancels()
+{
+    FakeLogin login;
+    SessionState session;
+    MainWindow main(&login, session);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    child<QAction>(main, "actionSettings")->trigger();
+    QPointer<ProgramSettings> settings = main.subWindows()->windowAs<ProgramSettings>(QStringLiteral("settings"));
+    QVERIFY(settings);
+
+    // Escape in a cell being edited ends the editing only.
+    QTableWidget* table = child<UnbanCommandsEditor>(*settings, "unbanCommands")->table();
+    table->editItem(table->item(0, UnbanCommandsEditor::kSteamId));
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && table->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QTRY_VERIFY(editor.isNull() || !editor->isVisible());
+    QVERIFY(settings);
+
+    // Anywhere else it drops the edits and closes the window.
+    auto* mute = child<QCheckBox>(*settings, "chkVoiceMute");
+    mute->setChecked(true);
+    mute->setFocus();
+    QTest::keyClick(mute, Qt::Key_Escape);
+    QTRY_VERIFY(settings.isNull());
+    QCOMPARE(globalSettings->muteVoice, false);
 }
 
 void TestProgramSettings::opensAndClosesAsSubWindow()

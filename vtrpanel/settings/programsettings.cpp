@@ -8,6 +8,7 @@
 #include "unbancommandseditor.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -163,6 +164,17 @@ void ProgramSettings::okPressed()
 void ProgramSettings::cancelPressed()
 {
     closeFrame();
+}
+
+void ProgramSettings::keyPressEvent(QKeyEvent* event)
+{
+    // Escape cancels, as in a dialog; a control that has a use for it (a table cell being edited) takes it
+    // before it gets here.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cancelPressed();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ProgramSettings::closeFrame()

@@ -34,6 +34,9 @@ public slots:
     void saveState();
     void loadState();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private slots:
     void okPressed();
     void cancelPressed();
