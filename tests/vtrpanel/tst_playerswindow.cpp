@@ -826,6 +826,13 @@ void TestPlayersWindow::adminsTable()
     admins.updateAdminList();
     QCOMPARE(column(1), QStringList({"root", "Zo\u00eb"}));
     QCOMPARE(admins.table()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // A window wider than the columns leaves no empty strip beside them: the status takes the room.
+    admins.resize(600, 200);
+    admins.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&admins));
+    QHeaderView* header = admins.table()->horizontalHeader();
+    QCOMPARE(header->length(), admins.table()->viewport()->width());
 }
 
 QTEST_MAIN(TestPlayersWindow)

@@ -6,6 +6,7 @@
 #include "tablecells.h"
 #include "ui_adminswindow.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 namespace {
@@ -23,6 +24,8 @@ AdminsWindow::AdminsWindow(IVTRNetChannel* channel, SessionState& session, QWidg
     static const int widths[3] = {20, 130, 120};
     tablecells::setColumns(table, {tr("#"), tr("Name"), tr("Status")}, widths);
     table->sortByColumn(0, Qt::AscendingOrder);
+    // The status takes what the window has beyond the columns, rather than leaving an empty strip.
+    table->horizontalHeader()->setStretchLastSection(true);
     tablecells::setupRowHeader(table, tablecells::kCellPointSize, fontMetrics().height());
     QTableStyle::install(table);
     connect(table, &QTableWidget::cellPressed, this, &AdminsWindow::adminListClicked);
