@@ -875,6 +875,10 @@ void TestMainWindow::everyWindowsAltKeysAreItsOwn()
     QVERIFY(m_window->subWindows()->isOpen(QStringLiteral("bans")));
     const QStringList clashes = menuMnemonicClashes(m_window->menuBar());
     QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
+    // And a screen reader can name every control of them, the two windows of the Players menu too.
+    m_window->findChild<QMdiArea*>()->tileSubWindows();
+    const QStringList unnamed = unnamedControls(m_window.get());
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
 }
 
 void TestMainWindow::tilingKeepsTheWindowOnTheScreen()
