@@ -23,6 +23,7 @@ private slots:
     void init();
     void unreadablePasswordWaitsForTheStore_data();
     void unreadablePasswordWaitsForTheStore();
+    void passwordSavedWhileLockedLogsInAndIsWrittenOnUnlock();
 
 private:
     std::unique_ptr<QTemporaryDir> m_config;
@@ -115,6 +116,37 @@ void TstPasswordWait::unreadablePasswordWaitsForTheStore()
     QCOMPARE(waitChanged.count(), 2);
     QVERIFY(!retry.retryTimerActive());
     QVERIFY(!list.needsSave());
+}
+
+void TstPasswordWait::passwordSavedWhileLockedLogsInAndIsWrittenOnUnlock()
+{
+    Listener listener;
+    QVERIFY(listener.server.isListening());
+    MemoryCredentialStore store;
+    store.setLocked(true);
+    SavedServerList list(&store);
+    list.entries = {{"Typed", "127.0.0.1", listener.server.serverPort(), "u", "typed"}};
+    QVERIFY(!list.save());
+    ServerRoster roster(list);
+    SecretStoreWatcher keyring;
+    roster.createAll();
+    PasswordRetry retry(roster, &keyring);
+
+    // The password is known, if not saved: the server does not wait for the keyring.
+    Server* server = roster.servers().at(0);
+    QVERIFY(!server->heldForPassword());
+    QVERIFY(server->connection().socketState() != QAbstractSocket::UnconnectedState);
+    QSignalSpy waitChanged(&roster, &ServerRoster::passwordWaitChanged);
+    emit keyring.changed();
+    QVERIFY(store.secrets().isEmpty());
+
+    store.setLocked(false);
+    emit keyring.changed();
+    QCOMPARE(store.secrets().size(), 1);
+    QCOMPARE(store.secrets().cbegin().value(), QString("typed"));
+    QVERIFY(!list.hasPasswordsAwaitingKeyring());
+    // The window hides its unlock action on this.
+    QCOMPARE(waitChanged.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstPasswordWait)

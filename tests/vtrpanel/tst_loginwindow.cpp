@@ -43,6 +43,7 @@ private slots:
     void failedAttemptsSayWhy_data();
     void failedAttemptsSayWhy();
     void unlockKeyringBesideALockedPassword();
+    void passwordSavedWhileLockedIsUsedAndWrittenOnUnlock();
 
 private:
     void saveTwo(int selected);
@@ -408,6 +409,29 @@ void TestLoginWindow::unlockKeyringBesideALockedPassword()
     QTest::keyClick(button, Qt::Key_Space);
     QTRY_COMPARE_WITH_TIMEOUT(field("txtPassword"), QStringLiteral("saved"), 20000);
     QVERIFY(!button->isVisible());
+}
+
+void TestLoginWindow::passwordSavedWhileLockedIsUsedAndWrittenOnUnlock()
+{
+    SavedServerList& list = *m_fixture->list;
+    m_fixture->secrets.setLocked(true);
+    list.entries = {SavedServer{QStringLiteral("Typed"), QStringLiteral("127.0.0.1"), 2375, "ann", "typed"}};
+    list.selected = 0;
+    QVERIFY(!list.save());
+    LoginWindow& window = m_fixture->makeWindow();
+    // Used as it is, and the way to save it is offered beside it.
+    QCOMPARE(field("txtPassword"), QString("typed"));
+    auto* button = part<QToolButton>(window, "cmdUnlockKeyring");
+    QVERIFY(button && button->isVisible());
+    QVERIFY(!part<QLineEdit>(window, "txtPassword")->toolTip().isEmpty());
+
+    // The keyring opens (unlocked anywhere): the password goes into it.
+    m_fixture->secrets.setLocked(false);
+    emit window.findChild<SecretStoreWatcher*>()->changed();
+    QCOMPARE(m_fixture->secrets.secrets().size(), 1);
+    QCOMPARE(m_fixture->secrets.secrets().cbegin().value(), QString("typed"));
+    QVERIFY(!button->isVisible());
+    QVERIFY(part<QLineEdit>(window, "txtPassword")->toolTip().isEmpty());
 }
 
 void TestLoginWindow::failedAttemptsSayWhy_data()
