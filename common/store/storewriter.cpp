@@ -393,6 +393,11 @@ bool StoreWriter::closeSessions(const QVector<QVariantList>& rows)
                    row, 3, rows) &&
            forRows(QStringLiteral("UPDATE players SET last_seen = v.column3 FROM (VALUES %ROWS%) AS v WHERE"
                                   " players.steamid = v.column1 AND players.last_seen < v.column3"),
+                   row, 3, rows) &&
+           // The name they left with was in use until then, not only when it was last changed.
+           forRows(QStringLiteral("UPDATE names SET last_seen = v.column3 FROM (VALUES %ROWS%) AS v WHERE"
+                                  " names.steamid = v.column1 AND names.last_seen < v.column3 AND names.name ="
+                                  " (SELECT last_name FROM players WHERE players.steamid = v.column1)"),
                    row, 3, rows);
 }
 
@@ -521,6 +526,11 @@ bool StoreWriter::serverGone(const StoreOp& op)
         return true;
     return exec(QStringLiteral("UPDATE players SET last_seen = ? WHERE last_seen < ? AND steamid IN"
                                " (SELECT steamid FROM sessions WHERE ended IS NULL AND server = ?)"),
+                {t, t, op.text}) &&
+           exec(QStringLiteral("UPDATE names SET last_seen = ? WHERE last_seen < ? AND EXISTS (SELECT 1 FROM"
+                               " sessions JOIN players ON players.steamid = sessions.steamid WHERE"
+                               " sessions.ended IS NULL AND sessions.server = ? AND sessions.steamid ="
+                               " names.steamid AND players.last_name = names.name)"),
                 {t, t, op.text}) &&
            exec(QStringLiteral("UPDATE sessions SET ended = ? WHERE ended IS NULL AND server = ?"),
                 {t, op.text});

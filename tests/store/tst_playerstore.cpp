@@ -138,6 +138,11 @@ void TestPlayerStore::nameHistoryAcrossRenames()
     const PlayerHistory after = loadPlayer(*store, kAlice);
     QCOMPARE(after.sessions.at(0).to, kStart.addSecs(90 * 60));
     QCOMPARE(after.summary.lastSeen, kStart.addSecs(90 * 60));
+    // Each name was in use until its player left with it, not only when it was last changed.
+    QCOMPARE(names(after), (QStringList{"Alpha", "Gamma", "Beta"}));
+    QCOMPARE(after.names.at(0).lastSeen, kStart.addSecs(90 * 60));
+    QCOMPARE(after.names.at(1).lastSeen, kStart.addSecs(60 * 60));
+    QCOMPARE(after.names.at(2).lastSeen, kStart.addSecs(20 * 60));
 }
 
 void TestPlayerStore::findPlayers_data()
