@@ -19,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -367,6 +368,19 @@ void TestPlayersWindow::menuEntriesFollowTheGame()
         for (QAction* a : sub->actions())
             entries += a->isSeparator() ? 0 : 1;
         QCOMPARE(entries, 11);
+    }
+
+    // From the keyboard, each entry a player is acted on with has an Alt key of its own.
+    QHash<QChar, QString> keys;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || a->text().isEmpty() ||
+            a->objectName() == QLatin1String("actionPlayerName"))
+            continue;
+        const int amp = a->text().indexOf(QLatin1Char('&'));
+        QVERIFY2(amp >= 0 && amp + 1 < a->text().size(), qPrintable(a->text()));
+        const QChar key = a->text().at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(a->text() + QStringLiteral(" and ") + keys.value(key)));
+        keys.insert(key, a->text());
     }
 }
 

@@ -126,7 +126,7 @@ void PlayerMenu::rebuild()
     }
 
     m_menu->addSeparator();
-    connect(addAction(m_menu, "actionShowOnMap", tr("Show on Map")), &QAction::triggered, a,
+    connect(addAction(m_menu, "actionShowOnMap", tr("&Show on Map")), &QAction::triggered, a,
             &PlayerActions::playerMenu_ShowOnMap);
     QMenu* copy = m_menu->addMenu(tr("C&opy"));
     copy->setObjectName(QStringLiteral("menuCopy"));
@@ -147,12 +147,12 @@ void PlayerMenu::rebuild()
     addMemoryEntries();
     m_menu->addSeparator();
 
-    connect(addAction(m_menu, "actionSteamCommunityProfile", tr("Steam Community Profile")),
+    connect(addAction(m_menu, "actionSteamCommunityProfile", tr("Steam Community &Profile")),
             &QAction::triggered, a, &PlayerActions::playerMenu_GoTo_SteamCommunityProfile);
     if (std::strcmp(session.gameDir, "tf") == 0)
-        connect(addAction(m_menu, "actionTF2Backpack", tr("TF2 Backpack")), &QAction::triggered, a,
+        connect(addAction(m_menu, "actionTF2Backpack", tr("TF2 B&ackpack")), &QAction::triggered, a,
                 &PlayerActions::playerMenu_GoTo_TF2Backpack);
-    connect(addAction(m_menu, "actionStatsPage", tr("Stats Page")), &QAction::triggered, a,
+    connect(addAction(m_menu, "actionStatsPage", tr("Stats Pag&e")), &QAction::triggered, a,
             &PlayerActions::playerMenu_GoTo_StatsPage);
 
     if (m_voice)
