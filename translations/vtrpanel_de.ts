@@ -1473,22 +1473,6 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
         <translation>&amp;Team setzen</translation>
     </message>
     <message>
-        <source>Show on Map</source>
-        <translation>Auf der Karte zeigen</translation>
-    </message>
-    <message>
-        <source>Steam Community Profile</source>
-        <translation>Steam-Community-Profil</translation>
-    </message>
-    <message>
-        <source>TF2 Backpack</source>
-        <translation>TF2-Rucksack</translation>
-    </message>
-    <message>
-        <source>Stats Page</source>
-        <translation>Statistikseite</translation>
-    </message>
-    <message>
         <source>&amp;Mute Voice</source>
         <translation>&amp;Stimme stummschalten</translation>
     </message>
@@ -1539,6 +1523,22 @@ Avatare und Profile von %1 abrufen? Sie können das später unter Einstellungen,
     <message>
         <source>&amp;Flag</source>
         <translation>&amp;Markierung</translation>
+    </message>
+    <message>
+        <source>&amp;Show on Map</source>
+        <translation>Auf der Karte &amp;zeigen</translation>
+    </message>
+    <message>
+        <source>Steam Community &amp;Profile</source>
+        <translation>Steam-Community-Prof&amp;il</translation>
+    </message>
+    <message>
+        <source>TF2 B&amp;ackpack</source>
+        <translation>TF2-&amp;Rucksack</translation>
+    </message>
+    <message>
+        <source>Stats Pag&amp;e</source>
+        <translation>Statistiks&amp;eite</translation>
     </message>
 </context>
 <context>
