@@ -114,7 +114,9 @@ void StoreWorker::finish()
         m_batchTimer->stop();
     if (m_retryTimer)
         m_retryTimer->stop();
-    if (m_open)
+    // A file another program held locked may be free by now: one last try keeps what waited for it. (A
+    // database server that is away is not asked again: that could hold the program's exit for its timeout.)
+    if (m_open || (m_dialect.isSQLite() && !m_refused))
         process();
     int left = 0;
     {

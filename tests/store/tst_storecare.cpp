@@ -276,6 +276,14 @@ void TestStoreCare::lockedFileThenFree()
     QVERIFY(awaitBarrier(*store));
     QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat")).toInt(), 200);
     QCOMPARE(said.count(), 2); // away once, back once
+
+    // Freed just before the program ends, before the next try: the writes that waited are kept at the end.
+    QVERIFY(m_backend->exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QVERIFY(writeTimed(*store, 201, 50) < 100);
+    QVERIFY(QTest::qWaitFor([&] { return store->state() == PlayerStore::State::Unavailable; }, 15000));
+    QVERIFY(m_backend->exec(QStringLiteral("COMMIT")));
+    store.reset();
+    QCOMPARE(m_backend->scalar(QStringLiteral("SELECT COUNT(*) FROM chat")).toInt(), 250);
 }
 
 void TestStoreCare::postgresStoppedThenBack()
