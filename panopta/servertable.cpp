@@ -92,15 +92,27 @@ void ServerTable::fitColumns()
     for (int c = 0; c < ColumnCount - 1; ++c) {
         if (m_userSized.contains(c))
             continue;
-        int wanted = std::max(view->sizeHintForColumn(c), header->sectionSizeHint(c));
-        // Pings change after the fit: room for three digits before the point, so a slower answer is not cut.
-        if (c == ColPing)
-            wanted = std::max(wanted, m_table->fontMetrics().horizontalAdvance(pingText(999.9, 999.9)) +
-                                          2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8);
+        int wanted = std::max(c == ColPing ? pingColumnHint() : view->sizeHintForColumn(c),
+                              header->sectionSizeHint(c));
         if (wanted > m_table->columnWidth(c))
             m_table->setColumnWidth(c, wanted);
     }
     m_fitting = false;
+}
+
+int ServerTable::pingColumnHint() const
+{
+    // Pings change after the fit: room for three digits before the point, so a slower answer is not cut.
+    // An offline server's reason is not fitted: it would push the columns after it out of sight (German
+    // reasons are long); the cell elides it and its tooltip has all of it.
+    const int margin = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 8;
+    int widest = m_table->fontMetrics().horizontalAdvance(pingText(999.9, 999.9));
+    for (int row = 0; row < m_table->rowCount(); ++row) {
+        const QTableWidgetItem* cell = m_table->item(row, ColPing);
+        if (cell && cell->data(Qt::UserRole).toLongLong() < kOfflinePingKey)
+            widest = std::max(widest, m_table->fontMetrics().horizontalAdvance(cell->text()));
+    }
+    return widest + margin;
 }
 
 void ServerTable::refill()
@@ -226,9 +238,7 @@ void ServerTable::writeRow(int row, int i, const Colours& colours)
 
     QTableWidgetItem* ping = cells[ColPing];
     if (connected) {
-        setIfChanged(
-            ping, Qt::DisplayRole,
-            pingText(server->lastPing(), server->averagePing()));
+        setIfChanged(ping, Qt::DisplayRole, pingText(server->lastPing(), server->averagePing()));
         setIfChanged(ping, Qt::UserRole, qint64(server->lastPing() * 1000.0));
         setIfChanged(ping, Qt::ToolTipRole, QVariant());
     } else {

@@ -94,6 +94,7 @@ private:
     void selectionChanged();
     void dropHiddenSelection();
     void fitColumns();
+    int pingColumnHint() const;
 
     QTableWidget* m_table;
     const SavedServerList& m_savedServers;

@@ -551,6 +551,14 @@ void TestMonitorWindow::columnsFitOnceThenKeepTheUsersWidths()
     Fixture f({entry(longName, closedPort())});
     QHeaderView* header = f.servers->horizontalHeader();
     QVERIFY(waitUntil([&] { return header->sectionSize(ServerTable::ColName) > 250; }, 3000));
+    // An offline server's reason is not fitted (German ones would push Voice out of sight); its cell elides
+    // it.
+    QTableWidgetItem* ping = f.cell(0, ServerTable::ColPing);
+    QVERIFY(waitUntil([&] { return ping->text().startsWith(QLatin1String("Connection refused")); }, 5000));
+    f.window->updateServerList();
+    QTest::qWait(1200);
+    const QAbstractItemView* view = f.servers; // where the size hint is public
+    QVERIFY(header->sectionSize(ServerTable::ColPing) < view->sizeHintForColumn(ServerTable::ColPing));
     // The user's width stays through later refills.
     header->resizeSection(ServerTable::ColName, 90);
     f.window->updateServerList();
