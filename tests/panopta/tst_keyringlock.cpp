@@ -57,10 +57,7 @@ void TstKeyringLock::initTestCase()
 
 void TstKeyringLock::lockedAtStartWaitsAndLogsInOnceUnlocked()
 {
-    LockableCollection keyring;
-    if (!keyring.create())
-        QSKIP(qPrintable(QStringLiteral("No keyring to lock here (scripts/test.sh starts one): ") +
-                         keyring.errorString()));
+    LOCKABLE_COLLECTION_OR_SKIP(keyring);
 
     QTemporaryDir config;
     QVERIFY(config.isValid());

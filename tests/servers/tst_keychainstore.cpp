@@ -37,14 +37,6 @@ QByteArray settingsBytes()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-bool secretServiceRunning()
-{
-    const QDBusConnection bus = QDBusConnection::sessionBus();
-    // Only a running service counts: asking an activatable one would start a
-    // keyring daemon on the user's own session.
-    return bus.isConnected() && bus.interface()->isServiceRegistered(kSecretsName);
-}
-
 } // namespace
 
 // The real secret store. scripts/test.sh provides a private bus with an
@@ -75,7 +67,7 @@ void TestKeychainStore::initTestCase()
 
 void TestKeychainStore::legacyPasswordMovesToSecretService()
 {
-    if (!secretServiceRunning())
+    if (!LockableCollection::serviceRunning())
         QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
 
     QTemporaryDir first;
@@ -138,12 +130,7 @@ void TestKeychainStore::legacyPasswordMovesToSecretService()
 
 void TestKeychainStore::lockedItemIsNeitherMissingNorRemoved()
 {
-    if (!secretServiceRunning())
-        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
-    LockableCollection collection;
-    if (!collection.create())
-        QSKIP(qPrintable(QStringLiteral("This keyring cannot make a collection to lock: ") +
-                         collection.errorString()));
+    LOCKABLE_COLLECTION_OR_SKIP(collection);
 
     const QString key = QStringLiteral("locked-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVERIFY2(collection.store({{QStringLiteral("server"), kService},
@@ -172,12 +159,7 @@ void TestKeychainStore::lockedItemIsNeitherMissingNorRemoved()
 
 void TestKeychainStore::passwordDeletedWhileLockedStaysWithItsEntry()
 {
-    if (!secretServiceRunning())
-        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
-    LockableCollection collection;
-    if (!collection.create())
-        QSKIP(qPrintable(QStringLiteral("This keyring cannot make a collection to lock: ") +
-                         collection.errorString()));
+    LOCKABLE_COLLECTION_OR_SKIP(collection);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     useLocation(dir.path());

@@ -151,12 +151,7 @@ void TestKeyringUnlock::initTestCase()
 
 void TestKeyringUnlock::promptThatCannotBeShownEnds()
 {
-    if (!SecretServiceProbe::serviceRunning())
-        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");
-    LockableCollection collection;
-    if (!collection.create())
-        QSKIP(qPrintable(QStringLiteral("This keyring cannot make a collection to lock: ") +
-                         collection.errorString()));
+    LOCKABLE_COLLECTION_OR_SKIP(collection);
     const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     QVERIFY2(storeItem(collection, key), qPrintable(collection.errorString()));
     QVERIFY2(collection.lock(), qPrintable(collection.errorString()));

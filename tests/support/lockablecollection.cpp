@@ -2,6 +2,7 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
@@ -60,6 +61,12 @@ QDBusArgument stringMap(const QMap<QString, QString>& map)
 } // namespace
 
 Q_DECLARE_METATYPE(Secret)
+
+bool LockableCollection::serviceRunning()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() && bus.interface()->isServiceRegistered(kService);
+}
 
 LockableCollection::LockableCollection() : m_password(QUuid::createUuid().toByteArray(QUuid::WithoutBraces))
 {

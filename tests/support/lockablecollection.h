@@ -16,6 +16,9 @@ public:
     LockableCollection(const LockableCollection&) = delete;
     LockableCollection& operator=(const LockableCollection&) = delete;
 
+    // Whether a keyring runs on the session bus. Only a running one counts: asking an activatable one
+    // would start a keyring daemon on the user's own session.
+    static bool serviceRunning();
     // False, with errorString(), when the keyring does not offer what is needed.
     bool create();
     // Stores a secret under these attributes in this collection.
@@ -36,3 +39,11 @@ private:
     QByteArray m_password;
     QString m_error;
 };
+
+// A test's own collection as `name`, or the test is skipped where the run's keyring cannot give it one.
+#define LOCKABLE_COLLECTION_OR_SKIP(name)                                                                    \
+    LockableCollection name;                                                                                 \
+    if (!LockableCollection::serviceRunning())                                                               \
+        QSKIP("No Secret Service runs on the session bus (scripts/test.sh starts one).");                    \
+    if (!name.create())                                                                                      \
+    QSKIP(qPrintable(QStringLiteral("This keyring cannot make a collection to lock: ") + name.errorString()))
